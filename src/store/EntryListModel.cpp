@@ -1,0 +1,66 @@
+#include "store/EntryListModel.h"
+
+int EntryListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int EntryListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant EntryListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    const Row& r = row(index.row());
+    switch (index.column()) {
+    case ColID:
+        return r.id;
+    case ColRiQi:
+        return r.riQi;
+    case ColBiaoTi:
+        return r.biaoTi;
+    case ColFenLei:
+        return r.fenLei;
+    default:
+        return {};
+    }
+}
+
+QVariant EntryListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const char* const names[ColumnCount] = {"ID", "RiQi", "BiaoTi", "FenLei"};
+    return section >= 0 && section < ColumnCount ? QString::fromLatin1(names[section]) : QVariant();
+}
+
+void EntryListModel::setRows(std::vector<Row> rows)
+{
+    if (m_holds == 0)
+        beginResetModel();
+    m_rows = std::move(rows);
+    if (m_holds == 0)
+        endResetModel();
+}
+
+void EntryListModel::removeRowAt(int r)
+{
+    beginRemoveRows({}, r, r);
+    m_rows.erase(m_rows.begin() + r);
+    endRemoveRows();
+}
+
+void EntryListModel::holdViews()
+{
+    if (m_holds++ == 0)
+        beginResetModel();
+}
+
+void EntryListModel::releaseViews()
+{
+    if (m_holds > 0 && --m_holds == 0)
+        endResetModel();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <vector>
+
+class TQuery;
+
+// The one connection to the entry database. It never creates the file: a missing file is an
+// error, and any statement run while it is closed opens it first.
+class TConnection
+{
+public:
+    explicit TConnection(const QString& connectionName);
+    ~TConnection();
+    TConnection(const TConnection&) = delete;
+    TConnection& operator=(const TConnection&) = delete;
+
+    void setDatabase(const QString& filePath);
+    QString database() const { return m_filePath; }
+
+    // Throws StoreError with the database layer's text.
+    void open();
+    // Closes the queries on this connection with it, so the file is no longer held.
+    void close();
+    bool connected() const;
+
+    // The open handle; opens the connection first when needed.
+    QSqlDatabase handle();
+
+private:
+    friend class TQuery;
+    void attach(TQuery* query);
+    void detach(TQuery* query);
+
+    QString m_name;
+    QString m_filePath;
+    std::vector<TQuery*> m_queries;
+};

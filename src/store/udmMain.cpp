@@ -1,0 +1,75 @@
+#include "store/udmMain.h"
+
+#include "store/Sql.h"
+#include "store/StoreError.h"
+#include "store/uWinPublic.h"
+
+TdmMain* dmMain = nullptr;
+
+namespace {
+QString g_appFolder;
+}
+
+QString AppFolder()
+{
+    return g_appFolder;
+}
+
+TdmMain::TdmMain(QObject* parent)
+    : QObject(parent), conMain(QStringLiteral("conMain")), qryModule(conMain, this), qryOther(conMain, this)
+{
+    dmMain = this;
+}
+
+TdmMain::~TdmMain()
+{
+    conMain.close();
+    if (dmMain == this)
+        dmMain = nullptr;
+    g_appFolder.clear();
+}
+
+void TdmMain::DataModuleCreate(const QString& appFolder, const Hooks& hooks)
+{
+    m_hooks = hooks;
+    g_appFolder = appFolder.endsWith(QLatin1Char('/')) ? appFolder : appFolder + QLatin1Char('/');
+    if (m_hooks.loadSettings)
+        RunGuarded([&] { m_hooks.loadSettings(g_appFolder + QStringLiteral("Lumo_Config.ini")); });
+    if (m_hooks.applySkin)
+        RunGuarded([&] { m_hooks.applySkin(); });
+    ConnectDatabase(conMain, g_appFolder + QStringLiteral("Pavex_Lumo.db"));
+}
+
+void TdmMain::DataModuleDestroy()
+{
+    if (m_hooks.saveSettings && !g_appFolder.isEmpty())
+        RunGuarded([&] { m_hooks.saveSettings(g_appFolder + QStringLiteral("Lumo_Config.ini")); });
+}
+
+bool ConnectDatabase(TConnection& connection, const QString& filePath)
+{
+    try {
+        connection.setDatabase(filePath);
+        connection.open();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+static TConnection& mainConnection()
+{
+    if (!dmMain)
+        throw StoreError(QStringLiteral("数据模块尚未创建。"));
+    return dmMain->conMain;
+}
+
+QSqlQuery OpenQuery(const QString& sql, const QVariantList& values)
+{
+    return runStatement(mainConnection(), sql, values);
+}
+
+void ExecuteSQL(const QString& sql, const QVariantList& values)
+{
+    runStatement(mainConnection(), sql, values);
+}
