@@ -1,0 +1,6 @@
+#include "app/Skin.h"
+
+QString ApplySkin(const QString& name)
+{
+    return name;
+}

@@ -1,0 +1,3 @@
+#include "app/UDevExpressToChinese.h"
+
+void InstallChineseTexts() {}

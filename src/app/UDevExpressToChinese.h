@@ -1,0 +1,4 @@
+#pragma once
+
+// Puts Chinese texts into the toolkit's own dialogs, buttons and menus, for the whole run.
+void InstallChineseTexts();

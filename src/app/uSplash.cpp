@@ -1,0 +1,3 @@
+#include "app/uSplash.h"
+
+void ShowSplash() {}
