@@ -1,27 +1,74 @@
 #include "export/pinyin/PinyinSource.h"
 
-// Placeholder until the dictionary source lands: no readings at all.
+#include "export/pinyin/DictionaryPinyinSource.h"
+#include "export/pinyin/PinyinDictionary.h"
+
 namespace {
-class NoReadingSource final : public IPinyinSource
+
+bool isBlank(QChar c)
 {
-public:
-    std::optional<PinyinReading> reverseConvert(const QString&) override { return std::nullopt; }
-};
+    return c.unicode() <= 0x20;
+}
+
+// Removes characters up to U+0020 from both ends (not QString::trimmed, which knows other blanks).
+QString trimLow(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 } // namespace
 
 IPinyinSource& defaultPinyinSource()
 {
-    static NoReadingSource source;
+    static DictionaryPinyinSource source(PinyinDictionary::embedded());
     return source;
 }
 
 QString GetPinYin(IPinyinSource& source, const QString& word, const QString& separator)
 {
-    const auto reading = source.reverseConvert(word);
-    if (!reading)
+    const std::optional<PinyinReading> answer = source.reverseConvert(word);
+    if (!answer)
         return {};
-    Q_UNUSED(separator);
-    return reading->text.trimmed();
+
+    QString reading = answer->text;
+    if (const qsizetype nul = reading.indexOf(QChar(u'\0')); nul >= 0)
+        reading.truncate(nul);
+    reading = trimLow(reading);
+
+    const qsizetype n = word.size();
+    if (n < 2)
+        return reading;
+
+    // The input method's positions are read as 8-bit values; entry 0 is taken as 0. A source that
+    // gives no position for every unit cannot be cut into pieces, so it counts as no reading.
+    const std::vector<quint16>& positions = answer->positions;
+    if (positions.size() < static_cast<std::size_t>(n) + 1)
+        return {};
+    const auto position = [&](qsizetype i) -> qsizetype { return i == 0 ? 0 : positions[i] & 0xFF; };
+
+    QString joined;
+    joined.reserve(reading.size() + n * separator.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0)
+            joined += separator;
+        const qsizetype begin = position(i);
+        const qsizetype end = position(i + 1);
+        if (end > begin && begin < reading.size())
+            joined += QStringView(reading).mid(begin, std::min(end, reading.size()) - begin);
+    }
+
+    joined = trimLow(joined);
+    if (!separator.isEmpty() && joined.endsWith(separator)) {
+        joined.chop(1);
+        joined = trimLow(joined);
+    }
+    return joined;
 }
 
 QString GetPinYin(const QString& word, const QString& separator)

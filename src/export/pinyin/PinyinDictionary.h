@@ -1,0 +1,101 @@
+#pragma once
+
+#include "export/pinyin/PinyinDictionaryFormat.h"
+
+#include <QStringView>
+
+#include <cstddef>
+#include <cstdint>
+
+// Read-only view of a compact pinyin table (see PinyinDictionaryFormat.h). It works on the bytes in
+// place and never copies them, so it costs nothing to open and is safe to read from many threads.
+class PinyinDictionary
+{
+public:
+    // The bytes must stay alive and 4-byte aligned for the dictionary's lifetime. A table that fails
+    // the header checks gives an invalid, empty dictionary.
+    PinyinDictionary(const unsigned char* data, std::size_t size);
+
+    // The table built into the program.
+    static const PinyinDictionary& embedded();
+
+    bool isValid() const { return m_header != nullptr; }
+    std::uint32_t wordCount() const { return isValid() ? m_header->wordCount : 0; }
+
+    // Calls visit(word, length) for every word that is a prefix of units[0, count), shortest first.
+    template<typename Visit>
+    void forEachPrefix(const char16_t* units, std::size_t count, Visit&& visit) const;
+    // The word whose key is exactly units[0, count), or -1.
+    std::int64_t find(const char16_t* units, std::size_t count) const;
+
+    // One syllable id per key unit of the word.
+    const std::uint16_t* readingOf(std::uint32_t word) const { return m_readings + m_keyOffsets[word]; }
+    std::uint16_t costOf(std::uint32_t word) const { return m_costs[word]; }
+    std::uint32_t lengthOf(std::uint32_t word) const { return m_keyOffsets[word + 1] - m_keyOffsets[word]; }
+
+    QStringView syllable(std::uint16_t id) const;
+    // 1-4; 0 for the neutral tone and for ids without a syllable.
+    int tone(std::uint16_t id) const;
+    // The simplified form of a traditional character, or the unit itself.
+    char16_t simplified(char16_t unit) const;
+
+private:
+    char16_t keyUnit(std::uint32_t word, std::size_t k) const { return m_keyUnits[m_keyOffsets[word] + k]; }
+
+    const PinyinDictionaryFormat::Header* m_header = nullptr;
+    const std::uint32_t* m_syllableOffsets = nullptr;
+    const char16_t* m_syllableUnits = nullptr;
+    const std::uint8_t* m_syllableTones = nullptr;
+    const std::uint32_t* m_firstUnitIndex = nullptr;
+    const std::uint32_t* m_keyOffsets = nullptr;
+    const char16_t* m_keyUnits = nullptr;
+    const std::uint16_t* m_readings = nullptr;
+    const std::uint16_t* m_costs = nullptr;
+    const std::uint16_t* m_variants = nullptr;
+};
+
+template<typename Visit>
+void PinyinDictionary::forEachPrefix(const char16_t* units, std::size_t count, Visit&& visit) const
+{
+    if (!isValid() || count == 0)
+        return;
+    // Keys sharing a prefix form one run of the sorted table; each further unit narrows the run by
+    // binary search on that unit. Within a run the key that ends at the prefix comes first.
+    std::uint32_t lo = m_firstUnitIndex[units[0]];
+    std::uint32_t hi = m_firstUnitIndex[units[0] + 1];
+    for (std::size_t k = 0;;) {
+        if (lo == hi)
+            return;
+        if (lengthOf(lo) == k + 1) {
+            visit(lo, k + 1);
+            ++lo;
+        }
+        if (++k == count)
+            return;
+        const char16_t c = units[k];
+        std::uint32_t first = lo;
+        std::uint32_t n = hi - lo;
+        while (n > 0) {
+            const std::uint32_t half = n / 2;
+            if (keyUnit(first + half, k) < c) {
+                first += half + 1;
+                n -= half + 1;
+            } else {
+                n = half;
+            }
+        }
+        std::uint32_t last = first;
+        n = hi - first;
+        while (n > 0) {
+            const std::uint32_t half = n / 2;
+            if (keyUnit(last + half, k) <= c) {
+                last += half + 1;
+                n -= half + 1;
+            } else {
+                n = half;
+            }
+        }
+        lo = first;
+        hi = last;
+    }
+}
