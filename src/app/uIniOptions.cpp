@@ -1,0 +1,62 @@
+#include "app/uIniOptions.h"
+
+#include "app/IniFile.h"
+
+namespace {
+
+const QString SectionSystem = QStringLiteral("System");
+const QString SectionConst = QStringLiteral("Const");
+
+const QString KeySkin = QStringLiteral("Skin");
+const QString KeyApplicationName = QStringLiteral("ApplicationName");
+const QString KeySelJieGous = QStringLiteral("selJieGous");
+const QString KeyNianJi = QStringLiteral("NianJi");
+const QString KeyXueQi = QStringLiteral("XueQi");
+const QString KeyLastMuLuID = QStringLiteral("lastMuLuID");
+
+const QString DefaultSkin = QStringLiteral("Office2010Silver.skinres");
+// U+FF0D FULLWIDTH HYPHEN-MINUS between the words, not "-".
+const QString DefaultApplicationName = QStringLiteral("Pavex\uFF0DLumotek");
+const QString DefaultEntryID = QStringLiteral("20130208142522573E1069699E25A4");
+constexpr qint32 DefaultNianJi = 2;
+const QString DefaultXueQi = QStringLiteral("上");
+
+} // namespace
+
+void TIniOptions::LoadSettings(IniFile* ini)
+{
+    if (!ini)
+        return;
+    FSystemSkin = ini->readString(SectionSystem, KeySkin, DefaultSkin);
+    FSystemApplicationName = ini->readString(SectionSystem, KeyApplicationName, DefaultApplicationName);
+    FSystemselJieGous = ini->readString(SectionSystem, KeySelJieGous, DefaultEntryID);
+    FConstNianJi = ini->readInteger(SectionConst, KeyNianJi, DefaultNianJi);
+    FConstXueQi = ini->readString(SectionConst, KeyXueQi, DefaultXueQi);
+    FConstlastMuLuID = ini->readString(SectionConst, KeyLastMuLuID, DefaultEntryID);
+}
+
+void TIniOptions::SaveSettings(IniFile* ini)
+{
+    if (!ini)
+        return;
+    ini->writeString(SectionSystem, KeySkin, FSystemSkin);
+    ini->writeString(SectionSystem, KeyApplicationName, FSystemApplicationName);
+    ini->writeString(SectionSystem, KeySelJieGous, FSystemselJieGous);
+    ini->writeInteger(SectionConst, KeyNianJi, FConstNianJi);
+    ini->writeString(SectionConst, KeyXueQi, FConstXueQi);
+    ini->writeString(SectionConst, KeyLastMuLuID, FConstlastMuLuID);
+}
+
+void TIniOptions::LoadFromFile(const QString& FileName)
+{
+    IniFile ini(FileName);
+    LoadSettings(&ini);
+}
+
+void TIniOptions::SaveToFile(const QString& FileName)
+{
+    // One parse, six edits in memory, one write: the file is replaced whole or not at all.
+    IniFile ini(FileName);
+    SaveSettings(&ini);
+    ini.updateFile();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+class IniFile;
+
+// The program's settings, kept in memory for the whole run and stored in "Lumo_Config.ini".
+// Only the skin and the window caption are used; the other keys are carried so that they survive a run.
+class TIniOptions
+{
+public:
+    TIniOptions() = default;
+
+    // Read the six keys from ini, each falling back to its default; nothing happens for a null ini.
+    void LoadSettings(IniFile* ini);
+    // Write the six keys to ini (in memory until ini->updateFile()); nothing happens for a null ini.
+    // Stops at, and rethrows, the first key that cannot be written.
+    void SaveSettings(IniFile* ini);
+
+    void LoadFromFile(const QString& FileName);
+    // Throws IniFile::Error when the file cannot be written; the file on disk is then unchanged.
+    void SaveToFile(const QString& FileName);
+
+    const QString& SystemSkin() const { return FSystemSkin; }
+    void setSystemSkin(const QString& value) { FSystemSkin = value; }
+    const QString& SystemApplicationName() const { return FSystemApplicationName; }
+    void setSystemApplicationName(const QString& value) { FSystemApplicationName = value; }
+    const QString& SystemselJieGous() const { return FSystemselJieGous; }
+    void setSystemselJieGous(const QString& value) { FSystemselJieGous = value; }
+    qint32 ConstNianJi() const { return FConstNianJi; }
+    void setConstNianJi(qint32 value) { FConstNianJi = value; }
+    const QString& ConstXueQi() const { return FConstXueQi; }
+    void setConstXueQi(const QString& value) { FConstXueQi = value; }
+    const QString& ConstlastMuLuID() const { return FConstlastMuLuID; }
+    void setConstlastMuLuID(const QString& value) { FConstlastMuLuID = value; }
+
+private:
+    QString FSystemSkin;
+    QString FSystemApplicationName;
+    QString FSystemselJieGous;
+    qint32 FConstNianJi = 0;
+    QString FConstXueQi;
+    QString FConstlastMuLuID;
+};
