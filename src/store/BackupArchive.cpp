@@ -1,0 +1,420 @@
+#include "store/BackupArchive.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <zip.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct ZipDiscard
+{
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using ZipArchive = std::unique_ptr<zip_t, ZipDiscard>;
+
+struct ZipFileClose
+{
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using ZipFile = std::unique_ptr<zip_file_t, ZipFileClose>;
+
+constexpr QFile::Permissions NewFilePermissions =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
+
+QString zipErrorText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+QString systemErrorText()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+QString cannotWriteArchive(const QString& path, const QString& reason)
+{
+    return QStringLiteral("无法写入备份文件 %1：%2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString cannotReadArchive(const QString& path, const QString& reason)
+{
+    return QStringLiteral("无法读取备份文件 %1：%2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString cannotWriteFile(const QString& path, const QString& reason)
+{
+    return QStringLiteral("无法写入文件 %1：%2，没有还原任何文件。").arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString unsafeEntry(const QString& name)
+{
+    return QStringLiteral("备份文件中的条目“%1”不安全（绝对路径、含有“..”或是链接），没有还原任何文件。").arg(name);
+}
+
+// Data and folder entries must reach the disk before a rename makes them the current version, or a
+// power cut could leave a renamed but empty file.
+bool syncPath(const QString& path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+bool replaceFile(const QString& from, const QString& to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+quint16 readLe16(const char* p)
+{
+    return quint16(quint8(p[0]) | quint8(p[1]) << 8);
+}
+
+quint32 readLe32(const char* p)
+{
+    return quint32(readLe16(p)) | quint32(readLe16(p + 2)) << 16;
+}
+
+void orLe16(char* p, quint16 bits)
+{
+    const quint16 value = readLe16(p) | bits;
+    p[0] = char(value & 0xFF);
+    p[1] = char(value >> 8);
+}
+
+// libzip sets the language-encoding flag (bit 11) only for names that are not plain ASCII; the
+// archive promises UTF-8 names either way, so the flag is set in the local and the central header
+// of every entry. Header flags are outside every checksum. Expects an archive without comment.
+bool markNamesUtf8(const QString& path, QString& reason)
+{
+    constexpr quint16 Utf8Names = 0x0800;
+    constexpr int EndRecordSize = 22;
+    constexpr int CentralHeaderSize = 46;
+    constexpr int LocalHeaderSize = 30;
+    reason = QStringLiteral("压缩文件结构不完整");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || file.size() < EndRecordSize || !file.seek(file.size() - EndRecordSize)) {
+        reason = file.errorString();
+        return false;
+    }
+    const QByteArray end = file.read(EndRecordSize);
+    if (end.size() != EndRecordSize || readLe32(end.constData()) != 0x06054b50)
+        return false;
+    const quint16 entries = readLe16(end.constData() + 10);
+    const qint64 centralOffset = readLe32(end.constData() + 16);
+    if (!file.seek(centralOffset))
+        return false;
+    QByteArray central = file.read(readLe32(end.constData() + 12));
+    qsizetype at = 0;
+    for (quint16 n = 0; n < entries; ++n) {
+        if (at + CentralHeaderSize > central.size() || readLe32(central.constData() + at) != 0x02014b50)
+            return false;
+        const char* header = central.constData() + at;
+        const qint64 local = readLe32(header + 42);
+        const qsizetype next = at + CentralHeaderSize + readLe16(header + 28) + readLe16(header + 30) +
+                               readLe16(header + 32);
+        if (!file.seek(local))
+            return false;
+        QByteArray localHeader = file.read(LocalHeaderSize);
+        if (localHeader.size() != LocalHeaderSize || readLe32(localHeader.constData()) != 0x04034b50)
+            return false;
+        orLe16(localHeader.data() + 6, Utf8Names);
+        if (!file.seek(local) || file.write(localHeader) != LocalHeaderSize) {
+            reason = file.errorString();
+            return false;
+        }
+        orLe16(central.data() + at + 8, Utf8Names);
+        at = next;
+    }
+    if (!file.seek(centralOffset) || file.write(central) != central.size() || !file.flush()) {
+        reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// The stored name as a path below the target folder, with "/" or "\" between folders. False for a
+// name that is empty, absolute (also "C:" forms) or has a ".." part.
+bool relativeEntryPath(const QString& stored, QString& relative, bool& isFolder)
+{
+    QString name = stored;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')))
+        return false;
+    if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter())
+        return false;
+    isFolder = name.endsWith(QLatin1Char('/'));
+    QStringList parts;
+    for (const QString& part : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".."))
+            return false;
+        if (part != QLatin1String("."))
+            parts << part;
+    }
+    relative = parts.join(QLatin1Char('/'));
+    return true;
+}
+
+bool isLinkEntry(zip_t* archive, zip_uint64_t index)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
+        return true;
+    return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+bool isInside(const QString& root, const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return !canonical.isEmpty() && (canonical == root || canonical.startsWith(root + QLatin1Char('/')));
+}
+
+// Reads one entry whole into a new temporary file beside target, synced to disk and closed; null
+// with the reason when the entry cannot be read or the file cannot be written.
+std::unique_ptr<QTemporaryFile> extractEntry(zip_t* zip, zip_uint64_t index, const QString& name,
+                                             const QString& archivePath, const QString& target, bool isDatabase,
+                                             QByteArray& buffer, QString& why)
+{
+    const QFileInfo info(target);
+    auto temp = std::make_unique<QTemporaryFile>(info.path() + QStringLiteral("/.") + info.fileName() +
+                                                 QStringLiteral(".XXXXXX"));
+    if (!temp->open()) {
+        why = cannotWriteFile(target, temp->errorString());
+        return {};
+    }
+    ZipFile file(zip_fopen_index(zip, index, 0));
+    if (!file) {
+        why = cannotReadArchive(archivePath, QString::fromUtf8(zip_strerror(zip)));
+        return {};
+    }
+    for (;;) {
+        const zip_int64_t got = zip_fread(file.get(), buffer.data(), zip_uint64_t(buffer.size()));
+        if (got < 0) {
+            why = cannotReadArchive(archivePath, QString::fromUtf8(zip_file_strerror(file.get())));
+            return {};
+        }
+        if (got == 0)
+            break;
+        if (temp->write(buffer.constData(), got) != got) {
+            why = cannotWriteFile(target, temp->errorString());
+            return {};
+        }
+    }
+    const int closed = zip_fclose(file.release());
+    if (closed != 0) {
+        why = cannotReadArchive(archivePath, zipErrorText(closed));
+        return {};
+    }
+    if (!temp->flush()) {
+        why = cannotWriteFile(target, temp->errorString());
+        return {};
+    }
+    if (isDatabase) {
+        // A database that SQLite cannot open would lose every entry the teacher has.
+        static const QByteArray Magic("SQLite format 3\0", 16);
+        if (!temp->seek(0) || temp->read(16) != Magic) {
+            why = QStringLiteral("备份文件中的“%1”不是有效的数据库文件，没有还原任何文件。").arg(name);
+            return {};
+        }
+    }
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(zip, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_MTIME))
+        temp->setFileTime(QDateTime::fromSecsSinceEpoch(qint64(stat.mtime)), QFileDevice::FileModificationTime);
+    temp->setPermissions(info.exists() ? QFile::permissions(target) : NewFilePermissions);
+    if (::fsync(temp->handle()) != 0) {
+        why = cannotWriteFile(target, systemErrorText());
+        return {};
+    }
+    temp->close();
+    return temp;
+}
+
+} // namespace
+
+bool BackupArchive::fail(const QString& text)
+{
+    m_error = text;
+    return false;
+}
+
+bool BackupArchive::write(const QString& databasePath, const QString& archivePath)
+{
+    m_error.clear();
+    const QFileInfo database(databasePath);
+    if (!database.isFile())
+        return fail(QStringLiteral("数据库文件不存在：%1").arg(QDir::toNativeSeparators(databasePath)));
+    const QFileInfo target(archivePath);
+    if (target.exists() && target.canonicalFilePath() == database.canonicalFilePath())
+        return fail(QStringLiteral("备份文件不能是数据库文件本身：%1").arg(QDir::toNativeSeparators(archivePath)));
+    if (target.isDir())
+        return fail(cannotWriteArchive(archivePath, QStringLiteral("同名文件夹已存在")));
+
+    // The old archive of this name stays until the new one is whole.
+    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!temp.open())
+        return fail(cannotWriteArchive(archivePath, temp.errorString()));
+    temp.close();
+    const QByteArray tempName = QFile::encodeName(temp.fileName());
+
+    int code = 0;
+    ZipArchive archive(zip_open(tempName.constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+    if (!archive)
+        return fail(cannotWriteArchive(archivePath, zipErrorText(code)));
+    zip_source_t* source = zip_source_file(archive.get(), QFile::encodeName(databasePath).constData(), 0, -1);
+    if (!source)
+        return fail(cannotWriteArchive(archivePath, QString::fromUtf8(zip_strerror(archive.get()))));
+    const zip_int64_t index =
+        zip_file_add(archive.get(), database.fileName().toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        return fail(cannotWriteArchive(archivePath, QString::fromUtf8(zip_strerror(archive.get()))));
+    }
+    const auto entry = zip_uint64_t(index);
+    if (zip_set_file_compression(archive.get(), entry, ZIP_CM_DEFLATE, 0) != 0 ||
+        zip_file_set_mtime(archive.get(), entry, time_t(database.lastModified().toSecsSinceEpoch()), 0) != 0)
+        return fail(cannotWriteArchive(archivePath, QString::fromUtf8(zip_strerror(archive.get()))));
+    // Write errors (and a database that cannot be read) surface here, not earlier.
+    if (zip_close(archive.get()) != 0)
+        return fail(cannotWriteArchive(archivePath, QString::fromUtf8(zip_strerror(archive.get()))));
+    archive.release();
+
+    QString reason;
+    if (!markNamesUtf8(temp.fileName(), reason))
+        return fail(cannotWriteArchive(archivePath, reason));
+    QFile::setPermissions(temp.fileName(), target.exists() ? target.permissions() : NewFilePermissions);
+    if (!syncPath(temp.fileName(), O_RDONLY) || !replaceFile(temp.fileName(), archivePath))
+        return fail(cannotWriteArchive(archivePath, systemErrorText()));
+    temp.setAutoRemove(false);
+    syncPath(target.absolutePath(), O_RDONLY | O_DIRECTORY);
+    return true;
+}
+
+bool BackupArchive::restore(const QString& archivePath, const QString& folder, const QString& databaseName)
+{
+    m_error.clear();
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    if (root.isEmpty() || !QFileInfo(root).isDir())
+        return fail(QStringLiteral("应用程序文件夹不存在：%1").arg(QDir::toNativeSeparators(folder)));
+
+    const QFileInfo source(archivePath);
+    if (!source.isFile())
+        return fail(cannotReadArchive(archivePath, QStringLiteral("文件不存在")));
+    // libzip takes an empty file for an empty archive; it is no archive at all.
+    if (source.size() == 0)
+        return fail(cannotReadArchive(archivePath, QStringLiteral("不是 zip 压缩文件")));
+    int code = 0;
+    ZipArchive archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+    if (!archive)
+        return fail(cannotReadArchive(archivePath, zipErrorText(code)));
+    zip_t* const zip = archive.get();
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    if (count < 0)
+        return fail(cannotReadArchive(archivePath, QString::fromUtf8(zip_strerror(zip))));
+
+    // Every name is checked before anything is written.
+    struct Entry
+    {
+        zip_uint64_t index;
+        QString name;
+        QString relative;
+        bool isFolder;
+    };
+    std::vector<Entry> entries;
+    for (zip_uint64_t index = 0; index < zip_uint64_t(count); ++index) {
+        const char* raw = zip_get_name(zip, index, ZIP_FL_ENC_GUESS);
+        if (!raw)
+            return fail(cannotReadArchive(archivePath, QString::fromUtf8(zip_strerror(zip))));
+        Entry entry{index, QString::fromUtf8(raw), {}, false};
+        if (!relativeEntryPath(entry.name, entry.relative, entry.isFolder) || isLinkEntry(zip, index))
+            return fail(unsafeEntry(entry.name));
+        entries.push_back(std::move(entry));
+    }
+
+    // Each file goes to a temporary file beside its target; the targets are untouched until every
+    // entry has been read whole (its checksum included).
+    struct Extracted
+    {
+        QString target;
+        std::unique_ptr<QTemporaryFile> temp;
+        bool isDatabase;
+    };
+    std::vector<Extracted> extracted;
+    QStringList madeFolders;
+    const auto undo = [&](const QString& text) {
+        extracted.clear();
+        for (auto it = madeFolders.crbegin(); it != madeFolders.crend(); ++it)
+            QDir().rmdir(*it);
+        return fail(text);
+    };
+    const QString databaseTarget = root + QLatin1Char('/') + databaseName;
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    for (const Entry& entry : entries) {
+        const QString target = entry.relative.isEmpty() ? root : root + QLatin1Char('/') + entry.relative;
+        const QString parent = entry.isFolder ? target : QFileInfo(target).path();
+        // Folder by folder, so that a link already in the folder cannot lead a new folder outside it.
+        QString walked = root;
+        for (const QString& part : parent.mid(root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            walked += QLatin1Char('/') + part;
+            const QFileInfo info(walked);
+            if (!info.exists() && !info.isSymLink()) {
+                if (!QDir().mkdir(walked))
+                    return undo(cannotWriteFile(walked, QStringLiteral("无法创建文件夹")));
+                madeFolders << walked;
+            } else if (!info.isDir()) {
+                return undo(cannotWriteFile(walked, QStringLiteral("同名文件已存在，无法创建文件夹")));
+            }
+            if (!isInside(root, walked))
+                return undo(unsafeEntry(entry.name));
+        }
+        if (entry.isFolder)
+            continue;
+        if (QFileInfo(target).isDir())
+            return undo(cannotWriteFile(target, QStringLiteral("同名文件夹已存在")));
+
+        const bool isDatabase = target == databaseTarget;
+        QString why;
+        std::unique_ptr<QTemporaryFile> temp = extractEntry(zip, entry.index, entry.name, archivePath, target, isDatabase, buffer, why);
+        if (!temp)
+            return undo(why);
+        extracted.push_back({target, std::move(temp), isDatabase});
+    }
+    archive.reset();
+
+    // Renames are atomic; the database goes last so that a failure before it leaves it as it was.
+    std::stable_partition(extracted.begin(), extracted.end(), [](const Extracted& e) { return !e.isDatabase; });
+    QStringList touchedFolders;
+    for (Extracted& e : extracted) {
+        if (!replaceFile(e.temp->fileName(), e.target))
+            return fail(QStringLiteral("无法替换文件 %1：%2").arg(QDir::toNativeSeparators(e.target), systemErrorText()));
+        e.temp->setAutoRemove(false);
+        const QString parent = QFileInfo(e.target).path();
+        if (!touchedFolders.contains(parent))
+            touchedFolders << parent;
+    }
+    for (const QString& parent : touchedFolders)
+        syncPath(parent, O_RDONLY | O_DIRECTORY);
+    return true;
+}

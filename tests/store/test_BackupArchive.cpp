@@ -1,0 +1,301 @@
+#include "store/BackupArchive.h"
+
+#include "support/EntryDatabase.h"
+#include "test_BackupSupport.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+quint16 le16(const QByteArray& bytes, qsizetype at)
+{
+    return quint16(quint8(bytes.at(at)) | quint8(bytes.at(at + 1)) << 8);
+}
+
+quint32 le32(const QByteArray& bytes, qsizetype at)
+{
+    return quint32(le16(bytes, at)) | quint32(le16(bytes, at + 2)) << 16;
+}
+
+class BackupArchiveTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_app = m_dir.filePath(QStringLiteral("app"));
+        ASSERT_TRUE(QDir().mkpath(m_app));
+        m_db = m_app + QStringLiteral("/Pavex_Lumo.db");
+        ASSERT_TRUE(CreateEntryDatabase(m_db));
+        ASSERT_TRUE(InsertEntry(m_db, QStringLiteral("20240305142236000ABCDEF0123454"), QStringLiteral("2024-03-05"),
+                                QStringLiteral("春天"), 0, QStringLiteral("春天,花朵")));
+        m_oldDb = FileBytes(m_db);
+        ASSERT_FALSE(m_oldDb.isEmpty());
+    }
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+    QString m_app;
+    QString m_db;
+    QByteArray m_oldDb;
+};
+
+TEST_F(BackupArchiveTest, WritesOneDeflateEntryWithUtf8NameFlagAndTheFileTime)
+{
+    {
+        QFile db(m_db);
+        ASSERT_TRUE(db.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(db.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(14, 22, 36)), QFileDevice::FileModificationTime));
+    }
+    const QString archivePath = path(QStringLiteral("备份.zip"));
+    BackupArchive archive;
+    ASSERT_TRUE(archive.write(m_db, archivePath)) << archive.errorString().toStdString();
+
+    const QByteArray zip = FileBytes(archivePath);
+    ASSERT_GT(zip.size(), 30 + 13 + 22);
+    // Local header: signature, flags with bit 11, Deflate, MS-DOS time 14:22:36 and date 2024-03-05.
+    EXPECT_EQ(le32(zip, 0), 0x04034b50u);
+    EXPECT_EQ(le16(zip, 6) & 0x0800, 0x0800);
+    EXPECT_EQ(le16(zip, 8), 8);
+    EXPECT_EQ(le16(zip, 10), 0x72D2);
+    EXPECT_EQ(le16(zip, 12), 0x5865);
+    EXPECT_EQ(zip.mid(30, le16(zip, 26)), QByteArray("Pavex_Lumo.db"));
+    // End record: one entry; its central header carries the same flag and method.
+    const qsizetype end = zip.size() - 22;
+    EXPECT_EQ(le32(zip, end), 0x06054b50u);
+    EXPECT_EQ(le16(zip, end + 10), 1);
+    const qsizetype central = le32(zip, end + 16);
+    EXPECT_EQ(le32(zip, central), 0x02014b50u);
+    EXPECT_EQ(le16(zip, central + 8) & 0x0800, 0x0800);
+    EXPECT_EQ(le16(zip, central + 10), 8);
+    EXPECT_EQ(zip.mid(central + 46, le16(zip, central + 28)), QByteArray("Pavex_Lumo.db"));
+
+    const std::vector<ReadBackEntry> entries = ReadTestZip(archivePath);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, QStringLiteral("Pavex_Lumo.db"));
+    EXPECT_EQ(entries[0].data, m_oldDb);
+    EXPECT_EQ(TreeOf(m_dir.path()), QStringList({"app/", "app/Pavex_Lumo.db", "备份.zip"}));
+}
+
+TEST_F(BackupArchiveTest, ReplacesAnExistingFile)
+{
+    const QString archivePath = path(QStringLiteral("old.zip"));
+    ASSERT_TRUE(WriteBytes(archivePath, "an older archive, or anything else"));
+    BackupArchive archive;
+    ASSERT_TRUE(archive.write(m_db, archivePath)) << archive.errorString().toStdString();
+    const std::vector<ReadBackEntry> entries = ReadTestZip(archivePath);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].data, m_oldDb);
+}
+
+TEST_F(BackupArchiveTest, AFailedBackupKeepsTheEarlierArchive)
+{
+    const QString archivePath = path(QStringLiteral("keep.zip"));
+    ASSERT_TRUE(WriteBytes(archivePath, "earlier archive"));
+    ASSERT_TRUE(QFile::remove(m_db));
+    BackupArchive archive;
+    EXPECT_FALSE(archive.write(m_db, archivePath));
+    EXPECT_TRUE(archive.errorString().contains(QStringLiteral("Pavex_Lumo.db"))) << archive.errorString().toStdString();
+    EXPECT_EQ(FileBytes(archivePath), QByteArray("earlier archive"));
+    EXPECT_EQ(TreeOf(m_dir.path()), QStringList({"app/", "keep.zip"}));
+}
+
+TEST_F(BackupArchiveTest, RefusesTargetsItCannotOrMustNotWrite)
+{
+    const struct
+    {
+        const char* label;
+        QString target;
+    } cases[] = {
+        {"folder missing", path(QStringLiteral("missing/b.zip"))},
+        {"the database itself", m_db},
+        {"a folder", m_app},
+    };
+    const QStringList before = TreeOf(m_dir.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        BackupArchive archive;
+        EXPECT_FALSE(archive.write(m_db, c.target));
+        EXPECT_FALSE(archive.errorString().isEmpty());
+        EXPECT_EQ(FileBytes(m_db), m_oldDb);
+        EXPECT_EQ(TreeOf(m_dir.path()), before);
+    }
+}
+
+TEST_F(BackupArchiveTest, RestoreWritesEveryEntryIntoTheFolder)
+{
+    const QByteArray newDb = FakeDatabaseBytes("the new database");
+    const QString archivePath = path(QStringLiteral("full.zip"));
+    ASSERT_TRUE(WriteTestZip(archivePath, {{"Pavex_Lumo.db", newDb},
+                                           {"Custom/说明.txt", "帮助"},
+                                           {"empty/", {}, TestZipEntry::Folder},
+                                           {"sub/Pavex_Lumo.db", "not the database"},
+                                           {"win\\style.txt", "backslash"},
+                                           {"./dot/x.txt", "dot"}}));
+    BackupArchive archive;
+    ASSERT_TRUE(archive.restore(archivePath, m_app, QStringLiteral("Pavex_Lumo.db")))
+        << archive.errorString().toStdString();
+
+    EXPECT_EQ(FileBytes(m_db), newDb);
+    EXPECT_EQ(FileBytes(m_app + QStringLiteral("/Custom/说明.txt")), QByteArray("帮助"));
+    EXPECT_EQ(FileBytes(m_app + QStringLiteral("/sub/Pavex_Lumo.db")), QByteArray("not the database"));
+    EXPECT_EQ(FileBytes(m_app + QStringLiteral("/win/style.txt")), QByteArray("backslash"));
+    EXPECT_EQ(FileBytes(m_app + QStringLiteral("/dot/x.txt")), QByteArray("dot"));
+    EXPECT_EQ(TreeOf(m_app), QStringList({"Custom/", "Custom/说明.txt", "Pavex_Lumo.db", "dot/", "dot/x.txt", "empty/",
+                                          "sub/", "sub/Pavex_Lumo.db", "win/", "win/style.txt"}));
+}
+
+TEST_F(BackupArchiveTest, RestoreWithoutTheDatabaseLeavesItAndWritesTheRest)
+{
+    const QString archivePath = path(QStringLiteral("other.zip"));
+    ASSERT_TRUE(WriteTestZip(archivePath, {{"Lumo_Config.ini", "[System]\r\n"}, {"data/Pavex_Lumo.db", "nested"}}));
+    BackupArchive archive;
+    ASSERT_TRUE(archive.restore(archivePath, m_app, QStringLiteral("Pavex_Lumo.db")))
+        << archive.errorString().toStdString();
+    EXPECT_EQ(FileBytes(m_db), m_oldDb);
+    EXPECT_EQ(FileBytes(m_app + QStringLiteral("/Lumo_Config.ini")), QByteArray("[System]\r\n"));
+    EXPECT_EQ(FileBytes(m_app + QStringLiteral("/data/Pavex_Lumo.db")), QByteArray("nested"));
+}
+
+TEST_F(BackupArchiveTest, RestoreReplacesExistingFilesOfTheSameName)
+{
+    ASSERT_TRUE(WriteBytes(m_app + QStringLiteral("/Lumo_Config.ini"), "old settings, longer than the new ones"));
+    const QString archivePath = path(QStringLiteral("ini.zip"));
+    ASSERT_TRUE(WriteTestZip(archivePath, {{"Lumo_Config.ini", "new"}}));
+    BackupArchive archive;
+    ASSERT_TRUE(archive.restore(archivePath, m_app, QStringLiteral("Pavex_Lumo.db")));
+    EXPECT_EQ(FileBytes(m_app + QStringLiteral("/Lumo_Config.ini")), QByteArray("new"));
+}
+
+TEST_F(BackupArchiveTest, UnsafeEntriesRefuseTheWholeRestore)
+{
+    const struct
+    {
+        const char* label;
+        TestZipEntry entry;
+    } cases[] = {
+        {"climbs out", {"../x", "outside"}},
+        {"climbs out later", {"a/../../x", "outside"}},
+        {"climbs with backslashes", {"..\\x", "outside"}},
+        {"absolute", {"/etc/x", "outside"}},
+        {"absolute with a drive", {"C:/x", "outside"}},
+        {"a link", {"link", "/etc/passwd", TestZipEntry::Link}},
+        {"a link in a folder", {"Custom/link", "../../x", TestZipEntry::Link}},
+    };
+    const QStringList before = TreeOf(m_dir.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString archivePath = path(QStringLiteral("unsafe.zip"));
+        // A safe entry before the unsafe one: nothing at all may be written.
+        ASSERT_TRUE(WriteTestZip(archivePath, {{"Pavex_Lumo.db", FakeDatabaseBytes("new")},
+                                               {"first.txt", "safe"},
+                                               c.entry}));
+        BackupArchive archive;
+        EXPECT_FALSE(archive.restore(archivePath, m_app, QStringLiteral("Pavex_Lumo.db")));
+        EXPECT_TRUE(archive.errorString().contains(QString::fromUtf8(c.entry.name)))
+            << archive.errorString().toStdString();
+        EXPECT_EQ(FileBytes(m_db), m_oldDb);
+        QStringList after = TreeOf(m_dir.path());
+        after.removeOne(QStringLiteral("unsafe.zip"));
+        EXPECT_EQ(after, before);
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/etc/x")));
+    }
+}
+
+TEST_F(BackupArchiveTest, ALinkInTheFolderCannotLeadOutsideIt)
+{
+    const QString outside = path(QStringLiteral("outside"));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    ASSERT_TRUE(QFile::link(outside, m_app + QStringLiteral("/Custom")));
+    const QString archivePath = path(QStringLiteral("through.zip"));
+    ASSERT_TRUE(WriteTestZip(archivePath, {{"Custom/new/face.png", "picture"}}));
+    BackupArchive archive;
+    EXPECT_FALSE(archive.restore(archivePath, m_app, QStringLiteral("Pavex_Lumo.db")));
+    EXPECT_TRUE(TreeOf(outside).isEmpty()) << TreeOf(outside).join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(BackupArchiveTest, UnreadableArchivesChangeNothing)
+{
+    const QString good = path(QStringLiteral("good.zip"));
+    ASSERT_TRUE(WriteTestZip(good, {{"Pavex_Lumo.db", FakeDatabaseBytes(QByteArray(4000, 'n'))},
+                                    {"Custom/a.txt", QByteArray(3000, 'a')}}));
+    const QByteArray whole = FileBytes(good);
+    // The Deflate data of the first entry starts after its 30-byte header and 13-byte name.
+    QByteArray flipped = whole;
+    flipped[30 + 13 + 5] = char(flipped.at(30 + 13 + 5) ^ 0x55);
+    QByteArray badSecond = whole;
+    badSecond[badSecond.indexOf("Custom/a.txt") + 12 + 3] ^= 0x21;
+
+    const struct
+    {
+        const char* label;
+        QByteArray bytes;
+        bool exists;
+    } cases[] = {
+        {"not a zip", "PK but not really a zip archive at all", true},
+        {"empty file", {}, true},
+        {"cut in half", whole.left(whole.size() / 2), true},
+        {"end record cut", whole.left(whole.size() - 10), true},
+        {"damaged database data", flipped, true},
+        {"damaged later entry", badSecond, true},
+        {"missing", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString archivePath = path(QStringLiteral("broken.zip"));
+        QFile::remove(archivePath);
+        if (c.exists) {
+            ASSERT_TRUE(WriteBytes(archivePath, c.bytes));
+        }
+        const QStringList before = TreeOf(m_dir.path());
+        BackupArchive archive;
+        EXPECT_FALSE(archive.restore(archivePath, m_app, QStringLiteral("Pavex_Lumo.db")));
+        EXPECT_TRUE(archive.errorString().startsWith(QStringLiteral("无法读取备份文件")))
+            << archive.errorString().toStdString();
+        EXPECT_EQ(FileBytes(m_db), m_oldDb);
+        EXPECT_EQ(TreeOf(m_dir.path()), before);
+    }
+}
+
+TEST_F(BackupArchiveTest, ADatabaseEntryThatIsNoDatabaseIsRefused)
+{
+    const QString archivePath = path(QStringLiteral("junk.zip"));
+    ASSERT_TRUE(WriteTestZip(archivePath, {{"Custom/a.txt", "a"}, {"Pavex_Lumo.db", "this is a text file"}}));
+    BackupArchive archive;
+    EXPECT_FALSE(archive.restore(archivePath, m_app, QStringLiteral("Pavex_Lumo.db")));
+    EXPECT_TRUE(archive.errorString().contains(QStringLiteral("不是有效的数据库文件")));
+    EXPECT_EQ(FileBytes(m_db), m_oldDb);
+    EXPECT_EQ(TreeOf(m_app), QStringList({"Pavex_Lumo.db"}));
+}
+
+TEST_F(BackupArchiveTest, AnEmptyArchiveRestoresNothingAndSucceeds)
+{
+    const QString archivePath = path(QStringLiteral("empty.zip"));
+    // End-of-central-directory record alone: a valid archive with no entries.
+    ASSERT_TRUE(WriteBytes(archivePath, QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0')));
+    BackupArchive archive;
+    EXPECT_TRUE(archive.restore(archivePath, m_app, QStringLiteral("Pavex_Lumo.db")))
+        << archive.errorString().toStdString();
+    EXPECT_EQ(FileBytes(m_db), m_oldDb);
+}
+
+TEST_F(BackupArchiveTest, BackupThenRestoreGivesTheSameBytes)
+{
+    const QString archivePath = path(QStringLiteral("round.zip"));
+    BackupArchive archive;
+    ASSERT_TRUE(archive.write(m_db, archivePath));
+    ASSERT_TRUE(InsertEntry(m_db, QStringLiteral("20240306000000000ABCDEF0123454"), QStringLiteral("2024-03-06"),
+                            QStringLiteral("后来"), 1, QStringLiteral("长大,长短")));
+    ASSERT_NE(FileBytes(m_db), m_oldDb);
+    ASSERT_TRUE(archive.restore(archivePath, m_app, QStringLiteral("Pavex_Lumo.db")));
+    EXPECT_EQ(FileBytes(m_db), m_oldDb);
+    EXPECT_EQ(TreeOf(m_app), QStringList({"Pavex_Lumo.db"}));
+}
+
+} // namespace
