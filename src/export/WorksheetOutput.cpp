@@ -1,0 +1,142 @@
+#include "export/WorksheetOutput.h"
+
+#include "export/ExportError.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A name that is safe as one path component, whatever the environment says.
+QString userComponent()
+{
+    QString name = qEnvironmentVariable("USER");
+    if (name.isEmpty())
+        name = qEnvironmentVariable("LOGNAME");
+    QString safe;
+    for (const QChar c : std::as_const(name)) {
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+            c == u'-' || c == u'.')
+            safe.append(c);
+    }
+    if (safe.isEmpty() || safe.startsWith(u'.'))
+        safe = QString::number(geteuid());
+    return safe;
+}
+
+// Characters that no file system or desktop likes in a file name.
+QString safeBaseName(const QString& baseName)
+{
+    QString out;
+    for (const QChar c : baseName) {
+        if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c))
+            continue;
+        out.append(c);
+    }
+    out = out.trimmed();
+    if (out.isEmpty() || out.startsWith(u'.'))
+        out = QStringLiteral("Lumo");
+    return out;
+}
+} // namespace
+
+QString WorksheetOutput::documentsFolder()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    const QString folder = QDir(base).filePath(QStringLiteral("lumo-") + userComponent());
+    const QByteArray native = QFile::encodeName(folder);
+
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+        throw ExportError(
+            QStringLiteral("无法建立临时文档文件夹“%1”：%2").arg(QDir::toNativeSeparators(folder), systemError(errno)));
+    }
+    struct stat info;
+    if (::lstat(native.constData(), &info) != 0) {
+        throw ExportError(
+            QStringLiteral("无法使用临时文档文件夹“%1”：%2").arg(QDir::toNativeSeparators(folder), systemError(errno)));
+    }
+    // Someone else's folder, or a link planted in a shared temporary folder, is never written into.
+    if (!S_ISDIR(info.st_mode) || info.st_uid != geteuid()) {
+        throw ExportError(QStringLiteral("无法使用临时文档文件夹“%1”：它不是属于当前用户的文件夹。")
+                              .arg(QDir::toNativeSeparators(folder)));
+    }
+    if ((info.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0) {
+        throw ExportError(
+            QStringLiteral("无法使用临时文档文件夹“%1”：%2").arg(QDir::toNativeSeparators(folder), systemError(errno)));
+    }
+    return folder;
+}
+
+QString WorksheetOutput::writeNew(const QString& folder, const QString& baseName, const QByteArray& bytes)
+{
+    const QDir dir(folder);
+    QTemporaryFile temp(dir.filePath(QStringLiteral(".lumo-XXXXXX.part")));
+    const auto writeFailed = [&](const QString& reason) {
+        return ExportError(QStringLiteral("无法在文件夹“%1”中写入文档：%2").arg(QDir::toNativeSeparators(folder), reason));
+    };
+    if (!temp.open())
+        throw writeFailed(temp.errorString());
+    if (temp.write(bytes) != bytes.size() || !temp.flush())
+        throw writeFailed(temp.errorString());
+    if (::fsync(temp.handle()) != 0)
+        throw writeFailed(systemError(errno));
+
+    // link() claims the name only if it is free, so two exports in the same second never overwrite each other.
+    const QString stem = safeBaseName(baseName) + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss"));
+    const QByteArray tempName = QFile::encodeName(temp.fileName());
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        const QString name = attempt == 1 ? stem + QStringLiteral(".docx")
+                                          : stem + QStringLiteral("-%1.docx").arg(attempt);
+        const QString path = dir.filePath(name);
+        if (::link(tempName.constData(), QFile::encodeName(path).constData()) == 0)
+            return path; // the temporary name goes when temp is destroyed
+        if (errno != EEXIST)
+            throw writeFailed(systemError(errno));
+    }
+    throw writeFailed(QStringLiteral("找不到未被占用的文件名。"));
+}
+
+void WorksheetOutput::writeTo(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    const auto writeFailed = [&](const QString& reason) {
+        return ExportError(QStringLiteral("无法写入文档“%1”：%2").arg(QDir::toNativeSeparators(path), reason));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        throw writeFailed(file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw writeFailed(reason);
+    }
+    if (!file.commit())
+        throw writeFailed(file.errorString());
+}
+
+bool WorksheetOutput::handOverSuppressed()
+{
+    return qEnvironmentVariableIsSet("LUMO_NO_OPEN");
+}
+
+void WorksheetOutput::handOver(const QString& path)
+{
+    if (!QProcess::startDetached(QStringLiteral("xdg-open"), {path})) {
+        throw ExportError(QStringLiteral("文档已保存为“%1”，但无法用默认程序打开它，请手动打开这个文件。")
+                              .arg(QDir::toNativeSeparators(path)));
+    }
+}

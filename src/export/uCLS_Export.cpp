@@ -1,0 +1,230 @@
+#include "export/uCLS_Export.h"
+
+#include "export/ExportError.h"
+#include "export/WordListParser.h"
+#include "export/WorksheetOutput.h"
+#include "export/word/DocxWriter.h"
+
+namespace {
+const QString kTitleFont = QStringLiteral("黑体");
+const QString kHeaderFont = QStringLiteral("黑体");
+const QString kBodyFont = QStringLiteral("宋体");
+const QString kPinyinFont = QStringLiteral("微软雅黑");
+constexpr int kTitleSize = 18;
+constexpr int kTableFontSize = 12;
+constexpr int kMarginPoints = 40;
+constexpr int kColumnSpacingPoints = 20;
+const QString kSeparator = QStringLiteral(" ");
+
+struct CiYuSheet
+{
+    const char16_t* title;
+    const char16_t* headerTxt;
+    int pinYinCol;
+    int widths[3];
+};
+
+constexpr CiYuSheet kCiYuSheets[] = {
+    {u"根据拼音写汉字", u"*,拼音,词语", 2, {30, 140, 80}},
+    {u"根据词语写拼音", u"*,词语,拼音", 3, {30, 80, 140}},
+    {u"词语复习资料", u"*,词语,拼音", 3, {30, 80, 140}},
+};
+
+const QString kCellEndMark = QStringLiteral("\r\a");
+} // namespace
+
+TExport_Word::TExport_Word(const QString& iTxt, TExportType et, IPinyinSource* pinyinSource,
+                           const QString& outputPath)
+    : FMyExportType(et), m_pinyinSource(pinyinSource ? pinyinSource : &defaultPinyinSource()),
+      m_outputPath(outputPath)
+{
+    if (FMyExportType == etCiYu) {
+        CiYuList = WordListParser::parseCiYu(iTxt);
+    } else {
+        // The line list is only a step on the way to the rows.
+        CiYuList = WordListParser::splitLines(iTxt);
+        for (const QString& line : std::as_const(CiYuList)) {
+            QStringList row = WordListParser::splitAtCommas(WordListParser::normaliseSeparators(line));
+            if (row.size() >= 2)
+                myDuoYinZList.push_back(std::move(row));
+        }
+        CiYuList.clear();
+    }
+
+    wordDoc = std::make_unique<WordDocument>();
+    wordDoc->setTopMargin(kMarginPoints);
+    wordDoc->setBottomMargin(kMarginPoints);
+    wordDoc->setLeftMargin(kMarginPoints);
+    wordDoc->setRightMargin(kMarginPoints);
+}
+
+TExport_Word::~TExport_Word() = default;
+
+void TExport_Word::AddTitle(const QString& title, const QString& fontName, int size)
+{
+    wordDoc->range().insertAfter(title + u'\r');
+    wordDoc->paragraph(wordDoc->paragraphCount() - 1).setFontName(fontName);
+    wordDoc->paragraph(wordDoc->paragraphCount() - 1).setFontSize(size);
+    wordDoc->paragraph(wordDoc->paragraphCount() - 1).setAlignment(WordEnum::AlignCenter);
+    if (m_title.isEmpty())
+        m_title = title;
+}
+
+void TExport_Word::FenLan(int lCount)
+{
+    wordDoc->setTextColumnCount(lCount);
+    wordDoc->setTextColumnsEvenlySpaced(true);
+    wordDoc->setTextColumnsLineBetween(false);
+    wordDoc->setTextColumnsSpacing(kColumnSpacingPoints);
+}
+
+WordTable TExport_Word::AddTable(const WordRange& range, int RowCount, int ColCount, int Linevisible,
+                                 const QString& HeaderTxt, int PinYinCol)
+{
+    WordTable table = wordDoc->addTable(range, RowCount, ColCount);
+    for (int item = 1; item <= kBorderItems; ++item)
+        table.setBorderLineStyle(item, Linevisible);
+    table.setHeadingFormat(1, true);
+    table.range().setFontName(kBodyFont);
+    table.range().setFontSize(kTableFontSize);
+
+    if (!HeaderTxt.isEmpty()) {
+        const QStringList items = HeaderTxt.split(u',');
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            WordCell cell = table.cell(1, static_cast<int>(i) + 1);
+            cell.range().setText(items.at(i));
+            cell.range().setFontName(kHeaderFont);
+            cell.range().setFontSize(kTableFontSize);
+            cell.setVerticalAlignment(WordEnum::CellAlignCenter);
+            cell.range().setAlignment(WordEnum::AlignCenter);
+        }
+        if (PinYinCol != 0) {
+            for (int row = 2; row <= table.rowCount(); ++row)
+                table.cell(row, PinYinCol).range().setFontName(kPinyinFont);
+        }
+    }
+    return table;
+}
+
+void TExport_Word::MergeCell(const WordTable& tb, int col)
+{
+    const int n = tb.rowCount();
+    for (int b = n; b >= 2; --b) {
+        QString lower = tb.cell(b, col).range().text();
+        QString upper = tb.cell(b - 1, col).range().text();
+        lower.remove(kCellEndMark);
+        upper.remove(kCellEndMark);
+        if (lower != upper)
+            continue;
+        WordColumn column = tb.column(col);
+        const qsizetype start = column.cellsItem(b - 1).range().start();
+        const qsizetype end = column.cellsItem(b).range().end();
+        WordSelection selection = wordDoc->selection();
+        selection.setStart(start);
+        selection.setEnd(end);
+        selection.cellsMerge();
+        tb.cell(b - 1, col).range().setText(lower);
+        tb.cell(b - 1, col).setVerticalAlignment(WordEnum::CellAlignCenter);
+    }
+}
+
+void TExport_Word::ExportCiYu(int eType)
+{
+    const int n = static_cast<int>(CiYuList.size());
+    if (eType >= 0 && eType <= 2) {
+        const CiYuSheet& sheet = kCiYuSheets[eType];
+        AddTitle(QString::fromUtf16(sheet.title), kTitleFont, kTitleSize);
+        FenLan(2);
+        const WordRange last = wordDoc->paragraph(wordDoc->paragraphCount());
+        const WordTable table = AddTable(last, n + 1, 3, 1, QString::fromUtf16(sheet.headerTxt), sheet.pinYinCol);
+        for (int i = 1; i <= 3; ++i)
+            table.column(i).setWidth(sheet.widths[i - 1]);
+        for (int i = 1; i <= 3; ++i)
+            table.column(i).setCellsVerticalAlignment(WordEnum::CellAlignCenter);
+
+        for (int k = 1; k <= n; ++k) {
+            const QString& word = CiYuList.at(k - 1);
+            table.cell(k + 1, 1).range().setText(QString::number(k));
+            switch (eType) {
+            case 0:
+                table.cell(k + 1, 2).range().setText(pinYin(word));
+                break;
+            case 1:
+                table.cell(k + 1, 2).range().setText(word);
+                break;
+            default:
+                table.cell(k + 1, 2).range().setText(word);
+                table.cell(k + 1, 3).range().setText(pinYin(word));
+                break;
+            }
+        }
+    }
+    raiseWordWindow();
+}
+
+void TExport_Word::ExportDuoYinZ(int eType)
+{
+    if (eType == 0)
+        AddTitle(QStringLiteral("多音字测试卷"), kTitleFont, kTitleSize);
+    else if (eType == 1)
+        AddTitle(QStringLiteral("多音字资料"), kTitleFont, kTitleSize);
+    FenLan(2);
+
+    qsizetype total = 0;
+    for (const QStringList& row : myDuoYinZList)
+        total += row.size();
+
+    const WordRange last = wordDoc->paragraph(wordDoc->paragraphCount());
+    const WordTable table = AddTable(last, static_cast<int>(total) + 1, 3, 1, QStringLiteral("字,拼音,词语"), 2);
+    constexpr int kWidths[3] = {30, 140, 80};
+    for (int i = 1; i <= 3; ++i)
+        table.column(i).setWidth(kWidths[i - 1]);
+    for (int i = 1; i <= 3; ++i)
+        table.column(i).setCellsVerticalAlignment(WordEnum::CellAlignCenter);
+
+    int r = 2;
+    for (const QStringList& row : myDuoYinZList) {
+        // The character is the first one of the first word that occurs in the second word.
+        QString character;
+        const QString& first = row.at(0);
+        const QString& second = row.at(1);
+        for (const QChar c : first) {
+            if (second.contains(c)) {
+                character = c;
+                break;
+            }
+        }
+        for (const QString& word : row) {
+            table.cell(r, 1).range().setText(character);
+            if (eType == 1) {
+                table.cell(r, 2).range().setText(pinYin(word));
+                table.cell(r, 3).range().setText(word);
+            }
+            ++r;
+        }
+    }
+    MergeCell(table, 1);
+    raiseWordWindow();
+}
+
+QString TExport_Word::pinYin(const QString& word) const
+{
+    return GetPinYin(*m_pinyinSource, word, kSeparator);
+}
+
+void TExport_Word::raiseWordWindow()
+{
+    DocxWriter writer(*wordDoc);
+    const QByteArray bytes = writer.toByteArray();
+    if (bytes.isEmpty())
+        throw ExportError(QStringLiteral("无法生成文档：%1").arg(writer.errorString()));
+
+    if (!m_outputPath.isEmpty()) {
+        WorksheetOutput::writeTo(m_outputPath, bytes);
+        m_documentPath = m_outputPath;
+        return;
+    }
+    m_documentPath = WorksheetOutput::writeNew(WorksheetOutput::documentsFolder(), m_title, bytes);
+    if (!WorksheetOutput::handOverSuppressed())
+        WorksheetOutput::handOver(m_documentPath);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "export/pinyin/PinyinSource.h"
+#include "export/word/WordDocument.h"
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <memory>
+#include <vector>
+
+// The input model of an export.
+enum TExportType : quint8
+{
+    etCiYu = 0,   // a flat list of words
+    etDuoYinZ = 1 // rows of example words of polyphonic characters
+};
+
+// Turns one entry text into one new worksheet document. Created with the text and the model (which parses the
+// text and opens a new document with the worksheet margins), used for exactly one worksheet operation
+// (ExportCiYu for etCiYu, ExportDuoYinZ for etDuoYinZ), then destroyed.
+//
+// Each worksheet operation ends by "raising Word's window": the document is written as a .docx, either to the
+// output path given at creation or under a new name into the user's temporary documents folder, from where it
+// is handed to the desktop's default application (not when LUMO_NO_OPEN is set, nor for a given output path).
+// Any failure throws ExportError; a document that cannot be written completely is not written at all.
+class TExport_Word
+{
+public:
+    TExport_Word(const QString& iTxt, TExportType et, IPinyinSource* pinyinSource = &defaultPinyinSource(),
+                 const QString& outputPath = QString());
+    ~TExport_Word();
+    TExport_Word(const TExport_Word&) = delete;
+    TExport_Word& operator=(const TExport_Word&) = delete;
+
+    TExportType MyExportType() const { return FMyExportType; }
+    void SetMyExportType(TExportType value) { FMyExportType = value; }
+
+    // The document primitives the worksheets are built from.
+    void AddTitle(const QString& title, const QString& fontName, int size);
+    void FenLan(int lCount);
+    WordTable AddTable(const WordRange& range, int RowCount, int ColCount, int Linevisible, const QString& HeaderTxt,
+                       int PinYinCol);
+    void MergeCell(const WordTable& tb, int col);
+
+    // The worksheets: kinds 0 to 2 of the word model, 0 and 1 of the polyphonic model.
+    void ExportCiYu(int eType);
+    void ExportDuoYinZ(int eType);
+
+    // What the constructor parsed.
+    const QStringList& ciYuList() const { return CiYuList; }
+    const std::vector<QStringList>& duoYinZList() const { return myDuoYinZList; }
+
+    WordDocument& document() { return *wordDoc; }
+    // Where the last worksheet operation wrote the document; empty before.
+    QString documentPath() const { return m_documentPath; }
+
+private:
+    void raiseWordWindow();
+    QString pinYin(const QString& word) const;
+
+    TExportType FMyExportType;
+    QStringList CiYuList;
+    std::vector<QStringList> myDuoYinZList;
+    std::unique_ptr<WordDocument> wordDoc;
+
+    IPinyinSource* m_pinyinSource;
+    QString m_outputPath;
+    QString m_title;
+    QString m_documentPath;
+};

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+// The plain data behind WordDocument. The handles (WordRange, WordTable, ...) read and change it only through
+// the document, which keeps the character positions consistent.
+
+// Word's enumeration values as the automation interface passes them.
+namespace WordEnum {
+constexpr int AlignLeft = 0;
+constexpr int AlignCenter = 1;
+constexpr int AlignRight = 2;
+constexpr int AlignJustify = 3;
+constexpr int CellAlignTop = 0;
+constexpr int CellAlignCenter = 1;
+constexpr int CellAlignBottom = 3;
+constexpr int LineStyleNone = 0;
+constexpr int LineStyleSingle = 1;
+constexpr int NotSet = -1;
+} // namespace WordEnum
+
+// One uniform character format; an empty name or a zero size leaves the style's default.
+struct CharFormat
+{
+    QString fontName;
+    int halfPoints = 0;
+
+    bool operator==(const CharFormat&) const = default;
+};
+
+struct ParagraphData
+{
+    QString text; // without the paragraph mark
+    CharFormat font;
+    int alignment = WordEnum::NotSet;
+};
+
+struct CellData
+{
+    QString text; // without the end-of-cell mark; CR separates the cell's paragraphs
+    CharFormat font;
+    int alignment = WordEnum::NotSet;
+    int verticalAlignment = WordEnum::NotSet;
+    int rowSpan = 1;           // rows this cell covers when it heads a vertical merge
+    bool continuation = false; // covered by the cell above: no text, no position of its own
+};
+
+// Border items 1 to 6 in Word's order: top, left, bottom, right, inside horizontal, inside vertical.
+constexpr int kBorderItems = 6;
+
+struct TableData
+{
+    int rows = 0;
+    int cols = 0;
+    std::vector<CellData> cells; // row-major
+    std::vector<int> columnWidths; // twips
+    std::array<int, kBorderItems> borders{};
+    std::vector<bool> headingRows;
+    int blockIndex = 0;
+
+    // Character offsets of the row starts relative to the table's start, valid for rows 0..validRows.
+    mutable std::vector<qsizetype> rowStart;
+    mutable int validRows = 0;
+
+    CellData& at(int row, int col) { return cells[static_cast<size_t>(row) * static_cast<size_t>(cols) + static_cast<size_t>(col)]; }
+    const CellData& at(int row, int col) const
+    {
+        return cells[static_cast<size_t>(row) * static_cast<size_t>(cols) + static_cast<size_t>(col)];
+    }
+};
+
+struct PageSetupData
+{
+    // A4, Word's defaults for a Chinese installation; all in twips.
+    int pageWidth = 11906;
+    int pageHeight = 16838;
+    int topMargin = 1440;
+    int bottomMargin = 1440;
+    int leftMargin = 1800;
+    int rightMargin = 1800;
+    int headerDistance = 851;
+    int footerDistance = 992;
+    int textColumns = 1;
+    bool evenlySpaced = true;
+    bool lineBetween = false;
+    int columnSpacing = 425;
+};

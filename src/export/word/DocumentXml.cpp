@@ -1,0 +1,227 @@
+#include "export/word/DocxParts.h"
+
+#include "export/word/WordDocument.h"
+#include "export/word/XmlBuffer.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+const char* alignmentValue(int alignment)
+{
+    switch (alignment) {
+    case WordEnum::AlignCenter:
+        return "center";
+    case WordEnum::AlignRight:
+        return "right";
+    case WordEnum::AlignJustify:
+        return "both";
+    default:
+        return "left";
+    }
+}
+
+const char* verticalAlignmentValue(int alignment)
+{
+    switch (alignment) {
+    case WordEnum::CellAlignCenter:
+        return "center";
+    case WordEnum::CellAlignBottom:
+        return "bottom";
+    default:
+        return "top";
+    }
+}
+
+class BodyWriter
+{
+public:
+    BodyWriter(XmlBuffer& out, QStringList* fonts) : m_out(out), m_fonts(fonts) {}
+
+    void paragraphs(const QString& text, const CharFormat& font, int alignment)
+    {
+        const QByteArray& runProperties = runPropertiesFor(font);
+        qsizetype from = 0;
+        while (true) {
+            const qsizetype cr = text.indexOf(u'\r', from);
+            const qsizetype to = cr < 0 ? text.size() : cr;
+            paragraph(QStringView(text).sliced(from, to - from), runProperties, alignment);
+            if (cr < 0)
+                break;
+            from = cr + 1;
+        }
+    }
+
+    void table(const TableData& table)
+    {
+        XmlBuffer& out = m_out;
+        qint64 totalWidth = 0;
+        for (const int width : table.columnWidths)
+            totalWidth += width;
+        out.raw("<w:tbl><w:tblPr><w:tblW w:w=\"").number(totalWidth).raw("\" w:type=\"dxa\"/>");
+        bool anyBorder = false;
+        for (const int style : table.borders)
+            anyBorder = anyBorder || style != WordEnum::LineStyleNone;
+        if (anyBorder) {
+            static const char* const kBorderNames[kBorderItems] = {"top",    "left",    "bottom",
+                                                                   "right", "insideH", "insideV"};
+            out.raw("<w:tblBorders>");
+            for (int i = 0; i < kBorderItems; ++i) {
+                out.raw("<w:").raw(kBorderNames[i]);
+                if (table.borders[static_cast<size_t>(i)] == WordEnum::LineStyleSingle)
+                    out.raw(" w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>");
+                else
+                    out.raw(" w:val=\"none\" w:sz=\"0\" w:space=\"0\" w:color=\"auto\"/>");
+            }
+            out.raw("</w:tblBorders>");
+        }
+        // Word's Tables.Add keeps the widths it is given rather than fitting them to the content.
+        out.raw("<w:tblLayout w:type=\"fixed\"/></w:tblPr><w:tblGrid>");
+        std::vector<QByteArray> cellWidths;
+        for (const int width : table.columnWidths) {
+            out.raw("<w:gridCol w:w=\"").number(width).raw("\"/>");
+            cellWidths.push_back("<w:tcW w:w=\"" + QByteArray::number(width) + "\" w:type=\"dxa\"/>");
+        }
+        out.raw("</w:tblGrid>");
+
+        for (int r = 0; r < table.rows; ++r) {
+            out.raw("<w:tr>");
+            if (table.headingRows[static_cast<size_t>(r)])
+                out.raw("<w:trPr><w:tblHeader/></w:trPr>");
+            for (int c = 0; c < table.cols; ++c) {
+                const CellData& cell = table.at(r, c);
+                out.raw("<w:tc><w:tcPr>").raw(cellWidths[static_cast<size_t>(c)]);
+                if (cell.continuation)
+                    out.raw("<w:vMerge/>");
+                else if (cell.rowSpan > 1)
+                    out.raw("<w:vMerge w:val=\"restart\"/>");
+                if (cell.verticalAlignment != WordEnum::NotSet)
+                    out.raw("<w:vAlign w:val=\"").raw(verticalAlignmentValue(cell.verticalAlignment)).raw("\"/>");
+                out.raw("</w:tcPr>");
+                paragraphs(cell.continuation ? QString() : cell.text, cell.font, cell.alignment);
+                out.raw("</w:tc>");
+            }
+            out.raw("</w:tr>");
+        }
+        out.raw("</w:tbl>");
+    }
+
+private:
+    // w:rPr for a format, made once per distinct format: a worksheet has only a handful.
+    const QByteArray& runPropertiesFor(const CharFormat& font)
+    {
+        for (const auto& [format, xml] : m_runProperties) {
+            if (format == font)
+                return xml;
+        }
+        XmlBuffer xml;
+        if (!font.fontName.isEmpty() || font.halfPoints > 0) {
+            xml.raw("<w:rPr>");
+            if (!font.fontName.isEmpty()) {
+                xml.raw("<w:rFonts w:ascii=\"").attribute(font.fontName);
+                xml.raw("\" w:eastAsia=\"").attribute(font.fontName);
+                xml.raw("\" w:hAnsi=\"").attribute(font.fontName);
+                xml.raw("\" w:cs=\"").attribute(font.fontName).raw("\"/>");
+                if (m_fonts && !m_fonts->contains(font.fontName))
+                    m_fonts->append(font.fontName);
+            }
+            if (font.halfPoints > 0) {
+                xml.raw("<w:sz w:val=\"").number(font.halfPoints).raw("\"/>");
+                xml.raw("<w:szCs w:val=\"").number(font.halfPoints).raw("\"/>");
+            }
+            xml.raw("</w:rPr>");
+        }
+        m_runProperties.emplace_back(font, xml.take());
+        return m_runProperties.back().second;
+    }
+
+    void paragraph(QStringView text, const QByteArray& runProperties, int alignment)
+    {
+        XmlBuffer& out = m_out;
+        const bool hasProperties = alignment != WordEnum::NotSet || !runProperties.isEmpty();
+        if (text.isEmpty() && !hasProperties) {
+            out.raw("<w:p/>");
+            return;
+        }
+        out.raw("<w:p>");
+        if (hasProperties) {
+            out.raw("<w:pPr>");
+            if (alignment != WordEnum::NotSet)
+                out.raw("<w:jc w:val=\"").raw(alignmentValue(alignment)).raw("\"/>");
+            out.raw(runProperties); // the paragraph mark's own format
+            out.raw("</w:pPr>");
+        }
+        if (!text.isEmpty()) {
+            out.raw("<w:r>").raw(runProperties);
+            qsizetype from = 0;
+            for (qsizetype i = 0; i <= text.size(); ++i) {
+                const bool atEnd = i == text.size();
+                const QChar c = atEnd ? QChar() : text.at(i);
+                if (!atEnd && c != u'\t' && c != u'\n' && c != u'\v')
+                    continue;
+                if (i > from) {
+                    const QStringView piece = text.sliced(from, i - from);
+                    out.raw(XmlBuffer::needsPreserve(piece) ? "<w:t xml:space=\"preserve\">" : "<w:t>");
+                    out.text(piece).raw("</w:t>");
+                }
+                if (!atEnd)
+                    out.raw(c == u'\t' ? "<w:tab/>" : "<w:br/>");
+                from = i + 1;
+            }
+            out.raw("</w:r>");
+        }
+        out.raw("</w:p>");
+    }
+
+    XmlBuffer& m_out;
+    QStringList* m_fonts;
+    std::vector<std::pair<CharFormat, QByteArray>> m_runProperties;
+};
+} // namespace
+
+namespace DocxParts {
+QByteArray documentXml(const WordDocument& document, QStringList* fontsUsed)
+{
+    XmlBuffer out;
+    qsizetype estimate = 4096;
+    for (const WordDocument::Block& block : document.blocks()) {
+        if (block.kind == WordDocument::Block::Table) {
+            const TableData& table = document.tableData(block.id);
+            estimate += static_cast<qsizetype>(table.cells.size()) * 420;
+        }
+    }
+    out.reserve(estimate);
+
+    out.raw("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+            "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><w:body>");
+    BodyWriter body(out, fontsUsed);
+    for (const WordDocument::Block& block : document.blocks()) {
+        if (block.kind == WordDocument::Block::Paragraph) {
+            const ParagraphData& paragraph = document.paragraphData(block.id);
+            body.paragraphs(paragraph.text, paragraph.font, paragraph.alignment);
+        } else {
+            body.table(document.tableData(block.id));
+        }
+    }
+
+    const PageSetupData& page = document.pageSetup();
+    out.raw("<w:sectPr><w:pgSz w:w=\"").number(page.pageWidth).raw("\" w:h=\"").number(page.pageHeight);
+    out.raw("\"/><w:pgMar w:top=\"").number(page.topMargin);
+    out.raw("\" w:right=\"").number(page.rightMargin);
+    out.raw("\" w:bottom=\"").number(page.bottomMargin);
+    out.raw("\" w:left=\"").number(page.leftMargin);
+    out.raw("\" w:header=\"").number(page.headerDistance);
+    out.raw("\" w:footer=\"").number(page.footerDistance);
+    out.raw("\" w:gutter=\"0\"/><w:cols");
+    if (page.textColumns > 1)
+        out.raw(" w:num=\"").number(page.textColumns).raw("\"");
+    out.raw(" w:space=\"").number(page.columnSpacing).raw("\"");
+    if (page.lineBetween)
+        out.raw(" w:sep=\"1\"");
+    if (page.textColumns > 1)
+        out.raw(" w:equalWidth=\"1\"");
+    out.raw("/></w:sectPr></w:body></w:document>");
+    return out.take();
+}
+} // namespace DocxParts
