@@ -9,11 +9,11 @@
 
 namespace {
 
-// About 1 MB: 400 sections of 50 keys, with the program's own two sections last, where a scan reaches them latest.
+// About 1 MB: 520 sections of 50 keys, with the program's own two sections last, where a scan reaches them latest.
 QByteArray largeSettings()
 {
     QByteArray bytes;
-    for (int s = 0; s < 400; ++s) {
+    for (int s = 0; s < 520; ++s) {
         bytes += "[Section" + QByteArray::number(s) + "]\r\n";
         for (int k = 0; k < 50; ++k)
             bytes += "Key" + QByteArray::number(k) + "=value of some length, " + QByteArray::number(s * 50 + k) +

@@ -95,18 +95,14 @@ QString messageFor(const QString& fileName, const QString& reason)
 
 } // namespace
 
-IniFile::Error::Error(const QString& message)
-    : std::runtime_error(message.toUtf8().toStdString())
-{
-}
+IniFile::Error::Error(const QString& message) : std::runtime_error(message.toUtf8().toStdString()) {}
 
 QString IniFile::Error::message() const
 {
     return QString::fromUtf8(what());
 }
 
-IniFile::IniFile(const QString& fileName)
-    : m_fileName(fileName)
+IniFile::IniFile(const QString& fileName) : m_fileName(fileName)
 {
     load();
 }
@@ -116,11 +112,11 @@ void IniFile::load()
     const QFileInfo info(m_fileName);
     if (!info.exists())
         return;
-    QFile file(m_fileName);
     if (info.isDir()) {
         m_loadError = QStringLiteral("这是一个文件夹");
         return;
     }
+    QFile file(m_fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         m_loadError = file.errorString();
         return;
@@ -478,8 +474,8 @@ QByteArray IniFile::toBytes() const
 void IniFile::updateFile()
 {
     if (!m_loadError.isEmpty()) {
-        throw Error(messageFor(m_fileName, QStringLiteral("该文件存在但无法读取（%1），为免丢失其中的内容，未予改写")
-                                               .arg(m_loadError)));
+        throw Error(messageFor(
+            m_fileName, QStringLiteral("该文件存在但无法读取（%1），为免丢失其中的内容，未予改写").arg(m_loadError)));
     }
     if (!m_modified)
         return;

@@ -153,16 +153,14 @@ const WriteCase WriteCases[] = {
      "[system]\n  SKIN =   new\n"},
     {"empty value replaced", "[System]\nSkin=\n", "System", "Skin", "x", "[System]\nSkin=x\n"},
     {"value emptied", "[System]\nSkin=x\n", "System", "Skin", "", "[System]\nSkin=\n"},
-    {"new key after the last key, before blank and comment", "[System]\nA=1\n\n; about Const\n[Const]\nB=2\n",
-     "System", "Skin", "s", "[System]\nA=1\nSkin=s\n\n; about Const\n[Const]\nB=2\n"},
-    {"new key in a section without keys", "[System]\n[Const]\n", "System", "Skin", "s",
-     "[System]\nSkin=s\n[Const]\n"},
+    {"new key after the last key, before blank and comment", "[System]\nA=1\n\n; about Const\n[Const]\nB=2\n", "System",
+     "Skin", "s", "[System]\nA=1\nSkin=s\n\n; about Const\n[Const]\nB=2\n"},
+    {"new key in a section without keys", "[System]\n[Const]\n", "System", "Skin", "s", "[System]\nSkin=s\n[Const]\n"},
     {"new key in the last section", "[System]\nA=1\n", "System", "Skin", "s", "[System]\nA=1\nSkin=s\n"},
     {"new section at the end", "; top\n[Other]\nA=1\n", "System", "Skin", "s",
      "; top\n[Other]\nA=1\n[System]\nSkin=s\n"},
     {"last line without line end", "[System]\r\nA=1", "System", "Skin", "s", "[System]\r\nA=1\r\nSkin=s\r\n"},
-    {"first duplicate key replaced", "[System]\nSkin=1\nSkin=2\n", "System", "Skin", "3",
-     "[System]\nSkin=3\nSkin=2\n"},
+    {"first duplicate key replaced", "[System]\nSkin=1\nSkin=2\n", "System", "Skin", "3", "[System]\nSkin=3\nSkin=2\n"},
     {"first duplicate section used", "[System]\nA=1\n[Const]\n[System]\nSkin=2\n", "System", "Skin", "3",
      "[System]\nA=1\nSkin=3\n[Const]\n[System]\nSkin=2\n"},
     {"commented key left alone", "[System]\n;Skin=1\n", "System", "Skin", "2", "[System]\n;Skin=1\nSkin=2\n"},
@@ -191,9 +189,9 @@ TEST_F(IniFileTest, WritesOneKeyAndLeavesEverythingElse)
 
 TEST_F(IniFileTest, ValuesSurviveAWriteAndRead)
 {
-    const QString values[] = {u8(""),     u8(" "),     u8("  lead"), u8("trail\t"), u8("\"q\""),   u8("'q'"),
-                              u8("\""),   u8("'"),     u8("\"'"),    u8("a=b;c"),   u8("[x]"),     u8("上"),
-                              u8("😀"),    u8("\v"),    u8("\"\"")};
+    const QString values[] = {u8(""),    u8(" "),  u8("  lead"), u8("trail\t"), u8("\"q\""),
+                              u8("'q'"), u8("\""), u8("'"),      u8("\"'"),     u8("a=b;c"),
+                              u8("[x]"), u8("上"), u8("😀"),      u8("\v"),      u8("\"\"")};
     for (const QString& value : values) {
         SCOPED_TRACE(value.toStdString());
         {
@@ -238,14 +236,10 @@ TEST_F(IniFileTest, RefusesWhatOneLineCannotHold)
         const char* key;
         const char* value;
     } cases[] = {
-        {"LF in value", "System", "Skin", "a\n[Evil]\nX=1"},
-        {"CR in value", "System", "Skin", "a\rb"},
-        {"bracket in section", "Sys]tem", "Skin", "a"},
-        {"line break in section", "Sys\ntem", "Skin", "a"},
-        {"equals in key", "System", "Sk=in", "a"},
-        {"comment key", "System", ";Skin", "a"},
-        {"section-like key", "System", "[Skin", "a"},
-        {"tab around key", "System", "Skin\t", "a"},
+        {"LF in value", "System", "Skin", "a\n[Evil]\nX=1"}, {"CR in value", "System", "Skin", "a\rb"},
+        {"bracket in section", "Sys]tem", "Skin", "a"},      {"line break in section", "Sys\ntem", "Skin", "a"},
+        {"equals in key", "System", "Sk=in", "a"},           {"comment key", "System", ";Skin", "a"},
+        {"section-like key", "System", "[Skin", "a"},        {"tab around key", "System", "Skin\t", "a"},
     };
     const QByteArray before("[System]\nSkin=old\n");
     for (const auto& c : cases) {
@@ -294,7 +288,8 @@ TEST_F(IniFileTest, Utf16FileIsReadAndWrittenAsUtf16)
     ini.writeString("System", "ApplicationName", QStringLiteral("Pavex\uFF0DLumotek"));
     ini.updateFile();
     EXPECT_EQ(readBytes(path()),
-              mark + utf16le(u8("; 设置\r\n[Const]\r\nXueQi=上\r\n[System]\r\nSkin=a\r\nApplicationName=Pavex－Lumotek\r\n")));
+              mark + utf16le(u8(
+                         "; 设置\r\n[Const]\r\nXueQi=上\r\n[System]\r\nSkin=a\r\nApplicationName=Pavex－Lumotek\r\n")));
 }
 
 TEST_F(IniFileTest, LegacyGbkFileIsReadAndKeptInItsEncoding)
@@ -348,8 +343,7 @@ TEST_F(IniFileTest, PathUnderARegularFileFailsWithAChineseMessageNamingTheFile)
         ini.updateFile();
         FAIL() << "no error";
     } catch (const IniFile::Error& error) {
-        EXPECT_TRUE(error.message().startsWith(u8("无法写入设置文件“") + target + u8("”：")))
-            << error.what();
+        EXPECT_TRUE(error.message().startsWith(u8("无法写入设置文件“") + target + u8("”："))) << error.what();
     }
     EXPECT_EQ(readBytes(path("plain.txt")), QByteArray("keep"));
 }

@@ -134,9 +134,9 @@ TEST_F(IniOptionsTest, NianJiIsReadAsNumberAndSavedInDecimal)
         qint32 value;
         const char* savedLine;
     } cases[] = {
-        {"NianJi=0x1F", 31, "NianJi=31"},     {"NianJi=$1F", 31, "NianJi=31"},   {"NianJi=abc", 2, "NianJi=2"},
-        {"NianJi=", 2, "NianJi=2"},           {"NianJi=-5", -5, "NianJi=-5"},    {"NianJi= 6 ", 6, "NianJi= 6 "},
-        {"NianJi=0x", 2, "NianJi=2"},         {"NianJi=99999999999", 2, "NianJi=2"},
+        {"NianJi=0x1F", 31, "NianJi=31"}, {"NianJi=$1F", 31, "NianJi=31"},       {"NianJi=abc", 2, "NianJi=2"},
+        {"NianJi=", 2, "NianJi=2"},       {"NianJi=-5", -5, "NianJi=-5"},        {"NianJi= 6 ", 6, "NianJi= 6 "},
+        {"NianJi=0x", 2, "NianJi=2"},     {"NianJi=99999999999", 2, "NianJi=2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.inFile);
@@ -243,8 +243,7 @@ TEST_F(IniOptionsTest, SaveIntoAPathThatCannotExistRaises)
         options.SaveToFile(m_dir.filePath("file/Lumo_Config.ini"));
         FAIL() << "no error";
     } catch (const std::runtime_error& error) {
-        EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(QString::fromUtf8("无法写入设置文件")))
-            << error.what();
+        EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(QString::fromUtf8("无法写入设置文件"))) << error.what();
     }
     EXPECT_EQ(readBytes(m_dir.filePath("file")), QByteArray("x"));
 }
