@@ -5,6 +5,7 @@ lumo_packages=(
     libsqlite3-dev libzip-dev
     libgtest-dev libbenchmark-dev
     fonts-noto-cjk
+    qt6-webengine-dev python3
 )
 
 lumo_install_missing() {
