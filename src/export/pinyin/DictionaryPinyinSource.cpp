@@ -62,6 +62,7 @@ DictionaryPinyinSource::DictionaryPinyinSource(const PinyinDictionary& dictionar
     , m_dei3(syllableId(QStringLiteral("děi")))
     , m_zhi1(syllableId(QStringLiteral("zhī")))
     , m_zhi3(syllableId(QStringLiteral("zhǐ")))
+    , m_huan2(syllableId(QStringLiteral("huán")))
 {
 }
 
@@ -195,6 +196,10 @@ std::optional<PinyinReading> DictionaryPinyinSource::reverseConvert(const QStrin
             if (prev != u'\0' && next != u'\0' && !contains(MeasureWords, prev) &&
                 (segmentLength(i - std::int64_t{1}) >= 2 || keyAt(i - std::int64_t{2}) == prev))
                 set(i, m_de0);
+            break;
+        case u'还':
+            if (next == u'了')
+                set(i, m_huan2); // 我还了书: "gave back"
             break;
         case u'只':
             set(i, prev != u'\0' && contains(MeasureLead, prev) ? m_zhi1 : m_zhi3);

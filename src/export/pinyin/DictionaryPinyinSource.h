@@ -32,4 +32,5 @@ private:
     std::uint16_t m_bu2, m_bu4, m_bu0;
     std::uint16_t m_de0, m_de2, m_dei3;
     std::uint16_t m_zhi1, m_zhi3;
+    std::uint16_t m_huan2;
 };
