@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// Reads a .docx back for the tests: the zip entries as bytes, and the body of word/document.xml as plain
+// values, so that checks read like the worksheet a teacher sees.
+struct DocxRun
+{
+    QString eastAsiaFont;
+    QString asciiFont;
+    int halfPoints = 0;
+};
+
+struct DocxParagraph
+{
+    QString text;      // w:t pieces, w:tab as TAB, w:br as LF
+    QString alignment; // w:jc, empty when unset
+    DocxRun mark;      // the paragraph mark's format (w:pPr/w:rPr)
+    std::vector<DocxRun> runs;
+};
+
+struct DocxCell
+{
+    QString text; // paragraphs joined by CR
+    std::vector<DocxParagraph> paragraphs;
+    int width = 0;
+    QString vMerge; // "", "restart" or "continue"
+    QString vAlign;
+};
+
+struct DocxRow
+{
+    bool header = false;
+    std::vector<DocxCell> cells;
+};
+
+struct DocxTable
+{
+    std::vector<int> gridCols;
+    QMap<QString, QString> borders; // name -> w:val
+    QString layout;
+    std::vector<DocxRow> rows;
+
+    const DocxCell& cell(int row, int col) const { return rows.at(static_cast<size_t>(row - 1)).cells.at(static_cast<size_t>(col - 1)); }
+    // Column texts from row 2 on, continuation cells as "^".
+    QStringList column(int col) const;
+};
+
+struct DocxBody
+{
+    struct Block
+    {
+        bool isTable = false;
+        DocxParagraph paragraph;
+        DocxTable table;
+    };
+    std::vector<Block> blocks;
+    QMap<QString, QString> pageMargins; // w:pgMar attributes
+    QMap<QString, QString> pageSize;
+    QMap<QString, QString> columns; // w:cols attributes
+
+    std::vector<DocxParagraph> paragraphs() const;
+    std::vector<DocxTable> tables() const;
+};
+
+class DocxReader
+{
+public:
+    // Empty entries and an error text when the file is no readable zip.
+    static QMap<QString, QByteArray> entries(const QString& path, QString* error = nullptr);
+    static QMap<QString, QByteArray> entries(const QByteArray& zipBytes, QString* error = nullptr);
+    // Entry names in archive order.
+    static QStringList entryOrder(const QString& path);
+    static DocxBody body(const QByteArray& documentXml);
+    static DocxBody bodyOf(const QString& path);
+};

@@ -1,0 +1,185 @@
+#include "DocxReader.h"
+#include "DocxRules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QString stderrText;
+};
+
+class LumoWorksheetTest : public ::testing::Test
+{
+protected:
+    ToolRun run(const QStringList& arguments)
+    {
+        QProcess process;
+        process.start(QString::fromUtf8(LUMO_WORKSHEET), arguments);
+        EXPECT_TRUE(process.waitForFinished(30000));
+        ToolRun result;
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.stderrText = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+    QString writeInput(const QByteArray& bytes, const QString& name = u"in.txt"_s)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    QString out() const { return m_dir.filePath(u"out.docx"_s); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(LumoWorksheetTest, WritesEachWorksheet)
+{
+    struct Case
+    {
+        const char* model;
+        int kind;
+        const char16_t* title;
+    };
+    const Case cases[] = {
+        {"words", 0, u"根据拼音写汉字"}, {"words", 1, u"根据词语写拼音"}, {"words", 2, u"词语复习资料"},
+        {"polyphonic", 0, u"多音字测试卷"}, {"polyphonic", 1, u"多音字资料"},
+    };
+    const QString input = writeInput("计划,划船\n长大,长短,成长\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.model << " " << c.kind);
+        QFile::remove(out());
+        const ToolRun r = run({u"--model"_s, QString::fromLatin1(c.model), u"--kind"_s, QString::number(c.kind),
+                           u"--input"_s, input, u"--output"_s, out()});
+        EXPECT_EQ(r.exitCode, 0) << r.stderrText.toStdString();
+        EXPECT_TRUE(r.stderrText.isEmpty());
+        const QMap<QString, QByteArray> entries = DocxReader::entries(out());
+        EXPECT_TRUE(DocxRules::checkAll(entries).isEmpty());
+        const DocxBody body = DocxReader::body(entries.value(u"word/document.xml"_s));
+        ASSERT_EQ(body.tables().size(), 1u);
+        EXPECT_EQ(body.paragraphs().front().text, QString::fromUtf16(c.title));
+    }
+}
+
+TEST_F(LumoWorksheetTest, FileLinesBecomeTheEntryBoxLines)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QStringList column3;
+    };
+    const Case cases[] = {
+        {"LF", "计划,划船\n长大,长短\n", {u"计划"_s, u"划船"_s, u"长大"_s, u"长短"_s}},
+        {"CR LF without a final break", "计划,划船\r\n长大,长短", {u"计划"_s, u"划船"_s, u"长大"_s, u"长短"_s}},
+        {"lone CR", "计划,划船\r长大,长短\r", {u"计划"_s, u"划船"_s, u"长大"_s, u"长短"_s}},
+        {"byte-order mark", "\xEF\xBB\xBF计划,划船", {u"计划"_s, u"划船"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun r = run({u"--model=polyphonic"_s, u"--kind=1"_s, u"--input"_s, writeInput(c.bytes), u"--output"_s, out()});
+        ASSERT_EQ(r.exitCode, 0) << r.stderrText.toStdString();
+        const std::vector<DocxTable> tables = DocxReader::bodyOf(out()).tables();
+        ASSERT_EQ(tables.size(), 1u);
+        EXPECT_EQ(tables[0].column(3), c.column3);
+    }
+}
+
+TEST_F(LumoWorksheetTest, ShowsTheDictionarysPinyin)
+{
+    const ToolRun r = run({u"--model"_s, u"words"_s, u"--kind"_s, u"2"_s, u"--input"_s, writeInput("长大"), u"--output"_s, out()});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText.toStdString();
+    EXPECT_EQ(DocxReader::bodyOf(out()).tables().at(0).cell(2, 3).text, u"zhǎng dà"_s);
+}
+
+TEST_F(LumoWorksheetTest, EmptyInputIsRefusedAndTheOldOutputStays)
+{
+    QFile old(out());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("\n"), QByteArray("\xEF\xBB\xBF")}) {
+        SCOPED_TRACE(bytes.toStdString());
+        const ToolRun r = run({u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--input"_s, writeInput(bytes), u"--output"_s, out()});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.stderrText.contains(u"没有要输出的内容！"_s)) << r.stderrText.toStdString();
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("old"));
+        old.close();
+    }
+}
+
+TEST_F(LumoWorksheetTest, BadArgumentsAreRefused)
+{
+    const QString input = writeInput("计划");
+    const QString o = out();
+    const std::pair<const char*, QStringList> cases[] = {
+        {"nothing", {}},
+        {"no output", {u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--input"_s, input}},
+        {"unknown model", {u"--model"_s, u"idioms"_s, u"--kind"_s, u"0"_s, u"--input"_s, input, u"--output"_s, o}},
+        {"word kind 3", {u"--model"_s, u"words"_s, u"--kind"_s, u"3"_s, u"--input"_s, input, u"--output"_s, o}},
+        {"polyphonic kind 2", {u"--model"_s, u"polyphonic"_s, u"--kind"_s, u"2"_s, u"--input"_s, input, u"--output"_s, o}},
+        {"negative kind", {u"--model"_s, u"words"_s, u"--kind"_s, u"-1"_s, u"--input"_s, input, u"--output"_s, o}},
+        {"kind not a number", {u"--model"_s, u"words"_s, u"--kind"_s, u"1x"_s, u"--input"_s, input, u"--output"_s, o}},
+        {"unknown option", {u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--input"_s, input, u"--output"_s, o, u"--open"_s}},
+        {"option twice", {u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--kind"_s, u"1"_s, u"--input"_s, input, u"--output"_s, o}},
+        {"value missing", {u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--input"_s, input, u"--output"_s}},
+        {"empty output name", {u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--input"_s, input, u"--output="_s}},
+    };
+    for (const auto& [name, arguments] : cases) {
+        SCOPED_TRACE(name);
+        const ToolRun r = run(arguments);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.stderrText.contains(u"usage:"_s)) << r.stderrText.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(o));
+    }
+}
+
+TEST_F(LumoWorksheetTest, UnreadableInputOrUnwritableOutputFailsCleanly)
+{
+    const QString good = writeInput("计划");
+    const QString invalid = writeInput("\xE8\xAE\xA1\xFF", u"bad.txt"_s);
+    const QString missingFolder = m_dir.filePath(u"missing/out.docx"_s);
+    struct Case
+    {
+        const char* name;
+        QString input;
+        QString output;
+        QString message;
+    };
+    const Case cases[] = {
+        {"missing input", m_dir.filePath(u"none.txt"_s), out(), u"无法读取输入文件"_s},
+        {"input is a folder", m_dir.path(), out(), u"无法读取输入文件"_s},
+        {"input not UTF-8", invalid, out(), u"不是有效的 UTF-8 文本"_s},
+        {"output folder missing", good, missingFolder, u"无法写入文档“"_s + missingFolder},
+        {"output is a folder", good, m_dir.path(), u"无法写入文档"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun r = run({u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--input"_s, c.input, u"--output"_s, c.output});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.stderrText.contains(c.message)) << r.stderrText.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out()));
+        EXPECT_FALSE(QFileInfo::exists(missingFolder));
+    }
+    // Nothing but the two inputs in the folder: no temporary files left behind.
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+} // namespace

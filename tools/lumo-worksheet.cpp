@@ -1,0 +1,161 @@
+// lumo-worksheet --model words|polyphonic --kind N --input FILE --output OUT.docx
+// Writes one worksheet from a UTF-8 word list with the same exporter as the window's export commands.
+#include "export/ExportError.h"
+#include "export/WordListParser.h"
+#include "export/uCLS_Export.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringDecoder>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <optional>
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+void usage(std::FILE* to)
+{
+    std::fputs("usage: lumo-worksheet --model words|polyphonic --kind N --input FILE --output OUT.docx\n"
+               "  words:      kind 0 根据拼音写汉字, 1 根据词语写拼音, 2 词语复习资料\n"
+               "  polyphonic: kind 0 多音字测试卷, 1 多音字资料\n"
+               "FILE is UTF-8 text; OUT.docx is replaced only when the worksheet is complete.\n",
+               to);
+}
+
+void complain(const QString& message)
+{
+    const QByteArray text = QStringLiteral("lumo-worksheet: %1\n").arg(message).toUtf8();
+    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
+}
+
+int badArguments(const QString& message)
+{
+    complain(message);
+    usage(stderr);
+    return kExitUsage;
+}
+
+std::optional<int> parseKind(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (!ok || text.trimmed() != text)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QString model;
+    QString kindText;
+    QString input;
+    QString output;
+    bool haveModel = false, haveKind = false, haveInput = false, haveOutput = false;
+
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == u"--help" || arg == u"-h") {
+            usage(stdout);
+            return 0;
+        }
+        struct Option
+        {
+            const char16_t* name;
+            QString* value;
+            bool* seen;
+        };
+        const Option options[] = {{u"--model", &model, &haveModel},
+                                  {u"--kind", &kindText, &haveKind},
+                                  {u"--input", &input, &haveInput},
+                                  {u"--output", &output, &haveOutput}};
+        bool matched = false;
+        for (const Option& option : options) {
+            const QString name = QString::fromUtf16(option.name);
+            QString value;
+            if (arg == name) {
+                if (i + 1 >= argc)
+                    return badArguments(QStringLiteral("%1 needs a value").arg(name));
+                value = QString::fromLocal8Bit(argv[++i]);
+            } else if (arg.startsWith(name + u'=')) {
+                value = arg.mid(name.size() + 1);
+            } else {
+                continue;
+            }
+            if (*option.seen)
+                return badArguments(QStringLiteral("%1 given twice").arg(name));
+            *option.seen = true;
+            *option.value = value;
+            matched = true;
+            break;
+        }
+        if (!matched)
+            return badArguments(QStringLiteral("unexpected argument '%1'").arg(arg));
+    }
+    if (!haveModel || !haveKind || !haveInput || !haveOutput)
+        return badArguments(QStringLiteral("--model, --kind, --input and --output are all required"));
+
+    TExportType type;
+    int maxKind;
+    if (model == u"words") {
+        type = etCiYu;
+        maxKind = 2;
+    } else if (model == u"polyphonic") {
+        type = etDuoYinZ;
+        maxKind = 1;
+    } else {
+        return badArguments(QStringLiteral("--model must be 'words' or 'polyphonic', not '%1'").arg(model));
+    }
+    const std::optional<int> kind = parseKind(kindText);
+    if (!kind || *kind < 0 || *kind > maxKind) {
+        return badArguments(
+            QStringLiteral("--kind must be a number from 0 to %1 for --model %2, not '%3'").arg(maxKind).arg(model, kindText));
+    }
+    if (input.isEmpty() || output.isEmpty())
+        return badArguments(QStringLiteral("--input and --output must name files"));
+
+    QFile file(input);
+    if (!file.open(QIODevice::ReadOnly)) {
+        complain(QStringLiteral("无法读取输入文件“%1”：%2").arg(input, file.errorString()));
+        return kExitFailure;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        complain(QStringLiteral("无法读取输入文件“%1”：%2").arg(input, file.errorString()));
+        return kExitFailure;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8); // drops a leading byte-order mark
+    const QString raw = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        complain(QStringLiteral("输入文件“%1”不是有效的 UTF-8 文本。").arg(input));
+        return kExitFailure;
+    }
+    // The lines of the file become the lines of the entry box: joined by CR LF, no break after the last.
+    const QString entryText = WordListParser::splitLines(raw).join(QStringLiteral("\r\n"));
+    if (entryText.isEmpty()) {
+        complain(QStringLiteral("没有要输出的内容！"));
+        return kExitFailure;
+    }
+
+    try {
+        TExport_Word exporter(entryText, type, &defaultPinyinSource(), output);
+        if (type == etCiYu)
+            exporter.ExportCiYu(*kind);
+        else
+            exporter.ExportDuoYinZ(*kind);
+    } catch (const ExportError& error) {
+        complain(error.text());
+        return kExitFailure;
+    } catch (const std::exception& error) {
+        complain(QString::fromUtf8(error.what()));
+        return kExitFailure;
+    }
+    return 0;
+}
