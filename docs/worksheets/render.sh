@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Renders the five worksheets for the sample lists beside this script to PNG pictures, the way a teacher sees
+# them printed: lumo-worksheet -> .docx -> LibreOffice (headless) -> PDF -> pdftoppm.
+# Needs: apt-get install -y libreoffice-writer poppler-utils fonts-noto-cjk
+# Usage: docs/worksheets/render.sh [build folder]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-build}
+tool="$build/app/lumo-worksheet"
+[ -x "$tool" ] || { echo "no $tool: build the lumo-worksheet target first" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Word's Chinese fonts are not on a Linux machine: show them in the Simplified Chinese Noto faces rather than
+# whatever the fallback picks (often the Japanese forms).
+cat > "$work/fonts.conf" <<'CONF'
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <alias binding="strong"><family>宋体</family><prefer><family>Noto Serif CJK SC</family><family>Noto Sans CJK SC</family></prefer></alias>
+  <alias binding="strong"><family>SimSun</family><prefer><family>Noto Serif CJK SC</family><family>Noto Sans CJK SC</family></prefer></alias>
+  <alias binding="strong"><family>黑体</family><prefer><family>Noto Sans CJK SC</family></prefer></alias>
+  <alias binding="strong"><family>SimHei</family><prefer><family>Noto Sans CJK SC</family></prefer></alias>
+  <alias binding="strong"><family>微软雅黑</family><prefer><family>Noto Sans CJK SC</family></prefer></alias>
+  <alias binding="strong"><family>Microsoft YaHei</family><prefer><family>Noto Sans CJK SC</family></prefer></alias>
+</fontconfig>
+CONF
+export FONTCONFIG_FILE="$work/fonts.conf"
+sheets=(
+    "words 0 words.txt 1-pinyin-to-characters"
+    "words 1 words.txt 2-characters-to-pinyin"
+    "words 2 words.txt 3-word-review"
+    "polyphonic 0 polyphonic.txt 4-polyphonic-test"
+    "polyphonic 1 polyphonic.txt 5-polyphonic-review"
+)
+for sheet in "${sheets[@]}"; do
+    read -r model kind input name <<< "$sheet"
+    LUMO_NO_OPEN=1 "$tool" --model "$model" --kind "$kind" --input "$here/$input" --output "$work/$name.docx"
+done
+HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$work"/*.docx > /dev/null
+for sheet in "${sheets[@]}"; do
+    read -r model kind input name <<< "$sheet"
+    pdftoppm -png -r 72 -f 1 -l 1 -singlefile "$work/$name.pdf" "$here/$name"
+done
+ls -l "$here"/*.png
