@@ -1,3 +1,497 @@
 #include "workbench/uLumo_Main.h"
 
-TfrmLumo_Main::TfrmLumo_Main(QWidget* parent) : QMainWindow(parent) {}
+#include "store/Sql.h"
+#include "store/StoreError.h"
+#include "store/udmMain.h"
+#include "store/uWinPublic.h"
+#include "workbench/BackstageView.h"
+#include "workbench/ButtonColumnDelegate.h"
+#include "workbench/EntryGridModel.h"
+#include "workbench/EntryGridView.h"
+#include "workbench/EntryText.h"
+#include "workbench/GlyphIcon.h"
+#include "workbench/RibbonBar.h"
+#include "workbench/RibbonGroup.h"
+#include "workbench/uNeiRong_Edit.h"
+
+#include <QAction>
+#include <QDate>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString HintCiYu = QStringLiteral("输入词语（词与词以逗号分开），就可以输出了！");
+const QString HintDuoYinZ = QStringLiteral("每行对应一个多音字。如“划”，输入“计划,划船” ，就可以输出了！");
+const QString ContactLine = QStringLiteral("Pavex Lumo　联系方式：QQ（待定）　电话（待定）　QQ群（待定）");
+constexpr int GridWidth = 450;
+constexpr int ModeCiYu = 0;
+constexpr int ModeDuoYinZ = 1;
+} // namespace
+
+TfrmLumo_Main::TfrmLumo_Main(const QString& applicationName, QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmLumo_Main"));
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(13);
+    setFont(font);
+
+    buildRibbon();
+    buildPages();
+
+    auto* work = new QWidget(this);
+    work->setObjectName(QStringLiteral("pnlWork"));
+    auto* workLayout = new QVBoxLayout(work);
+    workLayout->setContentsMargins(0, 0, 0, 0);
+    workLayout->setSpacing(0);
+    workLayout->addWidget(rbnMain);
+    workLayout->addWidget(pcMain, 1);
+
+    // The backstage page covers ribbon and content alike while it is open.
+    m_body = new QStackedWidget(this);
+    m_body->setObjectName(QStringLiteral("pnlBody"));
+    m_body->addWidget(work);
+    m_body->addWidget(bgViewMain);
+    setCentralWidget(m_body);
+
+    rbnStatusMain = new QStatusBar(this);
+    rbnStatusMain->setObjectName(QStringLiteral("rbnStatusMain"));
+    rbnStatusMain->setSizeGripEnabled(true);
+    auto* contact = new QLabel(ContactLine, rbnStatusMain);
+    contact->setObjectName(QStringLiteral("rbnStatusMainPanel"));
+    contact->setFixedWidth(400);
+    QFont statusFont(QStringLiteral("Tahoma"));
+    statusFont.setPixelSize(11);
+    contact->setFont(statusFont);
+    rbnStatusMain->addWidget(contact);
+    setStatusBar(rbnStatusMain);
+
+    if (dmMain) {
+        m_gridModel->setSourceModel(dmMain->dsModule());
+        grdLumo->bind(m_gridModel, dmMain->qryModule.cursor());
+    }
+    connect(grdLumo->openColumn(), &ButtonColumnDelegate::buttonClicked, this, [this](int row, int button) {
+        makeRowCurrent(row);
+        grdColOpenPropertiesButtonClick(grdLumo->openColumn(), button);
+    });
+    connect(grdLumo->deleteColumn(), &ButtonColumnDelegate::buttonClicked, this, [this](int row, int button) {
+        makeRowCurrent(row);
+        grdColDelPropertiesButtonClick(grdLumo->deleteColumn(), button);
+    });
+    connect(grdLumo->previewColumn(), &ButtonColumnDelegate::buttonClicked, this,
+            [this](int row, int) { dropDownPreview(row); });
+
+    FormCreate(applicationName);
+}
+
+TfrmLumo_Main::~TfrmLumo_Main()
+{
+    FormDestroy();
+}
+
+QAction* TfrmLumo_Main::addAction(const QString& name, const QString& caption, int tag, const QString& glyph,
+                                  const QColor& tile)
+{
+    auto* action = new QAction(caption, this);
+    action->setObjectName(name);
+    action->setData(tag);
+    action->setIcon(GlyphIcon(glyph, tile));
+    // Large ribbon buttons break their caption at the space; the caption itself keeps it.
+    QString shown = caption;
+    shown.replace(QLatin1Char(' '), QLatin1Char('\n'));
+    action->setIconText(shown);
+    return action;
+}
+
+void TfrmLumo_Main::buildRibbon()
+{
+    const QColor exportTile(0x2b, 0x57, 0x9a);
+    const QColor dataTile(0x21, 0x73, 0x46);
+    actCiYu_Export_Juan_HanZi =
+        addAction(QStringLiteral("actCiYu_Export_Juan_HanZi"), QStringLiteral("根据拼音 写汉字"), 0,
+                  QStringLiteral("字"), exportTile);
+    actCiYu_Export_Juan_PinYin =
+        addAction(QStringLiteral("actCiYu_Export_Juan_PinYin"), QStringLiteral("根据汉字 写拼音"), 1,
+                  QStringLiteral("拼"), exportTile);
+    actCiYu_Export_ZiLiao = addAction(QStringLiteral("actCiYu_Export_ZiLiao"), QStringLiteral("输出资料"), 2,
+                                      QStringLiteral("资"), exportTile);
+    actDuoYinZ_Export_Juan = addAction(QStringLiteral("actDuoYinZ_Export_Juan"), QStringLiteral("写出拼音 并组词"),
+                                       0, QStringLiteral("多"), exportTile);
+    actDuoYinZ_Export_ZiLiao = addAction(QStringLiteral("actDuoYinZ_Export_ZiLiao"), QStringLiteral("输出资料"), 1,
+                                         QStringLiteral("资"), exportTile);
+    actClearData = addAction(QStringLiteral("actClearData"), QStringLiteral("清空 录入框"), 0, QStringLiteral("清"),
+                             QColor(0xc0, 0x39, 0x2b));
+    actSaveData = addAction(QStringLiteral("actSaveData"), QStringLiteral("保存当前 编辑数据"), 0,
+                            QStringLiteral("存"), dataTile);
+
+    for (QAction* action : {actCiYu_Export_Juan_HanZi, actCiYu_Export_Juan_PinYin, actCiYu_Export_ZiLiao})
+        connect(action, &QAction::triggered, this, [this, action] { actCiYu_Export_Juan_HanZiExecute(action); });
+    for (QAction* action : {actDuoYinZ_Export_Juan, actDuoYinZ_Export_ZiLiao})
+        connect(action, &QAction::triggered, this, [this, action] { actDuoYinZ_Export_JuanExecute(action); });
+    connect(actClearData, &QAction::triggered, this, [this] { actClearDataExecute(actClearData); });
+    connect(actSaveData, &QAction::triggered, this, [this] { actSaveDataExecute(actSaveData); });
+
+    rbnMain = new RibbonBar(QStringLiteral("rbnMain"), QStringLiteral("数据备份、还原与帮助"), this);
+
+    // The colour buttons carry no command; the look changes only through the settings file.
+    rbnMain->addQuickAccessButton(QStringLiteral("btnBlack"), QStringLiteral("黑色"), ColourIcon(QColor(0x30, 0x30, 0x30)));
+    rbnMain->addQuickAccessButton(QStringLiteral("btnSilver"), QStringLiteral("银色"), ColourIcon(QColor(0xc8, 0xcc, 0xd2)));
+    rbnMain->addQuickAccessButton(QStringLiteral("btnBlue"), QStringLiteral("蓝色"), ColourIcon(QColor(0x2b, 0x57, 0x9a)));
+    rbnMain->addQuickAccessButton(QStringLiteral("btnCamera"), QStringLiteral("棕色"), ColourIcon(QColor(0x8b, 0x5a, 0x2b)));
+    btn8 = rbnMain->addQuickAccessButton(QStringLiteral("btn8"), QStringLiteral("优化数据库"),
+                                         GlyphIcon(QStringLiteral("优"), dataTile, 16));
+    connect(btn8, &QToolButton::clicked, this, &TfrmLumo_Main::btn8Click);
+
+    rbnTabCiYu = rbnMain->addTab(QStringLiteral("rbnTabCiYu"), QStringLiteral("词语"));
+    barExport_CiYu = rbnMain->addGroup(rbnTabCiYu, QStringLiteral("barExport_CiYu"), QStringLiteral("输出－词语"));
+    barExport_CiYu->addLargeButton(QStringLiteral("btn1"), actCiYu_Export_Juan_HanZi, 68);
+    barExport_CiYu->addLargeButton(QStringLiteral("btn2"), actCiYu_Export_Juan_PinYin, 68);
+    barExport_CiYu->addLargeButton(QStringLiteral("btn3"), actCiYu_Export_ZiLiao, 68);
+    barData_Operate_CiYu =
+        rbnMain->addGroup(rbnTabCiYu, QStringLiteral("barData_Operate_CiYu"), QStringLiteral("数据操作－词语"));
+    barData_Operate_CiYu->addLargeButton(QStringLiteral("btn6"), actClearData, 68);
+    barData_Operate_CiYu->addLargeButton(QStringLiteral("btn7"), actSaveData);
+
+    rbnTabDuoYinZ = rbnMain->addTab(QStringLiteral("rbnTabDuoYinZ"), QStringLiteral("多音字"));
+    barExport_DuoYinZ =
+        rbnMain->addGroup(rbnTabDuoYinZ, QStringLiteral("barExport_DuoYinZ"), QStringLiteral("输出－多音字"));
+    barExport_DuoYinZ->addLargeButton(QStringLiteral("btn4"), actDuoYinZ_Export_Juan);
+    barExport_DuoYinZ->addLargeButton(QStringLiteral("btn5"), actDuoYinZ_Export_ZiLiao);
+    // The same two items as on the 词语 tab, each placed a second time.
+    barDataOperate_DuoYinZ =
+        rbnMain->addGroup(rbnTabDuoYinZ, QStringLiteral("barDataOperate_DuoYinZ"), QStringLiteral("数据操作－多音字"));
+    barDataOperate_DuoYinZ->addLargeButton(QStringLiteral("btn6"), actClearData, 68);
+    barDataOperate_DuoYinZ->addLargeButton(QStringLiteral("btn7"), actSaveData);
+
+    rbnTabZiLiao_Quilmet = rbnMain->addTab(QStringLiteral("rbnTabZiLiao_Quilmet"), QStringLiteral("PavexQuilmet"));
+    barHome = rbnMain->addGroup(rbnTabZiLiao_Quilmet, QStringLiteral("barHome"), QStringLiteral("官方资料"));
+    // The companion-page buttons; their pages come with the companion browser.
+    const struct
+    {
+        const char* name;
+        const char* caption;
+        const char* glyph;
+    } companions[] = {
+        {"btnIntroduction_Quilmet", "Quilmet 软件介绍", "介"}, {"btn10", "Quilmet 学习方法", "学"},
+        {"btn11", "Quilmet操作 教学视频", "视"},                {"btn12", "Quilmet软件 实战交流", "交"},
+        {"btn9", "官方网站", "网"},                              {"btn13", "联系方式", "联"},
+    };
+    int tag = 0;
+    for (const auto& companion : companions) {
+        auto* action = addAction(QString::fromUtf8(companion.name) + QStringLiteral("Action"),
+                                 QString::fromUtf8(companion.caption), tag, QString::fromUtf8(companion.glyph),
+                                 QColor(0x6a, 0x4c, 0x93));
+        QToolButton* button = barHome->addLargeButton(QString::fromUtf8(companion.name), action);
+        button->setProperty("Tag", tag);
+        ++tag;
+    }
+
+    bgViewMain = new BackstageView(this);
+    connect(rbnMain, &RibbonBar::applicationButtonClicked, this, [this] { showBackstage(true); });
+    connect(bgViewMain, &BackstageView::backRequested, this, [this] { showBackstage(false); });
+    connect(bgViewMain->backupButton(), &QPushButton::clicked, this, &TfrmLumo_Main::btnBackupClick);
+    connect(bgViewMain->restoreButton(), &QPushButton::clicked, this, &TfrmLumo_Main::btnRestoreClick);
+}
+
+void TfrmLumo_Main::buildPages()
+{
+    pcMain = new QStackedWidget(this);
+    pcMain->setObjectName(QStringLiteral("pcMain"));
+
+    tsLuRu = new QWidget(pcMain);
+    tsLuRu->setObjectName(QStringLiteral("tsLuRu"));
+    grpMain = new QGroupBox(tsLuRu);
+    grpMain->setObjectName(QStringLiteral("grpMain"));
+    // The long mode hint must not keep the splitter from narrowing the entry box.
+    grpMain->setMinimumWidth(160);
+    mmoMain = new QPlainTextEdit(grpMain);
+    mmoMain->setObjectName(QStringLiteral("mmoMain"));
+    mmoMain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont entryFont(QStringLiteral("微软雅黑"));
+    entryFont.setPixelSize(16);
+    mmoMain->setFont(entryFont);
+    auto* groupLayout = new QVBoxLayout(grpMain);
+    groupLayout->setContentsMargins(4, 4, 4, 4);
+    groupLayout->addWidget(mmoMain);
+
+    m_gridModel = new EntryGridModel(this);
+    grdLumo = new EntryGridView(tsLuRu);
+
+    split1 = new QSplitter(Qt::Horizontal, tsLuRu);
+    split1->setObjectName(QStringLiteral("split1"));
+    split1->setHandleWidth(4);
+    split1->setChildrenCollapsible(false);
+    split1->addWidget(grpMain);
+    split1->addWidget(grdLumo);
+    // The list keeps its width when the window grows; the entry box takes the rest.
+    split1->setStretchFactor(0, 1);
+    split1->setStretchFactor(1, 0);
+    auto* entryLayout = new QVBoxLayout(tsLuRu);
+    entryLayout->setContentsMargins(0, 0, 0, 0);
+    entryLayout->addWidget(split1);
+
+    tsQuilmet = new QWidget(pcMain);
+    tsQuilmet->setObjectName(QStringLiteral("tsQuilmet"));
+    wbQuilmetHost = new QWidget(tsQuilmet);
+    wbQuilmetHost->setObjectName(QStringLiteral("wbQuilmetHost"));
+    auto* quilmetLayout = new QVBoxLayout(tsQuilmet);
+    quilmetLayout->setContentsMargins(0, 0, 0, 0);
+    quilmetLayout->addWidget(wbQuilmetHost);
+
+    // Never shown: it carries the preview that the list's 内容 column drops down.
+    tsInvisible = new QWidget(pcMain);
+    tsInvisible->setObjectName(QStringLiteral("tsInvisible"));
+    m_popup = new QFrame(tsInvisible, Qt::Popup);
+    m_popup->setObjectName(QStringLiteral("pnlPopup"));
+    m_popup->setFrameShape(QFrame::StyledPanel);
+    mmoPopup = new QPlainTextEdit(m_popup);
+    mmoPopup->setObjectName(QStringLiteral("mmoPopup"));
+    mmoPopup->setReadOnly(true);
+    mmoPopup->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* popupLayout = new QVBoxLayout(m_popup);
+    popupLayout->setContentsMargins(1, 1, 1, 1);
+    popupLayout->addWidget(mmoPopup);
+    m_popup->resize(360, 220);
+
+    pcMain->addWidget(tsLuRu);
+    pcMain->addWidget(tsQuilmet);
+    pcMain->addWidget(tsInvisible);
+}
+
+void TfrmLumo_Main::FormCreate(const QString& applicationName)
+{
+    setWindowTitle(applicationName);
+
+    // Sized to the desktop's work area rather than maximised.
+    if (const QScreen* area = screen())
+        setGeometry(area->availableGeometry());
+
+    pcMain->setCurrentWidget(tsLuRu);
+
+    // Only after the first tab is active does a change of tab run its handler.
+    rbnMain->setActiveTabIndex(ModeCiYu);
+    connect(rbnMain, &RibbonBar::tabChanged, this, &TfrmLumo_Main::rbnMainTabChanged);
+
+    const int total = qMax(split1->width(), width());
+    split1->setSizes({qMax(total - GridWidth - split1->handleWidth(), 1), GridWidth});
+
+    mmoMain->clear();
+    grpMain->setTitle(HintCiYu);
+}
+
+void TfrmLumo_Main::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmLumo_Main::FormShow()
+{
+    RunGuarded([this] { GetData(); });
+}
+
+void TfrmLumo_Main::FormDestroy()
+{
+    // Whatever the page hosts hold goes before the rest of the window.
+    for (QWidget* host : {wbQuilmetHost, bgViewMain->helpHost()})
+        qDeleteAll(host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
+int TfrmLumo_Main::modeIndex() const
+{
+    return rbnMain->activeTabIndex();
+}
+
+QString TfrmLumo_Main::entryText() const
+{
+    return EntryText::fromBox(mmoMain);
+}
+
+void TfrmLumo_Main::setExportRunner(ExportRunner runner)
+{
+    m_exportRunner = runner ? std::move(runner) : ExportRunner(&TfrmLumo_Main::RunExporter);
+}
+
+TListQuery& TfrmLumo_Main::listQuery() const
+{
+    if (!dmMain)
+        throw StoreError(QStringLiteral("数据模块尚未创建。"));
+    return dmMain->qryModule;
+}
+
+void TfrmLumo_Main::GetData()
+{
+    const int mode = modeIndex();
+    ReloadQuery(listQuery(), Sql::List);
+    FilterQuery(listQuery(), mode);
+}
+
+void TfrmLumo_Main::refreshList()
+{
+    TListQuery& query = listQuery();
+    const QString current = query.currentId();
+    ReloadQuery(query, Sql::List);
+    query.locate(current);
+}
+
+void TfrmLumo_Main::rbnMainTabChanged()
+{
+    RunGuarded([this] {
+        pcMain->setCurrentWidget(rbnMain->activeTab() == rbnTabZiLiao_Quilmet ? tsQuilmet : tsLuRu);
+        const int mode = modeIndex();
+        if (mode == ModeCiYu)
+            grpMain->setTitle(HintCiYu);
+        else if (mode == ModeDuoYinZ)
+            grpMain->setTitle(HintDuoYinZ);
+        GetData();
+    });
+}
+
+void TfrmLumo_Main::showBackstage(bool show)
+{
+    m_popup->hide();
+    m_body->setCurrentWidget(show ? static_cast<QWidget*>(bgViewMain) : m_body->widget(0));
+    if (show)
+        bgViewMain->setFocus();
+}
+
+void TfrmLumo_Main::actClearDataExecute(QObject*)
+{
+    RunGuarded([this] {
+        if (QuestionBox(QStringLiteral("确认要清除吗?")))
+            mmoMain->clear();
+    });
+}
+
+void TfrmLumo_Main::actSaveDataExecute(QObject*)
+{
+    RunGuarded([this] {
+        const int mode = modeIndex();
+        // Only the stored copy loses its surrounding blank lines; the box keeps them.
+        const QString content = EntryText::trimControls(entryText());
+        if (content.isEmpty()) {
+            WarningBox(QStringLiteral("没有要储存的内容!"));
+            return;
+        }
+        const QString title =
+            UserDialogs().inputBox(QStringLiteral("标题(关键字)"), QStringLiteral("请输入:"), QStringLiteral("自录内容"));
+        QString newId;
+        if (!title.isEmpty()) {
+            newId = NewRecordID();
+            const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+            ExecuteSQL(Sql::Insert, {newId, today, title, mode, content});
+        }
+        refreshList();
+        listQuery().locate(newId);
+    });
+}
+
+QString TfrmLumo_Main::GetNeiRong()
+{
+    QString result;
+    const QString id = listQuery().currentId();
+    QSqlQuery entry = OpenQuery(Sql::OneEntry, {id});
+    if (entry.next())
+        result = entry.value(QStringLiteral("LumoNR")).toString();
+    return result;
+}
+
+void TfrmLumo_Main::makeRowCurrent(int row)
+{
+    RunGuarded([this, row] { listQuery().setCurrentRow(row); });
+}
+
+void TfrmLumo_Main::grdColOpenPropertiesButtonClick(QObject*, int buttonIndex)
+{
+    RunGuarded([this, buttonIndex] {
+        if (buttonIndex == 0) {
+            EntryText::toBox(mmoMain, GetNeiRong());
+        } else if (buttonIndex == 1) {
+            const QString content = GetNeiRong();
+            EntryText::appendToBox(mmoMain, QStringLiteral(" \r\n") + content);
+        }
+    });
+}
+
+void TfrmLumo_Main::grdColDelPropertiesButtonClick(QObject*, int buttonIndex)
+{
+    RunGuarded([this, buttonIndex] {
+        if (buttonIndex == 0) {
+            DeleteCurrentRecord(listQuery());
+        } else if (buttonIndex == 1) {
+            TfrmNeiRong_Edit dialog(this);
+            dialog.id = listQuery().currentId();
+            if (dialog.exec() == QDialog::Accepted)
+                refreshList();
+        }
+    });
+}
+
+bool TfrmLumo_Main::grdColNeiRongPreviewPropertiesPopup(QObject*)
+{
+    return RunGuarded([this] { EntryText::toBox(mmoPopup, GetNeiRong()); });
+}
+
+void TfrmLumo_Main::dropDownPreview(int row)
+{
+    makeRowCurrent(row);
+    if (!grdColNeiRongPreviewPropertiesPopup(grdLumo->previewColumn()))
+        return;
+    // Under the cell, its right edge on the cell's, kept on the screen.
+    const QRect cell = grdLumo->visualRect(m_gridModel->index(row, EntryGridModel::ColNeiRongPreview));
+    QPoint topLeft = grdLumo->viewport()->mapToGlobal(QPoint(cell.right() + 1 - m_popup->width(), cell.bottom() + 1));
+    if (const QScreen* area = grdLumo->screen()) {
+        const QRect bounds = area->availableGeometry();
+        topLeft.setX(qBound(bounds.left(), topLeft.x(), qMax(bounds.left(), bounds.right() + 1 - m_popup->width())));
+        if (topLeft.y() + m_popup->height() > bounds.bottom() + 1)
+            topLeft.setY(grdLumo->viewport()->mapToGlobal(cell.topLeft()).y() - m_popup->height());
+    }
+    m_popup->move(topLeft);
+    m_popup->show();
+    mmoPopup->moveCursor(QTextCursor::Start);
+    mmoPopup->setFocus();
+}
+
+void TfrmLumo_Main::actCiYu_Export_Juan_HanZiExecute(QObject* sender)
+{
+    runExport(sender, etCiYu);
+}
+
+void TfrmLumo_Main::actDuoYinZ_Export_JuanExecute(QObject* sender)
+{
+    runExport(sender, etDuoYinZ);
+}
+
+void TfrmLumo_Main::RunExporter(const QString& entryText, TExportType model, int kind)
+{
+    TExport_Word exporter(entryText, model);
+    if (model == etDuoYinZ)
+        exporter.ExportDuoYinZ(kind);
+    else
+        exporter.ExportCiYu(kind);
+}
+
+void TfrmLumo_Main::runExport(QObject* sender, TExportType model)
+{
+    RunGuarded([this, sender, model] {
+        const QString text = entryText();
+        // Only the empty text is refused: blanks, commas and line breaks go to the parser.
+        if (text.isEmpty()) {
+            WarningBox(QStringLiteral("没有要输出的内容！"));
+            return;
+        }
+        const auto* action = qobject_cast<const QAction*>(sender);
+        const int kind = action ? action->data().toInt() : 0;
+        m_exportRunner(text, model, kind);
+    });
+}

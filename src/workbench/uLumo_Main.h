@@ -1,10 +1,126 @@
 #pragma once
 
+#include "export/uCLS_Export.h"
+
 #include <QMainWindow>
 
+#include <functional>
+
+class BackstageView;
+class EntryGridModel;
+class EntryGridView;
+class QAction;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
+class QStatusBar;
+class QToolButton;
+class RibbonBar;
+class RibbonGroup;
+class TListQuery;
+
+// The program's working window. The active ribbon tab is the mode: 词语 (0), 多音字 (1) and the
+// companion pages (2). In the first two the entry box stands beside the list of the entries saved
+// in that mode. Every command runs guarded: a failure is shown and the window keeps working.
 class TfrmLumo_Main : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TfrmLumo_Main(QWidget* parent = nullptr);
+    explicit TfrmLumo_Main(const QString& applicationName, QWidget* parent = nullptr);
+    ~TfrmLumo_Main() override;
+
+    // Loads the list for the current mode: every entry, latest date first, the mode's rows shown.
+    void GetData();
+    // The content of the entry in the list's current row, read from the database each time.
+    QString GetNeiRong();
+
+    // The index of the active ribbon tab.
+    int modeIndex() const;
+    // The entry box's text, lines joined by CR LF.
+    QString entryText() const;
+
+    // Runs one export: the entry text, the model and the kind (the action's Tag). The default
+    // creates the exporter for this one command; tests may put their own in its place.
+    using ExportRunner = std::function<void(const QString& entryText, TExportType model, int kind)>;
+    static void RunExporter(const QString& entryText, TExportType model, int kind);
+    void setExportRunner(ExportRunner runner);
+
+public slots:
+    void rbnMainTabChanged();
+    void actClearDataExecute(QObject* sender);
+    void actSaveDataExecute(QObject* sender);
+    // Button 0 opens the row's entry into the entry box, button 1 appends it.
+    void grdColOpenPropertiesButtonClick(QObject* sender, int buttonIndex);
+    // Button 0 deletes the row's entry after asking, button 1 edits it.
+    void grdColDelPropertiesButtonClick(QObject* sender, int buttonIndex);
+    // Fills the preview before it drops down; false when reading failed (nothing drops down).
+    bool grdColNeiRongPreviewPropertiesPopup(QObject* sender);
+    void actCiYu_Export_Juan_HanZiExecute(QObject* sender);
+    void actDuoYinZ_Export_JuanExecute(QObject* sender);
+    // Backup, restore and compaction.
+    void btnBackupClick();
+    void btnRestoreClick();
+    void btn8Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate(const QString& applicationName);
+    void FormShow();
+    void FormDestroy();
+
+    void buildRibbon();
+    void buildPages();
+    QAction* addAction(const QString& name, const QString& caption, int tag, const QString& glyph,
+                       const QColor& tile);
+    void showBackstage(bool show);
+    TListQuery& listQuery() const;
+    // Reads the list again from the database; the mode filter and the current entry stay.
+    void refreshList();
+    void makeRowCurrent(int row);
+    void dropDownPreview(int row);
+    void runExport(QObject* sender, TExportType model);
+
+    // The ribbon, its tabs, groups and actions.
+    RibbonBar* rbnMain = nullptr;
+    QWidget* rbnTabCiYu = nullptr;
+    QWidget* rbnTabDuoYinZ = nullptr;
+    QWidget* rbnTabZiLiao_Quilmet = nullptr;
+    RibbonGroup* barExport_CiYu = nullptr;
+    RibbonGroup* barData_Operate_CiYu = nullptr;
+    RibbonGroup* barExport_DuoYinZ = nullptr;
+    RibbonGroup* barDataOperate_DuoYinZ = nullptr;
+    RibbonGroup* barHome = nullptr;
+    QAction* actCiYu_Export_Juan_HanZi = nullptr;
+    QAction* actCiYu_Export_Juan_PinYin = nullptr;
+    QAction* actCiYu_Export_ZiLiao = nullptr;
+    QAction* actDuoYinZ_Export_Juan = nullptr;
+    QAction* actDuoYinZ_Export_ZiLiao = nullptr;
+    QAction* actClearData = nullptr;
+    QAction* actSaveData = nullptr;
+    QToolButton* btn8 = nullptr;
+    BackstageView* bgViewMain = nullptr;
+
+    // The body: the page control and its sheets.
+    QStackedWidget* m_body = nullptr;
+    QStackedWidget* pcMain = nullptr;
+    QWidget* tsLuRu = nullptr;
+    QWidget* tsQuilmet = nullptr;
+    QWidget* tsInvisible = nullptr;
+    QWidget* wbQuilmetHost = nullptr;
+    QSplitter* split1 = nullptr;
+    QGroupBox* grpMain = nullptr;
+    QPlainTextEdit* mmoMain = nullptr;
+    EntryGridView* grdLumo = nullptr;
+    EntryGridModel* m_gridModel = nullptr;
+    QFrame* m_popup = nullptr;
+    QPlainTextEdit* mmoPopup = nullptr;
+    QStatusBar* rbnStatusMain = nullptr;
+
+    ExportRunner m_exportRunner = &TfrmLumo_Main::RunExporter;
 };

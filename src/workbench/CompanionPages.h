@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+#include <array>
+#include <optional>
+
+class QObject;
+class QWebEngineView;
+
+// The six companion pages, indexed by the Tag of the button that shows them: a file in Custom/,
+// or a web address. The addresses are placeholders under example.com.
+inline constexpr std::array<const char*, 6> CompanionLinks = {
+    "Introduction_Quilmet.mht",                 // 0 "Quilmet 软件介绍", also the start page
+    "Quilmet_GL.mht",                           // 1 "Quilmet 学习方法"
+    "http://www.example.com/quilmet/video.html", // 2 "Quilmet操作 教学视频"
+    "Quilmet_ShiZhan.mht",                      // 3 "Quilmet软件 实战交流"
+    "http://www.example.com/",                  // 4 "官方网站"
+    "Contact.mht",                              // 5 "联系方式"
+};
+
+// The page of the backstage tab "使用说明".
+inline constexpr char HelpPageName[] = "Help.mht";
+
+// Where an entry of CompanionLinks leads: an entry that begins with "http://" (case-sensitive) as
+// it stands, any other entry as the file appFolder + "Custom/" + entry.
+QUrl CompanionLocation(const QString& entry, const QString& appFolder);
+// The page of the button with this Tag; empty for a Tag outside the table.
+QUrl CompanionLocationForTag(int tag, const QString& appFolder);
+// The Tag a sender carries in its "Tag" property; none when it has no such property or the
+// property is not a whole number.
+std::optional<int> SenderTag(const QObject* sender);
+
+// An embedded browser for the help and companion pages: shows local .mht files and web pages
+// inside the window. Loading goes on inside the browser; nothing here waits for it or checks it.
+class PageBrowser : public QWidget
+{
+    Q_OBJECT
+public:
+    PageBrowser(const QString& objectName, QWidget* parent);
+    ~PageBrowser() override;
+
+    void Navigate(const QUrl& location);
+    // The last location the program sent the browser to.
+    QUrl location() const { return m_location; }
+    // The web view; null while the web engine is switched off.
+    QWebEngineView* view() const { return m_view; }
+
+    // On by default; LUMO_NO_WEBENGINE=1 in the environment switches it off, so that tests of
+    // other windows need not start a web engine. Off, a browser records its location only.
+    static bool engineEnabled();
+    static void setEngineEnabled(bool enabled);
+
+private:
+    QPointer<QWebEngineView> m_view;
+    QUrl m_location;
+};

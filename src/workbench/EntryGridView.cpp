@@ -1,0 +1,198 @@
+#include "workbench/EntryGridView.h"
+
+#include "workbench/ButtonColumnDelegate.h"
+#include "workbench/EntryGridModel.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPainter>
+#include <QSignalBlocker>
+
+EntryGridView::EntryGridView(QWidget* parent)
+    : QTableView(parent),
+      m_open(new ButtonColumnDelegate(QStringLiteral("grdColOpen"), {QStringLiteral("打开"), QStringLiteral("追加")},
+                                      this)),
+      m_preview(new ButtonColumnDelegate(QStringLiteral("grdColNeiRongPreview"), {}, this)),
+      m_delete(new ButtonColumnDelegate(QStringLiteral("grdColDel"), {QStringLiteral("删除"), QStringLiteral("修改")},
+                                        this))
+{
+    setObjectName(QStringLiteral("grdLumo"));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    verticalHeader()->hide();
+    // Fixed row heights: no row is measured, so ten thousand rows show at once.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 12);
+
+    QHeaderView* header = horizontalHeader();
+    header->setDefaultAlignment(Qt::AlignCenter);
+    header->setSectionsMovable(false);
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(8);
+    // No column customisation of any kind: the hidden columns can never be brought back.
+    header->setContextMenuPolicy(Qt::NoContextMenu);
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicatorClearable(false);
+    {
+        const QSignalBlocker blocker(header);
+        header->setSortIndicator(-1, Qt::AscendingOrder);
+    }
+    connect(header, &QHeaderView::sortIndicatorChanged, this, &EntryGridView::onSortIndicatorChanged);
+
+    m_emptyText = QStringLiteral("<没有任何记录>");
+}
+
+void EntryGridView::bind(EntryGridModel* model, QItemSelectionModel* cursor)
+{
+    m_model = model;
+    m_cursor = cursor;
+    setModel(model);
+    setItemDelegateForColumn(EntryGridModel::ColOpen, m_open);
+    setItemDelegateForColumn(EntryGridModel::ColNeiRongPreview, m_preview);
+    setItemDelegateForColumn(EntryGridModel::ColDel, m_delete);
+    applyColumns();
+
+    // A reset may rebuild the header's sections; hide and share again each time.
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        applyColumns();
+        followCursor();
+    });
+    connect(model, &QAbstractItemModel::layoutChanged, this, &EntryGridView::followCursor);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &EntryGridView::followCursor);
+    if (cursor)
+        connect(cursor, &QItemSelectionModel::currentChanged, this, &EntryGridView::followCursor);
+    followCursor();
+}
+
+void EntryGridView::setEmptyText(const QString& text)
+{
+    m_emptyText = text;
+    viewport()->update();
+}
+
+int EntryGridView::designWidth(int column)
+{
+    switch (column) {
+    case EntryGridModel::ColOpen:
+        return 108;
+    case EntryGridModel::ColRiQi:
+        return 97;
+    case EntryGridModel::ColBiaoTi:
+        return 128;
+    case EntryGridModel::ColFenLei:
+        return 100;
+    case EntryGridModel::ColNeiRongPreview:
+        return 41;
+    case EntryGridModel::ColDel:
+        return 74;
+    default:
+        return 0;
+    }
+}
+
+void EntryGridView::applyColumns()
+{
+    QHeaderView* header = horizontalHeader();
+    for (int column = 0; column < EntryGridModel::ColumnCount; ++column)
+        header->setSectionResizeMode(column, QHeaderView::Fixed);
+    setColumnHidden(EntryGridModel::ColID, true);
+    setColumnHidden(EntryGridModel::ColFenLei, true);
+    shareWidths();
+}
+
+void EntryGridView::shareWidths()
+{
+    if (!m_model)
+        return;
+    int total = 0;
+    int lastVisible = -1;
+    for (int column = 0; column < EntryGridModel::ColumnCount; ++column) {
+        if (!isColumnHidden(column)) {
+            total += designWidth(column);
+            lastVisible = column;
+        }
+    }
+    if (total == 0)
+        return;
+    const int available = viewport()->width();
+    int used = 0;
+    for (int column = 0; column < EntryGridModel::ColumnCount; ++column) {
+        if (isColumnHidden(column))
+            continue;
+        // The last column takes what rounding left over, so the columns fill the grid exactly.
+        const int width = column == lastVisible ? available - used : designWidth(column) * available / total;
+        setColumnWidth(column, qMax(width, 8));
+        used += width;
+    }
+}
+
+void EntryGridView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    shareWidths();
+}
+
+void EntryGridView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (!m_model || m_model->rowCount() > 0)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    const QRect firstRow(0, 0, viewport()->width(), verticalHeader()->defaultSectionSize());
+    painter.drawText(firstRow, Qt::AlignCenter, m_emptyText);
+}
+
+void EntryGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_syncing || !m_cursor || !m_model || !current.isValid())
+        return;
+    const QAbstractItemModel* list = m_cursor->model();
+    if (!list || current.row() >= list->rowCount())
+        return;
+    if (m_cursor->currentIndex().row() == current.row())
+        return;
+    m_syncing = true;
+    m_cursor->setCurrentIndex(list->index(current.row(), 0),
+                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_syncing = false;
+}
+
+void EntryGridView::followCursor()
+{
+    if (m_syncing || !m_cursor || !m_model || !selectionModel())
+        return;
+    const QModelIndex listCurrent = m_cursor->currentIndex();
+    m_syncing = true;
+    if (!listCurrent.isValid() || listCurrent.row() >= m_model->rowCount()) {
+        selectionModel()->clear();
+    } else if (currentIndex().row() != listCurrent.row() || !selectionModel()->isRowSelected(listCurrent.row())) {
+        const int column = currentIndex().isValid() ? currentIndex().column() : int(EntryGridModel::ColRiQi);
+        const QModelIndex here = m_model->index(listCurrent.row(), column);
+        selectionModel()->setCurrentIndex(here, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(here);
+    }
+    m_syncing = false;
+}
+
+void EntryGridView::onSortIndicatorChanged(int column, Qt::SortOrder order)
+{
+    if (!EntryGridModel::isSortable(column)) {
+        // Only date and title sort; any other header click leaves the indicator where it was.
+        const QSignalBlocker blocker(horizontalHeader());
+        horizontalHeader()->setSortIndicator(m_sortColumn, m_sortOrder);
+        return;
+    }
+    m_sortColumn = column;
+    m_sortOrder = order;
+    if (m_model)
+        m_model->sort(column, order);
+}

@@ -1,0 +1,52 @@
+#include "workbench/EntryText.h"
+
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace EntryText {
+
+QString fromBox(const QPlainTextEdit* box)
+{
+    // toPlainText() would turn non-breaking spaces into spaces; the raw text keeps them and
+    // separates blocks with U+2029. Shift+Enter gives U+2028 inside a block: a line break too.
+    QString text = box->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+    return text;
+}
+
+namespace {
+QString boxLines(const QString& text)
+{
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return lines;
+}
+} // namespace
+
+void toBox(QPlainTextEdit* box, const QString& text)
+{
+    box->setPlainText(boxLines(text));
+}
+
+void appendToBox(QPlainTextEdit* box, const QString& text)
+{
+    QTextCursor end(box->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(boxLines(text));
+}
+
+QString trimControls(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first).unicode() <= 32)
+        ++first;
+    while (last > first && text.at(last - 1).unicode() <= 32)
+        --last;
+    return text.mid(first, last - first);
+}
+
+} // namespace EntryText

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "store/uWinPublic.h"
+
+#include <QPointer>
+
+class QWidget;
+
+// The dialog seam on real widgets: message boxes with the program's captions and icons, the
+// one-line input box and the file dialogs.
+class WidgetDialogs : public IUserDialogs
+{
+public:
+    // Boxes are centred on `parent`, or on the active window when there is none.
+    explicit WidgetDialogs(QWidget* parent = nullptr);
+
+    void setParentWidget(QWidget* parent) { m_parent = parent; }
+
+    void message(Kind kind, const QString& caption, const QString& text) override;
+    bool question(const QString& caption, const QString& text) override;
+    QString inputBox(const QString& caption, const QString& prompt, const QString& preset) override;
+    QString saveFileName(const QString& defaultSuffix, const QString& filter) override;
+    QString openFileName(const QString& defaultSuffix, const QString& filter) override;
+
+    // "备份文件|*.zip" (description|patterns, pairs repeated, patterns split by ';') as Qt writes
+    // it: "备份文件 (*.zip)".
+    static QString qtFilter(const QString& filter);
+    // The name with ".suffix" added when it has none.
+    static QString withDefaultSuffix(const QString& fileName, const QString& defaultSuffix);
+
+private:
+    QWidget* parentWidget() const;
+
+    QPointer<QWidget> m_parent;
+};

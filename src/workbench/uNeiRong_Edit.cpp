@@ -1,0 +1,176 @@
+#include "workbench/uNeiRong_Edit.h"
+
+#include "store/Sql.h"
+#include "store/StoreError.h"
+#include "store/udmMain.h"
+#include "store/uWinPublic.h"
+#include "workbench/EntryText.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+const QString BiaoTi = QStringLiteral("BiaoTi");
+const QString LumoNR = QStringLiteral("LumoNR");
+
+TEditQuery& editQuery()
+{
+    if (!dmMain)
+        throw StoreError(QStringLiteral("数据模块尚未创建。"));
+    return dmMain->qryOther;
+}
+} // namespace
+
+TfrmNeiRong_Edit::TfrmNeiRong_Edit(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      layoutGrpRoot(new QWidget(this)), txtEdtBiaoTi(new QLineEdit(layoutGrpRoot)),
+      mmoNeiRong(new QPlainTextEdit(layoutGrpRoot)), btnOK(new QPushButton(QStringLiteral("确定"), layoutGrpRoot)),
+      btnCancel(new QPushButton(QStringLiteral("取消"), layoutGrpRoot))
+{
+    setObjectName(QStringLiteral("frmNeiRong_Edit"));
+    setWindowTitle(QStringLiteral("编辑存档"));
+    setModal(true);
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(13);
+    setFont(font);
+
+    layoutGrpRoot->setObjectName(QStringLiteral("layoutGrpRoot"));
+    txtEdtBiaoTi->setObjectName(QStringLiteral("txtEdtBiaoTi"));
+    mmoNeiRong->setObjectName(QStringLiteral("mmoNeiRong"));
+    mmoNeiRong->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    btnCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    for (QPushButton* button : {btnOK, btnCancel}) {
+        // Neither is the default button: Enter belongs to the boxes.
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        button->setFixedSize(75, 25);
+    }
+
+    auto* caption = new QLabel(QStringLiteral("标题"), layoutGrpRoot);
+    caption->setBuddy(txtEdtBiaoTi);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(caption);
+    titleRow->addWidget(txtEdtBiaoTi, 1);
+
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(btnOK);
+    buttonRow->addSpacing(12);
+    buttonRow->addWidget(btnCancel);
+    buttonRow->addStretch(1);
+
+    auto* group = new QVBoxLayout(layoutGrpRoot);
+    group->setContentsMargins(10, 10, 10, 10);
+    group->addLayout(titleRow);
+    group->addWidget(mmoNeiRong, 1);
+    group->addLayout(buttonRow);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(layoutGrpRoot);
+
+    connect(btnOK, &QPushButton::clicked, this, &TfrmNeiRong_Edit::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmNeiRong_Edit::btnCancelClick);
+    connect(txtEdtBiaoTi, &QLineEdit::textChanged, this, &TfrmNeiRong_Edit::titleEdited);
+    connect(mmoNeiRong, &QPlainTextEdit::textChanged, this, &TfrmNeiRong_Edit::contentEdited);
+    if (dmMain)
+        connect(&dmMain->qryOther, &TEditQuery::fieldsChanged, this, &TfrmNeiRong_Edit::showFields);
+
+    resize(731, 457);
+    FormCreate();
+}
+
+void TfrmNeiRong_Edit::FormCreate()
+{
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TfrmNeiRong_Edit::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmNeiRong_Edit::FormShow()
+{
+    // A failed load is shown; the dialog still opens, with empty boxes.
+    RunGuarded([this] { GetData(); });
+    showFields();
+    txtEdtBiaoTi->setFocus();
+}
+
+void TfrmNeiRong_Edit::GetData()
+{
+    ReloadQuery(editQuery(), Sql::OneEntry, id);
+}
+
+void TfrmNeiRong_Edit::btnOKClick()
+{
+    // A failed write is shown and the dialog stays open with the change still pending.
+    RunGuarded([this] {
+        PostIfEditing(editQuery());
+        accept();
+    });
+}
+
+void TfrmNeiRong_Edit::btnCancelClick()
+{
+    RunGuarded([this] { editQuery().close(); });
+    reject();
+}
+
+void TfrmNeiRong_Edit::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void TfrmNeiRong_Edit::showFields()
+{
+    if (m_writing || !dmMain)
+        return;
+    const TEditQuery& query = dmMain->qryOther;
+    m_showing = true;
+    txtEdtBiaoTi->setText(query.fieldText(BiaoTi));
+    EntryText::toBox(mmoNeiRong, query.fieldText(LumoNR));
+    m_showing = false;
+}
+
+void TfrmNeiRong_Edit::titleEdited()
+{
+    if (m_showing || !dmMain)
+        return;
+    m_writing = true;
+    dmMain->qryOther.setFieldText(BiaoTi, txtEdtBiaoTi->text());
+    m_writing = false;
+}
+
+void TfrmNeiRong_Edit::contentEdited()
+{
+    if (m_showing || !dmMain)
+        return;
+    m_writing = true;
+    dmMain->qryOther.setFieldText(LumoNR, EntryText::fromBox(mmoNeiRong));
+    m_writing = false;
+}

@@ -1,0 +1,152 @@
+#include "workbench/WidgetDialogs.h"
+
+#include "WorkbenchFixture.h"
+
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(WidgetDialogsTest, FilterInQtsSyntax)
+{
+    const struct
+    {
+        const char* filter;
+        const char* expected;
+    } cases[] = {
+        {"备份文件|*.zip", "备份文件 (*.zip)"},
+        {"图片|*.png;*.jpg", "图片 (*.png *.jpg)"},
+        {"备份文件|*.zip|所有文件|*.*", "备份文件 (*.zip);;所有文件 (*.*)"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        EXPECT_EQ(WidgetDialogs::qtFilter(QString::fromUtf8(c.filter)), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(WidgetDialogsTest, DefaultSuffixOnlyWhenNoneTyped)
+{
+    const struct
+    {
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"/tmp/备份", "/tmp/备份.zip"},
+        {"/tmp/备份.zip", "/tmp/备份.zip"},
+        {"/tmp/备份.tar", "/tmp/备份.tar"},
+        {"/tmp/a.b/备份", "/tmp/a.b/备份.zip"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WidgetDialogs::withDefaultSuffix(QString::fromUtf8(c.name), QStringLiteral("zip")),
+                  QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(WidgetDialogsTest, MessageBoxesCarryCaptionIconAndOk)
+{
+    WidgetDialogs dialogs;
+    const struct
+    {
+        IUserDialogs::Kind kind;
+        QMessageBox::Icon icon;
+    } cases[] = {
+        {IUserDialogs::Kind::Error, QMessageBox::Critical},
+        {IUserDialogs::Kind::Warning, QMessageBox::Warning},
+        {IUserDialogs::Kind::Information, QMessageBox::Information},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        bool seen = false;
+        WhenModal<QMessageBox>([&](QMessageBox* box) {
+            seen = true;
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("提示"));
+            EXPECT_EQ(box->text(), QStringLiteral("没有要储存的内容!"));
+            EXPECT_EQ(box->icon(), c.icon);
+            EXPECT_EQ(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+            box->button(QMessageBox::Ok)->click();
+        });
+        dialogs.message(c.kind, QStringLiteral("提示"), QStringLiteral("没有要储存的内容!"));
+        EXPECT_TRUE(seen);
+    }
+}
+
+TEST(WidgetDialogsTest, QuestionIsYesOnlyOnYes)
+{
+    WidgetDialogs dialogs;
+    const struct
+    {
+        const char* how;
+        bool expected;
+    } cases[] = {{"yes", true}, {"no", false}, {"escape", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        WhenModal<QMessageBox>([&](QMessageBox* box) {
+            EXPECT_EQ(box->icon(), QMessageBox::Warning);
+            EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+            const std::string how = c.how;
+            if (how == "yes")
+                box->button(QMessageBox::Yes)->click();
+            else if (how == "no")
+                box->button(QMessageBox::No)->click();
+            else
+                QTest::keyClick(box, Qt::Key_Escape);
+        });
+        EXPECT_EQ(dialogs.question(QStringLiteral("提示"), QStringLiteral("确认要清除吗?")), c.expected);
+    }
+}
+
+TEST(WidgetDialogsTest, InputBoxGivesThePresetUnlessOk)
+{
+    WidgetDialogs dialogs;
+    const struct
+    {
+        bool ok;
+        const char* expected;
+    } cases[] = {{true, "自录内容秋天"}, {false, "自录内容"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ok);
+        WhenModal<QInputDialog>([&](QInputDialog* box) {
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("标题(关键字)"));
+            EXPECT_EQ(box->labelText(), QStringLiteral("请输入:"));
+            auto* edit = box->findChild<QLineEdit*>();
+            edit->end(false);
+            TypeText(edit, QStringLiteral("秋天"));
+            if (c.ok)
+                box->accept();
+            else
+                box->reject();
+        });
+        EXPECT_EQ(dialogs.inputBox(QStringLiteral("标题(关键字)"), QStringLiteral("请输入:"), QStringLiteral("自录内容")),
+                  QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(WidgetDialogsTest, SaveDialogAddsTheSuffixAndCancelGivesNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    WidgetDialogs dialogs;
+    WhenModal<QFileDialog>([&](QFileDialog* box) {
+        EXPECT_EQ(box->nameFilters(), QStringList{QStringLiteral("备份文件 (*.zip)")});
+        EXPECT_EQ(box->defaultSuffix(), QStringLiteral("zip"));
+        EXPECT_TRUE(box->testOption(QFileDialog::DontConfirmOverwrite));
+        box->setDirectory(dir.path());
+        box->selectFile(dir.filePath(QStringLiteral("备份")));
+        static_cast<QDialog*>(box)->accept();
+    });
+    EXPECT_EQ(dialogs.saveFileName(QStringLiteral("zip"), QStringLiteral("备份文件|*.zip")),
+              dir.filePath(QStringLiteral("备份.zip")));
+
+    WhenModal<QFileDialog>([](QFileDialog* box) { box->reject(); });
+    EXPECT_EQ(dialogs.openFileName(QStringLiteral("zip"), QStringLiteral("备份文件|*.zip")), QString());
+}
+
+} // namespace
