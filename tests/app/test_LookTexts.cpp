@@ -1,0 +1,124 @@
+#include "app/UDevExpressToChinese.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LookTexts : public ::testing::Test
+{
+protected:
+    void SetUp() override { InstallChineseTexts(); }
+};
+
+QStringList actionTexts(const QMenu& menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu.actions())
+        if (!action->isSeparator())
+            texts << action->text();
+    return texts;
+}
+
+} // namespace
+
+TEST_F(LookTexts, StandardDialogButtonsReadInChinese)
+{
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Yes | QDialogButtonBox::No);
+    EXPECT_EQ(box.button(QDialogButtonBox::Ok)->text(), QStringLiteral("确定"));
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+    EXPECT_TRUE(box.button(QDialogButtonBox::Yes)->text().startsWith(QStringLiteral("是")));
+    EXPECT_TRUE(box.button(QDialogButtonBox::No)->text().startsWith(QStringLiteral("否")));
+
+    QMessageBox message(QMessageBox::Question, QStringLiteral("提示"), QStringLiteral("?"),
+                        QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(message.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+    EXPECT_EQ(message.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+}
+
+TEST_F(LookTexts, TheInputDialogShowsChineseButtons)
+{
+    QInputDialog dialog;
+    dialog.setLabelText(QStringLiteral("请输入:"));
+    dialog.show();
+    const auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text(), QStringLiteral("确定"));
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+    dialog.close();
+}
+
+TEST_F(LookTexts, TheContextMenuOfATextBoxIsChinese)
+{
+    QLineEdit edit(QStringLiteral("计划,划船"));
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    const QStringList texts = actionTexts(*menu);
+    ASSERT_FALSE(texts.isEmpty());
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        bool hasChinese = false;
+        for (const QChar c : text)
+            hasChinese = hasChinese || (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF);
+        EXPECT_TRUE(hasChinese);
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("剪切(&T)\tCtrl+X"))) << texts.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(LookTexts, OurOwnWidgetsTextsComeFromTheTable)
+{
+    struct Row
+    {
+        const char* english;
+        const char* chinese;
+    };
+    const Row rows[] = {
+        {"<No data to display>", "<没有任何记录>"},
+        {"Delete record?", "删除数据吗?"},
+        {"Sort Ascending", "升序"},
+        {"Group By Box", "显示/隐藏分组框"},
+        {"begins with", "起始于"},
+        {"(All)", "(全部显示)"},
+        {"(Custom...)", "(定制过滤...)"},
+        {"Customize Quick Access Toolbar", "自定义快捷工具栏"},
+        {"Mi&nimize the Ribbon", "最小化菜单栏"},
+        {"Sunday", "星期日"},
+        {"%s for %s is %s", "%s (%s) 等于 %s"}, // two rows: the later one holds
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.english);
+        EXPECT_EQ(cxGetResourceString(QString::fromUtf8(row.english)), QString::fromUtf8(row.chinese));
+        // Any context of our own: the widgets ask through Qt's translation call.
+        EXPECT_EQ(QCoreApplication::translate("EntryGridView", row.english), QString::fromUtf8(row.chinese));
+    }
+    EXPECT_EQ(cxGetResourceString(QStringLiteral("No such text")), QStringLiteral("No such text"));
+}
+
+TEST_F(LookTexts, ASecondReplacementOfTheSameTextHolds)
+{
+    cxSetResourceString(QStringLiteral("Lumo test text"), QStringLiteral("第一"));
+    cxSetResourceString(QStringLiteral("Lumo test text"), QStringLiteral("第二"));
+    EXPECT_EQ(cxGetResourceString(QStringLiteral("Lumo test text")), QStringLiteral("第二"));
+    EXPECT_EQ(QCoreApplication::translate("AnyContext", "Lumo test text"), QStringLiteral("第二"));
+}
+
+TEST_F(LookTexts, QtsOwnTranslationsComeBeforeOurTable)
+{
+    // "&Undo" is in both, worded differently: Qt's widgets read as Qt's own catalogue has it,
+    // and only a context that Qt does not know falls to our table.
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("撤消(&U)"));
+    EXPECT_EQ(QCoreApplication::translate("EntryGridView", "&Undo"), QStringLiteral("撤销(&U)"));
+}
+
+TEST_F(LookTexts, DateWordsFollowTheChineseLocale)
+{
+    EXPECT_EQ(QLocale().dayName(7), QStringLiteral("星期日"));
+    EXPECT_EQ(QLocale().monthName(1), QStringLiteral("一月"));
+}
