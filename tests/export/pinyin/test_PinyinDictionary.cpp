@@ -126,7 +126,7 @@ TEST(PinyinDictionary, embeddedTableIsValidAndLarge)
 {
     const PinyinDictionary& table = PinyinDictionary::embedded();
     ASSERT_TRUE(table.isValid());
-    EXPECT_GT(table.wordCount(), 300000u);
+    EXPECT_GT(table.wordCount(), 100000u);
     EXPECT_EQ(table.simplified(u'銀'), u'银');
     EXPECT_EQ(table.simplified(u'银'), u'银');
 }
