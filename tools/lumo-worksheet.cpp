@@ -115,8 +115,9 @@ int main(int argc, char* argv[])
     }
     const std::optional<int> kind = parseKind(kindText);
     if (!kind || *kind < 0 || *kind > maxKind) {
-        return badArguments(
-            QStringLiteral("--kind must be a number from 0 to %1 for --model %2, not '%3'").arg(maxKind).arg(model, kindText));
+        return badArguments(QStringLiteral("--kind must be a number from 0 to %1 for --model %2, not '%3'")
+                                .arg(maxKind)
+                                .arg(model, kindText));
     }
     if (input.isEmpty() || output.isEmpty())
         return badArguments(QStringLiteral("--input and --output must name files"));

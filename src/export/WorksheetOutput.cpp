@@ -87,7 +87,8 @@ QString WorksheetOutput::writeNew(const QString& folder, const QString& baseName
     const QDir dir(folder);
     QTemporaryFile temp(dir.filePath(QStringLiteral(".lumo-XXXXXX.part")));
     const auto writeFailed = [&](const QString& reason) {
-        return ExportError(QStringLiteral("无法在文件夹“%1”中写入文档：%2").arg(QDir::toNativeSeparators(folder), reason));
+        return ExportError(
+            QStringLiteral("无法在文件夹“%1”中写入文档：%2").arg(QDir::toNativeSeparators(folder), reason));
     };
     if (!temp.open())
         throw writeFailed(temp.errorString());
@@ -97,11 +98,12 @@ QString WorksheetOutput::writeNew(const QString& folder, const QString& baseName
         throw writeFailed(systemError(errno));
 
     // link() claims the name only if it is free, so two exports in the same second never overwrite each other.
-    const QString stem = safeBaseName(baseName) + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss"));
+    const QString stem =
+        safeBaseName(baseName) + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss"));
     const QByteArray tempName = QFile::encodeName(temp.fileName());
     for (int attempt = 1; attempt < 1000; ++attempt) {
-        const QString name = attempt == 1 ? stem + QStringLiteral(".docx")
-                                          : stem + QStringLiteral("-%1.docx").arg(attempt);
+        const QString name =
+            attempt == 1 ? stem + QStringLiteral(".docx") : stem + QStringLiteral("-%1.docx").arg(attempt);
         const QString path = dir.filePath(name);
         if (::link(tempName.constData(), QFile::encodeName(path).constData()) == 0)
             return path; // the temporary name goes when temp is destroyed

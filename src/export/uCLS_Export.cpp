@@ -33,10 +33,8 @@ constexpr CiYuSheet kCiYuSheets[] = {
 const QString kCellEndMark = QStringLiteral("\r\a");
 } // namespace
 
-TExport_Word::TExport_Word(const QString& iTxt, TExportType et, IPinyinSource* pinyinSource,
-                           const QString& outputPath)
-    : FMyExportType(et), m_pinyinSource(pinyinSource ? pinyinSource : &defaultPinyinSource()),
-      m_outputPath(outputPath)
+TExport_Word::TExport_Word(const QString& iTxt, TExportType et, IPinyinSource* pinyinSource, const QString& outputPath)
+    : FMyExportType(et), m_pinyinSource(pinyinSource ? pinyinSource : &defaultPinyinSource()), m_outputPath(outputPath)
 {
     if (FMyExportType == etCiYu) {
         CiYuList = WordListParser::parseCiYu(iTxt);

@@ -36,7 +36,11 @@ TEST(XmlBufferTest, EscapesAndDropsWhatXmlCannotHold)
         {"carriage return survives parsing", u"a\rb"_s, "a&#13;b", "a&#13;b"},
         {"control characters dropped", u"a\u0001b\u0007c\u001Fd"_s, "abcd", "abcd"},
         {"Chinese and tone marks", u"汉字 hàn zì ǚ"_s, "汉字 hàn zì ǚ", "汉字 hàn zì ǚ"},
-        {"surrogate pair", QString::fromUcs4(U"a\U0001F600b"), "a\xF0\x9F\x98\x80" "b", "a\xF0\x9F\x98\x80" "b"},
+        {"surrogate pair", QString::fromUcs4(U"a\U0001F600b"),
+         "a\xF0\x9F\x98\x80"
+         "b",
+         "a\xF0\x9F\x98\x80"
+         "b"},
         {"lone high surrogate dropped", QString(QChar(0xD83D)) + u"x"_s, "x", "x"},
         {"lone low surrogate dropped", u"x"_s + QChar(0xDE00), "x", "x"},
         {"reversed pair dropped", QString(QChar(0xDE00)) + QChar(0xD83D), "", ""},
@@ -104,9 +108,12 @@ TEST(DocumentXmlTest, WritesTheBodyLiterally)
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
         R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" )"
         R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><w:body>)"
-        R"(<w:p><w:pPr><w:jc w:val="center"/>)" + title + R"(</w:pPr><w:r>)" + title + R"(<w:t>标题</w:t></w:r></w:p>)"
+        R"(<w:p><w:pPr><w:jc w:val="center"/>)" +
+        title + R"(</w:pPr><w:r>)" + title +
+        R"(<w:t>标题</w:t></w:r></w:p>)"
         R"(<w:tbl><w:tblPr><w:tblW w:w="2200" w:type="dxa"/><w:tblBorders>)"
-        "<w:top" + single + "<w:left" + single + "<w:bottom" + single + "<w:right" + single + "<w:insideH" + single +
+        "<w:top" +
+        single + "<w:left" + single + "<w:bottom" + single + "<w:right" + single + "<w:insideH" + single +
         "<w:insideV" + single +
         R"(</w:tblBorders><w:tblLayout w:type="fixed"/></w:tblPr>)"
         R"(<w:tblGrid><w:gridCol w:w="600"/><w:gridCol w:w="1600"/></w:tblGrid>)"
@@ -114,7 +121,9 @@ TEST(DocumentXmlTest, WritesTheBodyLiterally)
         R"(<w:tc><w:tcPr><w:tcW w:w="600" w:type="dxa"/></w:tcPr>)"
         R"(<w:p><w:r><w:t xml:space="preserve"> a&amp;b</w:t></w:r></w:p></w:tc>)"
         R"(<w:tc><w:tcPr><w:tcW w:w="1600" w:type="dxa"/><w:vMerge w:val="restart"/><w:vAlign w:val="center"/></w:tcPr>)"
-        R"(<w:p><w:pPr>)" + song + R"(</w:pPr></w:p></w:tc></w:tr>)"
+        R"(<w:p><w:pPr>)" +
+        song +
+        R"(</w:pPr></w:p></w:tc></w:tr>)"
         R"(<w:tr><w:tc><w:tcPr><w:tcW w:w="600" w:type="dxa"/></w:tcPr>)"
         R"(<w:p><w:r><w:t>x</w:t><w:tab/><w:t>y</w:t></w:r></w:p></w:tc>)"
         R"(<w:tc><w:tcPr><w:tcW w:w="1600" w:type="dxa"/><w:vMerge/><w:vAlign w:val="center"/></w:tcPr>)"
@@ -189,10 +198,10 @@ TEST(DocxWriterTest, PackageHoldsEveryPartAndFollowsTheRules)
     QString error;
     const QMap<QString, QByteArray> entries = DocxReader::entries(bytes, &error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    EXPECT_EQ(entries.keys(), (QStringList{u"[Content_Types].xml"_s, u"_rels/.rels"_s, u"docProps/app.xml"_s,
-                                           u"docProps/core.xml"_s, u"word/_rels/document.xml.rels"_s,
-                                           u"word/document.xml"_s, u"word/fontTable.xml"_s, u"word/settings.xml"_s,
-                                           u"word/styles.xml"_s}));
+    EXPECT_EQ(entries.keys(),
+              (QStringList{u"[Content_Types].xml"_s, u"_rels/.rels"_s, u"docProps/app.xml"_s, u"docProps/core.xml"_s,
+                           u"word/_rels/document.xml.rels"_s, u"word/document.xml"_s, u"word/fontTable.xml"_s,
+                           u"word/settings.xml"_s, u"word/styles.xml"_s}));
     EXPECT_EQ(entries.value(u"word/document.xml"_s), DocxParts::documentXml(doc));
     // The fonts the document names are in the font table, with the defaults.
     const QByteArray fontTable = entries.value(u"word/fontTable.xml"_s);
@@ -256,21 +265,25 @@ TEST(DocxRulesTest, CatchesTheFaultsThatMakeWordRepairAFile)
         QByteArray to;
     };
     const Case cases[] = {
-        {"vAlign before tcW", u"word/document.xml"_s, R"(<w:tcW w:w="1600" w:type="dxa"/><w:vMerge w:val="restart"/><w:vAlign w:val="center"/>)",
+        {"vAlign before tcW", u"word/document.xml"_s,
+         R"(<w:tcW w:w="1600" w:type="dxa"/><w:vMerge w:val="restart"/><w:vAlign w:val="center"/>)",
          R"(<w:vAlign w:val="center"/><w:tcW w:w="1600" w:type="dxa"/><w:vMerge w:val="restart"/>)"},
-        {"sz before rFonts", u"word/document.xml"_s, R"(<w:rFonts w:ascii="黑体" w:eastAsia="黑体" w:hAnsi="黑体" w:cs="黑体"/><w:sz w:val="36"/>)",
+        {"sz before rFonts", u"word/document.xml"_s,
+         R"(<w:rFonts w:ascii="黑体" w:eastAsia="黑体" w:hAnsi="黑体" w:cs="黑体"/><w:sz w:val="36"/>)",
          R"(<w:sz w:val="36"/><w:rFonts w:ascii="黑体" w:eastAsia="黑体" w:hAnsi="黑体" w:cs="黑体"/>)"},
         {"tblLayout before tblBorders", u"word/document.xml"_s, R"(<w:tblPr><w:tblW w:w="2200" w:type="dxa"/>)",
          R"(<w:tblPr><w:tblLayout w:type="fixed"/><w:tblW w:w="2200" w:type="dxa"/>)"},
         {"merge continued without a start", u"word/document.xml"_s, R"(<w:vMerge w:val="restart"/>)", ""},
         {"row short of a cell", u"word/document.xml"_s,
-         R"(<w:tc><w:tcPr><w:tcW w:w="1600" w:type="dxa"/><w:vMerge/><w:vAlign w:val="center"/></w:tcPr><w:p/></w:tc>)", ""},
+         R"(<w:tc><w:tcPr><w:tcW w:w="1600" w:type="dxa"/><w:vMerge/><w:vAlign w:val="center"/></w:tcPr><w:p/></w:tc>)",
+         ""},
         {"unclosed element", u"word/styles.xml"_s, "</w:styles>", ""},
         {"dangling relationship", u"word/_rels/document.xml.rels"_s, R"(Target="styles.xml")", R"(Target="style.xml")"},
         {"relationships without content type", u"[Content_Types].xml"_s,
          R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)", ""},
         {"styles part of the wrong type", u"[Content_Types].xml"_s,
-         R"(<Override PartName="/word/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"/>)", ""},
+         R"(<Override PartName="/word/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"/>)",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -151,13 +151,25 @@ struct CiYuSheet
 const char16_t* const kWords = u"计划，划船 读书,读书,未知\r\n";
 
 const CiYuSheet kCiYuSheets[] = {
-    {0, u"根据拼音写汉字", {u"*"_s, u"拼音"_s, u"词语"_s}, {600, 2800, 1600}, 2,
+    {0,
+     u"根据拼音写汉字",
+     {u"*"_s, u"拼音"_s, u"词语"_s},
+     {600, 2800, 1600},
+     2,
      {u"jì huà"_s, u"huà chuán"_s, u"dú shū"_s, u"dú shū"_s, QString()},
      {QString(), QString(), QString(), QString(), QString()}},
-    {1, u"根据词语写拼音", {u"*"_s, u"词语"_s, u"拼音"_s}, {600, 1600, 2800}, 3,
+    {1,
+     u"根据词语写拼音",
+     {u"*"_s, u"词语"_s, u"拼音"_s},
+     {600, 1600, 2800},
+     3,
      {u"计划"_s, u"划船"_s, u"读书"_s, u"读书"_s, u"未知"_s},
      {QString(), QString(), QString(), QString(), QString()}},
-    {2, u"词语复习资料", {u"*"_s, u"词语"_s, u"拼音"_s}, {600, 1600, 2800}, 3,
+    {2,
+     u"词语复习资料",
+     {u"*"_s, u"词语"_s, u"拼音"_s},
+     {600, 1600, 2800},
+     3,
      {u"计划"_s, u"划船"_s, u"读书"_s, u"读书"_s, u"未知"_s},
      {u"jì huà"_s, u"huà chuán"_s, u"dú shū"_s, u"dú shū"_s, QString()}},
 };
@@ -252,32 +264,46 @@ struct DuoYinZCase
 };
 
 const DuoYinZCase kDuoYinZCases[] = {
-    {"two lines, two characters", u"计划,划船\r\n长大,长短,成长",
+    {"two lines, two characters",
+     u"计划,划船\r\n长大,长短,成长",
      {u"划"_s, u"^"_s, u"长"_s, u"^"_s, u"^"_s},
      {u"jì huà"_s, u"huà chuán"_s, u"cháng dà"_s, u"cháng duǎn"_s, u"chéng cháng"_s},
      {u"计划"_s, u"划船"_s, u"长大"_s, u"长短"_s, u"成长"_s}},
-    {"adjacent lines of one character share one cell", u"计划,划船\r\n划船,计划",
+    {"adjacent lines of one character share one cell",
+     u"计划,划船\r\n划船,计划",
      {u"划"_s, u"^"_s, u"^"_s, u"^"_s},
      {u"jì huà"_s, u"huà chuán"_s, u"huà chuán"_s, u"jì huà"_s},
      {u"计划"_s, u"划船"_s, u"划船"_s, u"计划"_s}},
-    {"the same character apart gives separate cells", u"计划,划船\r\n长大,长短\r\n计划,划船",
+    {"the same character apart gives separate cells",
+     u"计划,划船\r\n长大,长短\r\n计划,划船",
      {u"划"_s, u"^"_s, u"长"_s, u"^"_s, u"划"_s, u"^"_s},
      {u"jì huà"_s, u"huà chuán"_s, u"cháng dà"_s, u"cháng duǎn"_s, u"jì huà"_s, u"huà chuán"_s},
      {u"计划"_s, u"划船"_s, u"长大"_s, u"长短"_s, u"计划"_s, u"划船"_s}},
-    {"no shared character: empty cells merge across rows", u"读书,计划\r\n春天,长大",
+    {"no shared character: empty cells merge across rows",
+     u"读书,计划\r\n春天,长大",
      {QString(), u"^"_s, u"^"_s, u"^"_s},
      {u"dú shū"_s, u"jì huà"_s, u"chūn tiān"_s, u"cháng dà"_s},
      {u"读书"_s, u"计划"_s, u"春天"_s, u"长大"_s}},
-    {"only the first two words count", u"大小,小长,长短",
+    {"only the first two words count",
+     u"大小,小长,长短",
      {u"小"_s, u"^"_s, u"^"_s},
      {u"dà xiǎo"_s, u"xiǎo cháng"_s, u"cháng duǎn"_s},
      {u"大小"_s, u"小长"_s, u"长短"_s}},
-    {"the character nearest the start of the first word", u"长大,大长",
-     {u"长"_s, u"^"_s}, {u"cháng dà"_s, u"dà cháng"_s}, {u"长大"_s, u"大长"_s}},
-    {"an empty word gets its own row and no character", u"划船 ",
-     {QString(), u"^"_s}, {u"huà chuán"_s, QString()}, {u"划船"_s, QString()}},
-    {"a dropped line leaves no row", u"单独\r\n计划,划船",
-     {u"划"_s, u"^"_s}, {u"jì huà"_s, u"huà chuán"_s}, {u"计划"_s, u"划船"_s}},
+    {"the character nearest the start of the first word",
+     u"长大,大长",
+     {u"长"_s, u"^"_s},
+     {u"cháng dà"_s, u"dà cháng"_s},
+     {u"长大"_s, u"大长"_s}},
+    {"an empty word gets its own row and no character",
+     u"划船 ",
+     {QString(), u"^"_s},
+     {u"huà chuán"_s, QString()},
+     {u"划船"_s, QString()}},
+    {"a dropped line leaves no row",
+     u"单独\r\n计划,划船",
+     {u"划"_s, u"^"_s},
+     {u"jì huà"_s, u"huà chuán"_s},
+     {u"计划"_s, u"划船"_s}},
 };
 
 void PrintTo(const DuoYinZCase& c, std::ostream* os)
@@ -389,8 +415,7 @@ TEST(TExportWordTest, CreatingParsesTheModelsList)
     const TExport_Word rows(u"计划,划船\r\n单独\r\n长大 长短"_s, etDuoYinZ, &pinyin, u"unused.docx"_s);
     EXPECT_EQ(rows.MyExportType(), etDuoYinZ);
     EXPECT_TRUE(rows.ciYuList().isEmpty()); // the line list is gone
-    EXPECT_EQ(rows.duoYinZList(),
-              (std::vector<QStringList>{{u"计划"_s, u"划船"_s}, {u"长大"_s, u"长短"_s}}));
+    EXPECT_EQ(rows.duoYinZList(), (std::vector<QStringList>{{u"计划"_s, u"划船"_s}, {u"长大"_s, u"长短"_s}}));
     EXPECT_EQ(pinyin.calls, 0);
 }
 
@@ -440,13 +465,37 @@ struct AddTableCase
 TEST(TExportWordTest, AddTableHeaderAndPinyinColumn)
 {
     const AddTableCase cases[] = {
-        {"full header", 3, u"*,拼音,词语", 2, {u"*"_s, u"拼音"_s, u"词语"_s}, {kHei, kHei, kHei}, {1, 1, 1},
+        {"full header",
+         3,
+         u"*,拼音,词语",
+         2,
+         {u"*"_s, u"拼音"_s, u"词语"_s},
+         {kHei, kHei, kHei},
+         {1, 1, 1},
          {kSong, kYaHei, kSong}},
-        {"empty header", 3, u"", 2, {QString(), QString(), QString()}, {kSong, kSong, kSong}, {-1, -1, -1},
+        {"empty header",
+         3,
+         u"",
+         2,
+         {QString(), QString(), QString()},
+         {kSong, kSong, kSong},
+         {-1, -1, -1},
          {kSong, kSong, kSong}},
-        {"fewer header items", 2, u"字,拼音", 3, {u"字"_s, u"拼音"_s, QString()}, {kHei, kHei, kSong}, {1, 1, -1},
+        {"fewer header items",
+         2,
+         u"字,拼音",
+         3,
+         {u"字"_s, u"拼音"_s, QString()},
+         {kHei, kHei, kSong},
+         {1, 1, -1},
          {kSong, kSong, kYaHei}},
-        {"blanks stay in header items", 2, u" a ,b,c", 0, {u" a "_s, u"b"_s, u"c"_s}, {kHei, kHei, kHei}, {1, 1, 1},
+        {"blanks stay in header items",
+         2,
+         u" a ,b,c",
+         0,
+         {u" a "_s, u"b"_s, u"c"_s},
+         {kHei, kHei, kHei},
+         {1, 1, 1},
          {kSong, kSong, kSong}},
         {"header only", 1, u"*,词语,拼音", 3, {u"*"_s, u"词语"_s, u"拼音"_s}, {kHei, kHei, kHei}, {1, 1, 1}, {}},
     };
@@ -454,7 +503,8 @@ TEST(TExportWordTest, AddTableHeaderAndPinyinColumn)
         SCOPED_TRACE(c.name);
         TExport_Word exporter(QString(), etCiYu, nullptr, u"unused.docx"_s);
         WordDocument& doc = exporter.document();
-        const WordTable table = exporter.AddTable(doc.paragraph(1), c.rows, 3, 1, QString::fromUtf16(c.header), c.pinYinCol);
+        const WordTable table =
+            exporter.AddTable(doc.paragraph(1), c.rows, 3, 1, QString::fromUtf16(c.header), c.pinYinCol);
         EXPECT_EQ(table.rowCount(), c.rows);
         for (int col = 1; col <= 3; ++col) {
             SCOPED_TRACE(col);
@@ -488,13 +538,19 @@ TEST(TExportWordTest, MergeCellJoinsEachRunOfEqualTexts)
         {"runs of one", {u"h"_s, u"甲"_s, u"乙"_s, u"甲"_s}, {u"h"_s, u"甲"_s, u"乙"_s, u"甲"_s}, {1, 1, 1, 1}},
         {"run of two", {u"h"_s, u"甲"_s, u"甲"_s, u"乙"_s}, {u"h"_s, u"甲"_s, u"^"_s, u"乙"_s}, {1, 2, 0, 1}},
         {"run of three", {u"h"_s, u"甲"_s, u"甲"_s, u"甲"_s}, {u"h"_s, u"甲"_s, u"^"_s, u"^"_s}, {1, 3, 0, 0}},
-        {"empty texts are equal", {u"h"_s, QString(), QString(), u"甲"_s}, {u"h"_s, QString(), u"^"_s, u"甲"_s},
+        {"empty texts are equal",
+         {u"h"_s, QString(), QString(), u"甲"_s},
+         {u"h"_s, QString(), u"^"_s, u"甲"_s},
          {1, 2, 0, 1}},
         {"header joins the cell below", {u"字"_s, u"字"_s, u"乙"_s}, {u"字"_s, u"^"_s, u"乙"_s}, {2, 0, 1}},
-        {"whole column", {u"甲"_s, u"甲"_s, u"甲"_s, u"甲"_s, u"甲"_s}, {u"甲"_s, u"^"_s, u"^"_s, u"^"_s, u"^"_s},
+        {"whole column",
+         {u"甲"_s, u"甲"_s, u"甲"_s, u"甲"_s, u"甲"_s},
+         {u"甲"_s, u"^"_s, u"^"_s, u"^"_s, u"^"_s},
          {5, 0, 0, 0, 0}},
-        {"two runs", {u"h"_s, u"甲"_s, u"甲"_s, u"乙"_s, u"乙"_s, u"乙"_s},
-         {u"h"_s, u"甲"_s, u"^"_s, u"乙"_s, u"^"_s, u"^"_s}, {1, 2, 0, 3, 0, 0}},
+        {"two runs",
+         {u"h"_s, u"甲"_s, u"甲"_s, u"乙"_s, u"乙"_s, u"乙"_s},
+         {u"h"_s, u"甲"_s, u"^"_s, u"乙"_s, u"^"_s, u"^"_s},
+         {1, 2, 0, 3, 0, 0}},
         {"case matters", {u"h"_s, u"a"_s, u"A"_s}, {u"h"_s, u"a"_s, u"A"_s}, {1, 1, 1}},
     };
     for (const MergeCase& c : cases) {

@@ -58,7 +58,7 @@ TEST_F(LumoWorksheetTest, WritesEachWorksheet)
         const char16_t* title;
     };
     const Case cases[] = {
-        {"words", 0, u"根据拼音写汉字"}, {"words", 1, u"根据词语写拼音"}, {"words", 2, u"词语复习资料"},
+        {"words", 0, u"根据拼音写汉字"},    {"words", 1, u"根据词语写拼音"},  {"words", 2, u"词语复习资料"},
         {"polyphonic", 0, u"多音字测试卷"}, {"polyphonic", 1, u"多音字资料"},
     };
     const QString input = writeInput("计划,划船\n长大,长短,成长\n");
@@ -66,7 +66,7 @@ TEST_F(LumoWorksheetTest, WritesEachWorksheet)
         SCOPED_TRACE(testing::Message() << c.model << " " << c.kind);
         QFile::remove(out());
         const ToolRun r = run({u"--model"_s, QString::fromLatin1(c.model), u"--kind"_s, QString::number(c.kind),
-                           u"--input"_s, input, u"--output"_s, out()});
+                               u"--input"_s, input, u"--output"_s, out()});
         EXPECT_EQ(r.exitCode, 0) << r.stderrText.toStdString();
         EXPECT_TRUE(r.stderrText.isEmpty());
         const QMap<QString, QByteArray> entries = DocxReader::entries(out());
@@ -93,7 +93,8 @@ TEST_F(LumoWorksheetTest, FileLinesBecomeTheEntryBoxLines)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ToolRun r = run({u"--model=polyphonic"_s, u"--kind=1"_s, u"--input"_s, writeInput(c.bytes), u"--output"_s, out()});
+        const ToolRun r =
+            run({u"--model=polyphonic"_s, u"--kind=1"_s, u"--input"_s, writeInput(c.bytes), u"--output"_s, out()});
         ASSERT_EQ(r.exitCode, 0) << r.stderrText.toStdString();
         const std::vector<DocxTable> tables = DocxReader::bodyOf(out()).tables();
         ASSERT_EQ(tables.size(), 1u);
@@ -103,7 +104,8 @@ TEST_F(LumoWorksheetTest, FileLinesBecomeTheEntryBoxLines)
 
 TEST_F(LumoWorksheetTest, ShowsTheDictionarysPinyin)
 {
-    const ToolRun r = run({u"--model"_s, u"words"_s, u"--kind"_s, u"2"_s, u"--input"_s, writeInput("长大"), u"--output"_s, out()});
+    const ToolRun r =
+        run({u"--model"_s, u"words"_s, u"--kind"_s, u"2"_s, u"--input"_s, writeInput("长大"), u"--output"_s, out()});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText.toStdString();
     EXPECT_EQ(DocxReader::bodyOf(out()).tables().at(0).cell(2, 3).text, u"zhǎng dà"_s);
 }
@@ -116,7 +118,8 @@ TEST_F(LumoWorksheetTest, EmptyInputIsRefusedAndTheOldOutputStays)
     old.close();
     for (const QByteArray& bytes : {QByteArray(), QByteArray("\n"), QByteArray("\xEF\xBB\xBF")}) {
         SCOPED_TRACE(bytes.toStdString());
-        const ToolRun r = run({u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--input"_s, writeInput(bytes), u"--output"_s, out()});
+        const ToolRun r =
+            run({u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--input"_s, writeInput(bytes), u"--output"_s, out()});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.stderrText.contains(u"没有要输出的内容！"_s)) << r.stderrText.toStdString();
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
@@ -134,11 +137,14 @@ TEST_F(LumoWorksheetTest, BadArgumentsAreRefused)
         {"no output", {u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--input"_s, input}},
         {"unknown model", {u"--model"_s, u"idioms"_s, u"--kind"_s, u"0"_s, u"--input"_s, input, u"--output"_s, o}},
         {"word kind 3", {u"--model"_s, u"words"_s, u"--kind"_s, u"3"_s, u"--input"_s, input, u"--output"_s, o}},
-        {"polyphonic kind 2", {u"--model"_s, u"polyphonic"_s, u"--kind"_s, u"2"_s, u"--input"_s, input, u"--output"_s, o}},
+        {"polyphonic kind 2",
+         {u"--model"_s, u"polyphonic"_s, u"--kind"_s, u"2"_s, u"--input"_s, input, u"--output"_s, o}},
         {"negative kind", {u"--model"_s, u"words"_s, u"--kind"_s, u"-1"_s, u"--input"_s, input, u"--output"_s, o}},
         {"kind not a number", {u"--model"_s, u"words"_s, u"--kind"_s, u"1x"_s, u"--input"_s, input, u"--output"_s, o}},
-        {"unknown option", {u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--input"_s, input, u"--output"_s, o, u"--open"_s}},
-        {"option twice", {u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--kind"_s, u"1"_s, u"--input"_s, input, u"--output"_s, o}},
+        {"unknown option",
+         {u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--input"_s, input, u"--output"_s, o, u"--open"_s}},
+        {"option twice",
+         {u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--kind"_s, u"1"_s, u"--input"_s, input, u"--output"_s, o}},
         {"value missing", {u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--input"_s, input, u"--output"_s}},
         {"empty output name", {u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--input"_s, input, u"--output="_s}},
     };
@@ -172,7 +178,8 @@ TEST_F(LumoWorksheetTest, UnreadableInputOrUnwritableOutputFailsCleanly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ToolRun r = run({u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--input"_s, c.input, u"--output"_s, c.output});
+        const ToolRun r =
+            run({u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--input"_s, c.input, u"--output"_s, c.output});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.stderrText.contains(c.message)) << r.stderrText.toStdString();
         EXPECT_FALSE(QFileInfo::exists(out()));

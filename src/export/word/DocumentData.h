@@ -55,7 +55,7 @@ struct TableData
 {
     int rows = 0;
     int cols = 0;
-    std::vector<CellData> cells; // row-major
+    std::vector<CellData> cells;   // row-major
     std::vector<int> columnWidths; // twips
     std::array<int, kBorderItems> borders{};
     std::vector<bool> headingRows;
@@ -65,7 +65,10 @@ struct TableData
     mutable std::vector<qsizetype> rowStart;
     mutable int validRows = 0;
 
-    CellData& at(int row, int col) { return cells[static_cast<size_t>(row) * static_cast<size_t>(cols) + static_cast<size_t>(col)]; }
+    CellData& at(int row, int col)
+    {
+        return cells[static_cast<size_t>(row) * static_cast<size_t>(cols) + static_cast<size_t>(col)];
+    }
     const CellData& at(int row, int col) const
     {
         return cells[static_cast<size_t>(row) * static_cast<size_t>(cols) + static_cast<size_t>(col)];

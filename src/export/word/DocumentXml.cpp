@@ -63,7 +63,7 @@ public:
         for (const int style : table.borders)
             anyBorder = anyBorder || style != WordEnum::LineStyleNone;
         if (anyBorder) {
-            static const char* const kBorderNames[kBorderItems] = {"top",    "left",    "bottom",
+            static const char* const kBorderNames[kBorderItems] = {"top",   "left",    "bottom",
                                                                    "right", "insideH", "insideV"};
             out.raw("<w:tblBorders>");
             for (int i = 0; i < kBorderItems; ++i) {

@@ -75,7 +75,8 @@ QByteArray DocxWriter::toByteArray()
     zip_source_keep(buffer.get());
 
     for (const auto& [name, xml] : parts) {
-        zip_source_t* source = zip_source_buffer(archive.get(), xml.constData(), static_cast<zip_uint64_t>(xml.size()), 0);
+        zip_source_t* source =
+            zip_source_buffer(archive.get(), xml.constData(), static_cast<zip_uint64_t>(xml.size()), 0);
         if (!source) {
             m_error = QString::fromLocal8Bit(zip_strerror(archive.get()));
             return {};

@@ -143,7 +143,7 @@ TableData& WordDocument::checkedTable(int id)
 {
     if (id < 0 || id >= tableCount())
         fail(QStringLiteral("文档中没有这个表格。"));
-    return tableData(id);
+    return tableAt(id);
 }
 
 const TableData& WordDocument::checkedTable(int id) const
@@ -195,7 +195,7 @@ void WordDocument::paragraphChanged(int id)
 
 void WordDocument::tableChanged(int table, int fromRow)
 {
-    TableData& t = tableData(table);
+    TableData& t = tableAt(table);
     t.validRows = std::min(t.validRows, fromRow);
     m_validBlocks = std::min(m_validBlocks, t.blockIndex);
 }
@@ -316,8 +316,7 @@ WordDocument::CellPosition WordDocument::cellAt(qsizetype position) const
     while (table.validRows < table.rows && table.rowStart[static_cast<size_t>(table.validRows)] <= offset)
         rowStart(table, table.validRows + 1);
     const auto firstRow = table.rowStart.begin();
-    const int row =
-        static_cast<int>(std::upper_bound(firstRow, firstRow + table.validRows + 1, offset) - firstRow) - 1;
+    const int row = static_cast<int>(std::upper_bound(firstRow, firstRow + table.validRows + 1, offset) - firstRow) - 1;
 
     qsizetype inRow = offset - table.rowStart[static_cast<size_t>(row)];
     int lastCell = -1;
@@ -346,11 +345,11 @@ void WordDocument::mergeSelectedCells()
     if (first.col != last.col)
         fail(QStringLiteral("只能合并同一列中的单元格。"));
 
-    TableData& table = tableData(first.table);
+    TableData& table = tableAt(first.table);
     const int col = first.col;
     const int top = std::min(first.row, last.row);
-    const int bottom = std::max(first.row + table.at(first.row, col).rowSpan - 1,
-                                last.row + table.at(last.row, col).rowSpan - 1);
+    const int bottom =
+        std::max(first.row + table.at(first.row, col).rowSpan - 1, last.row + table.at(last.row, col).rowSpan - 1);
     if (top == bottom)
         return;
 
@@ -389,7 +388,7 @@ void WordDocument::forEachFormatIn(const WordRange& range,
             applyToTable(table);
         return;
     case WordRange::Kind::Paragraph: {
-        ParagraphData& paragraph = paragraphData(range.m_id);
+        ParagraphData& paragraph = paragraphAt(range.m_id);
         apply(paragraph.font, paragraph.alignment);
         return;
     }

@@ -80,8 +80,8 @@ private:
         int col;
     };
 
-    ParagraphData& paragraphData(int id) { return m_paragraphs[static_cast<size_t>(id)]; }
-    TableData& tableData(int id) { return m_tables[static_cast<size_t>(id)]; }
+    ParagraphData& paragraphAt(int id) { return m_paragraphs[static_cast<size_t>(id)]; }
+    TableData& tableAt(int id) { return m_tables[static_cast<size_t>(id)]; }
     TableData& checkedTable(int id);
     const TableData& checkedTable(int id) const;
     CellData& checkedCell(int table, int row, int col);

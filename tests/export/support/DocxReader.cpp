@@ -81,7 +81,8 @@ DocxTable table(const QDomElement& tbl)
             cell.width = wAttr(child(tcPr, "tcW"), "w").toInt();
             const QDomElement vMerge = child(tcPr, "vMerge");
             if (!vMerge.isNull())
-                cell.vMerge = wAttr(vMerge, "val") == u"restart" ? QStringLiteral("restart") : QStringLiteral("continue");
+                cell.vMerge =
+                    wAttr(vMerge, "val") == u"restart" ? QStringLiteral("restart") : QStringLiteral("continue");
             cell.vAlign = wAttr(child(tcPr, "vAlign"), "val");
             QStringList texts;
             for (QDomElement p = child(tc, "p"); !p.isNull(); p = p.nextSiblingElement(QStringLiteral("w:p"))) {
@@ -178,7 +179,8 @@ QMap<QString, QByteArray> DocxReader::entries(const QByteArray& zipBytes, QStrin
 {
     zip_error_t zerror;
     zip_error_init(&zerror);
-    zip_source_t* source = zip_source_buffer_create(zipBytes.constData(), static_cast<zip_uint64_t>(zipBytes.size()), 0, &zerror);
+    zip_source_t* source =
+        zip_source_buffer_create(zipBytes.constData(), static_cast<zip_uint64_t>(zipBytes.size()), 0, &zerror);
     if (!source) {
         if (error)
             *error = QString::fromLocal8Bit(zip_error_strerror(&zerror));

@@ -46,7 +46,10 @@ struct DocxTable
     QString layout;
     std::vector<DocxRow> rows;
 
-    const DocxCell& cell(int row, int col) const { return rows.at(static_cast<size_t>(row - 1)).cells.at(static_cast<size_t>(col - 1)); }
+    const DocxCell& cell(int row, int col) const
+    {
+        return rows.at(static_cast<size_t>(row - 1)).cells.at(static_cast<size_t>(col - 1));
+    }
     // Column texts from row 2 on, continuation cells as "^".
     QStringList column(int col) const;
 };

@@ -8,7 +8,8 @@
 #include <QXmlStreamReader>
 
 namespace {
-const QString kMainType = QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
+const QString kMainType =
+    QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
 const QString kOfficeDocument =
     QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument");
 
@@ -125,9 +126,11 @@ void checkOrder(const QDomElement& element, const QString& partName, QStringList
                     index = i;
             }
             if (index < 0) {
-                problems.append(QStringLiteral("%1: <%2> not allowed in <%3>").arg(partName, c.tagName(), element.tagName()));
+                problems.append(
+                    QStringLiteral("%1: <%2> not allowed in <%3>").arg(partName, c.tagName(), element.tagName()));
             } else if (index < last) {
-                problems.append(QStringLiteral("%1: <%2> out of order in <%3>").arg(partName, c.tagName(), element.tagName()));
+                problems.append(
+                    QStringLiteral("%1: <%2> out of order in <%3>").arg(partName, c.tagName(), element.tagName()));
             } else {
                 last = index;
             }
@@ -184,9 +187,11 @@ QStringList DocxRules::checkPackage(const QMap<QString, QByteArray>& entries)
     QHash<QString, QString> overrides;
     for (QDomElement e = types.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         if (e.localName() == u"Default")
-            defaults.insert(e.attribute(QStringLiteral("Extension")).toLower(), e.attribute(QStringLiteral("ContentType")));
+            defaults.insert(e.attribute(QStringLiteral("Extension")).toLower(),
+                            e.attribute(QStringLiteral("ContentType")));
         else if (e.localName() == u"Override")
-            overrides.insert(e.attribute(QStringLiteral("PartName")).mid(1), e.attribute(QStringLiteral("ContentType")));
+            overrides.insert(e.attribute(QStringLiteral("PartName")).mid(1),
+                             e.attribute(QStringLiteral("ContentType")));
     }
     const auto contentType = [&](const QString& part) {
         if (overrides.contains(part))
@@ -222,11 +227,13 @@ QStringList DocxRules::checkPackage(const QMap<QString, QByteArray>& entries)
                 problems.append(QStringLiteral("%1: relationship %2 points at missing %3").arg(it.key(), id, target));
             const QString expectedType = partTypes().value(r.attribute(QStringLiteral("Type")));
             if (!expectedType.isEmpty() && contentType(target) != expectedType)
-                problems.append(QStringLiteral("%1 has content type '%2', not '%3'").arg(target, contentType(target), expectedType));
+                problems.append(QStringLiteral("%1 has content type '%2', not '%3'")
+                                    .arg(target, contentType(target), expectedType));
             if (it.key() == u"_rels/.rels" && r.attribute(QStringLiteral("Type")) == kOfficeDocument) {
                 mainFound = true;
                 if (contentType(target) != kMainType)
-                    problems.append(QStringLiteral("main document %1 has content type '%2'").arg(target, contentType(target)));
+                    problems.append(
+                        QStringLiteral("main document %1 has content type '%2'").arg(target, contentType(target)));
             }
         }
     }
@@ -269,20 +276,31 @@ QStringList DocxRules::checkTables(const QByteArray& documentXml)
             for (QDomElement tc = tr.firstChildElement(QStringLiteral("w:tc")); !tc.isNull();
                  tc = tc.nextSiblingElement(QStringLiteral("w:tc")), ++c) {
                 if (tc.lastChildElement().tagName() != u"w:p")
-                    problems.append(QStringLiteral("table %1 row %2 cell %3 does not end in a paragraph").arg(t + 1).arg(rowNumber).arg(c + 1));
+                    problems.append(QStringLiteral("table %1 row %2 cell %3 does not end in a paragraph")
+                                        .arg(t + 1)
+                                        .arg(rowNumber)
+                                        .arg(c + 1));
                 if (c >= columns)
                     continue;
-                const QDomElement vMerge = tc.firstChildElement(QStringLiteral("w:tcPr")).firstChildElement(QStringLiteral("w:vMerge"));
+                const QDomElement vMerge =
+                    tc.firstChildElement(QStringLiteral("w:tcPr")).firstChildElement(QStringLiteral("w:vMerge"));
                 if (vMerge.isNull()) {
                     open[static_cast<size_t>(c)] = false;
                 } else if (vMerge.attribute(QStringLiteral("w:val")) == u"restart") {
                     open[static_cast<size_t>(c)] = true;
                 } else if (!open[static_cast<size_t>(c)]) {
-                    problems.append(QStringLiteral("table %1 row %2 cell %3 continues a merge never started").arg(t + 1).arg(rowNumber).arg(c + 1));
+                    problems.append(QStringLiteral("table %1 row %2 cell %3 continues a merge never started")
+                                        .arg(t + 1)
+                                        .arg(rowNumber)
+                                        .arg(c + 1));
                 }
             }
             if (c != columns)
-                problems.append(QStringLiteral("table %1 row %2 has %3 cells for %4 grid columns").arg(t + 1).arg(rowNumber).arg(c).arg(columns));
+                problems.append(QStringLiteral("table %1 row %2 has %3 cells for %4 grid columns")
+                                    .arg(t + 1)
+                                    .arg(rowNumber)
+                                    .arg(c)
+                                    .arg(columns));
         }
     }
     return problems;
