@@ -1,11 +1,10 @@
-#include <QApplication>
-
-#include "workbench/uLumo_Main.h"
+#include "app/LumoApplication.h"
+#include "app/ProgramBody.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    TfrmLumo_Main w;
-    w.show();
-    return QApplication::exec();
+    LumoApplication app(argc, argv);
+    StartupOptions options;
+    options.appFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    return RunLumo(options);
 }

@@ -1,0 +1,62 @@
+#include "app/ProgramBody.h"
+
+#include "app/Skin.h"
+#include "app/UDevExpressToChinese.h"
+#include "app/uIniOptions.h"
+#include "app/uSingleInstance.h"
+#include "app/uSplash.h"
+#include "store/udmMain.h"
+#include "store/uWinPublic.h"
+#include "workbench/WidgetDialogs.h"
+#include "workbench/uLumo_Main.h"
+
+#include <QApplication>
+
+#include <memory>
+
+int RunLumo(const StartupOptions& options)
+{
+    // Module initialisation: settings object, single-instance guard, Chinese texts, in this order.
+    TIniOptions settings;
+    SingleInstance guard;
+    const bool firstCopy = guard.claim();
+    if (!firstCopy)
+        guard.notifyFirst();
+    InstallChineseTexts();
+
+    WidgetDialogs dialogs;
+    SetUserDialogs(&dialogs);
+
+    // A second copy still creates the data module and the window (so the settings round-trip),
+    // but shows neither the splash nor the window.
+    if (firstCopy && options.showSplash)
+        ShowSplash();
+
+    int exitCode = 0;
+    {
+        TdmMain dm;
+        TdmMain::Hooks hooks;
+        hooks.loadSettings = [&](const QString& path) { settings.LoadFromFile(path); };
+        hooks.applySkin = [&] { settings.setSystemSkin(ApplySkin(settings.SystemSkin())); };
+        hooks.saveSettings = [&](const QString& path) { settings.SaveToFile(path); };
+        dm.DataModuleCreate(options.appFolder, hooks);
+
+        // A window that fails to come up is shown like any failure; the settings are still written.
+        RunGuarded([&] {
+            auto window = std::make_unique<TfrmLumo_Main>(settings.SystemApplicationName());
+            if (options.mainWindowCreated)
+                options.mainWindowCreated(*window);
+            if (firstCopy) {
+                guard.setMainWindow(window.get());
+                window->show();
+                exitCode = QApplication::exec();
+                guard.setMainWindow(nullptr);
+            } else {
+                QApplication::processEvents();
+            }
+        });
+        dm.DataModuleDestroy();
+    }
+    SetUserDialogs(nullptr);
+    return exitCode;
+}

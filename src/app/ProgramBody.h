@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class TfrmLumo_Main;
+
+struct StartupOptions
+{
+    // The folder that holds the settings file, the database and Custom/.
+    QString appFolder;
+    bool showSplash = true;
+    // Called once the main window exists, before the message loop (tests drive the window here).
+    std::function<void(TfrmLumo_Main&)> mainWindowCreated;
+};
+
+// Start-up, the message loop and shutdown, in their fixed order. Needs a QApplication.
+// The settings file is written at the end of every run, however start-up went.
+int RunLumo(const StartupOptions& options);
