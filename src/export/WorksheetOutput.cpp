@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -107,6 +108,15 @@ QString WorksheetOutput::writeNew(const QString& folder, const QString& baseName
         const QString path = dir.filePath(name);
         if (::link(tempName.constData(), QFile::encodeName(path).constData()) == 0)
             return path; // the temporary name goes when temp is destroyed
+        if (errno == EPERM || errno == EOPNOTSUPP) {
+            // A file system without hard links: take a free name by renaming, which is all it can offer.
+            if (QFileInfo::exists(path))
+                continue;
+            if (!temp.rename(path))
+                throw writeFailed(temp.errorString());
+            temp.setAutoRemove(false);
+            return path;
+        }
         if (errno != EEXIST)
             throw writeFailed(systemError(errno));
     }

@@ -590,6 +590,9 @@ protected:
     {
         m_oldTmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
+        // Never start the desktop's real application, even when run outside ctest.
+        m_oldNoOpen = qgetenv("LUMO_NO_OPEN");
+        qputenv("LUMO_NO_OPEN", "1");
         m_folder = QDir(m_tmp.path()).filePath(u"lumo-"_s + userName());
     }
     void TearDown() override
@@ -598,6 +601,10 @@ protected:
             qunsetenv("TMPDIR");
         else
             qputenv("TMPDIR", m_oldTmp);
+        if (m_oldNoOpen.isNull())
+            qunsetenv("LUMO_NO_OPEN");
+        else
+            qputenv("LUMO_NO_OPEN", m_oldNoOpen);
     }
     static QString userName()
     {
@@ -613,6 +620,7 @@ protected:
 
     QTemporaryDir m_tmp;
     QByteArray m_oldTmp;
+    QByteArray m_oldNoOpen;
     QString m_folder;
     FakePinyinSource m_pinyin;
 };
