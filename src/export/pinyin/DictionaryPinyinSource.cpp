@@ -39,8 +39,8 @@ bool contains(QStringView set, char16_t c)
 
 // Neighbours of 一 that make it a digit of a number or a count (十一, 一二三), where it keeps yī.
 constexpr QStringView Digits = u"〇零一二三四五六七八九十";
-// Subjects before which 得 is the modal "must" (我得走了) or, with 了 after it, "obtain".
-constexpr QStringView Pronouns = u"我你您他她它们咱谁";
+// Subjects before which 得 is the modal "must" (我得走了, 大家得, 自己得) or, with 了 after it, "obtain".
+constexpr QStringView Pronouns = u"我你您他她它们咱谁家己";
 // Counters and demonstratives before the measure word 只 (两只, 这只); elsewhere 只 is "only".
 constexpr QStringView MeasureLead = u"一二两三四五六七八九十百千万几这那每哪半多好";
 // Measure words before the noun 地 (一块地); after other words 地 is the adverbial particle.
