@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPixmap>
+#include <QStringList>
 
 namespace {
 QPixmap tilePixmap(const QColor& tile, int size)
@@ -25,6 +26,7 @@ QIcon GlyphIcon(const QString& glyph, const QColor& tile, int size)
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::TextAntialiasing);
     QFont font;
+    font.setFamilies({QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC")});
     font.setPixelSize(size * 5 / 8);
     font.setBold(true);
     painter.setFont(font);

@@ -12,6 +12,7 @@
 #include "workbench/GlyphIcon.h"
 #include "workbench/RibbonBar.h"
 #include "workbench/RibbonGroup.h"
+#include "workbench/WorkbenchFonts.h"
 #include "workbench/uNeiRong_Edit.h"
 
 #include <QAction>
@@ -41,9 +42,7 @@ constexpr int ModeDuoYinZ = 1;
 TfrmLumo_Main::TfrmLumo_Main(const QString& applicationName, QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmLumo_Main"));
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(13);
-    setFont(font);
+    setFont(WorkbenchFonts::windowFont());
 
     buildRibbon();
     buildPages();
@@ -69,9 +68,7 @@ TfrmLumo_Main::TfrmLumo_Main(const QString& applicationName, QWidget* parent) : 
     auto* contact = new QLabel(ContactLine, rbnStatusMain);
     contact->setObjectName(QStringLiteral("rbnStatusMainPanel"));
     contact->setFixedWidth(400);
-    QFont statusFont(QStringLiteral("Tahoma"));
-    statusFont.setPixelSize(11);
-    contact->setFont(statusFont);
+    contact->setFont(WorkbenchFonts::statusFont());
     rbnStatusMain->addWidget(contact);
     setStatusBar(rbnStatusMain);
 
@@ -216,9 +213,7 @@ void TfrmLumo_Main::buildPages()
     mmoMain = new QPlainTextEdit(grpMain);
     mmoMain->setObjectName(QStringLiteral("mmoMain"));
     mmoMain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont entryFont(QStringLiteral("微软雅黑"));
-    entryFont.setPixelSize(16);
-    mmoMain->setFont(entryFont);
+    mmoMain->setFont(WorkbenchFonts::entryFont());
     auto* groupLayout = new QVBoxLayout(grpMain);
     groupLayout->setContentsMargins(4, 4, 4, 4);
     groupLayout->addWidget(mmoMain);
@@ -256,6 +251,7 @@ void TfrmLumo_Main::buildPages()
     mmoPopup = new QPlainTextEdit(m_popup);
     mmoPopup->setObjectName(QStringLiteral("mmoPopup"));
     mmoPopup->setReadOnly(true);
+    mmoPopup->setFont(WorkbenchFonts::entryFont());
     mmoPopup->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* popupLayout = new QVBoxLayout(m_popup);
     popupLayout->setContentsMargins(1, 1, 1, 1);

@@ -5,6 +5,7 @@
 #include "store/udmMain.h"
 #include "store/uWinPublic.h"
 #include "workbench/EntryText.h"
+#include "workbench/WorkbenchFonts.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -38,9 +39,7 @@ TfrmNeiRong_Edit::TfrmNeiRong_Edit(QWidget* parent)
     setObjectName(QStringLiteral("frmNeiRong_Edit"));
     setWindowTitle(QStringLiteral("编辑存档"));
     setModal(true);
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(13);
-    setFont(font);
+    setFont(WorkbenchFonts::windowFont());
 
     layoutGrpRoot->setObjectName(QStringLiteral("layoutGrpRoot"));
     txtEdtBiaoTi->setObjectName(QStringLiteral("txtEdtBiaoTi"));
