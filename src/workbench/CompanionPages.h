@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -55,6 +54,6 @@ public:
     static void setEngineEnabled(bool enabled);
 
 private:
-    QPointer<QWebEngineView> m_view;
+    QWebEngineView* m_view = nullptr; // a child, freed first by the destructor
     QUrl m_location;
 };

@@ -6,6 +6,7 @@
 #include "store/uWinPublic.h"
 #include "workbench/BackstageView.h"
 #include "workbench/ButtonColumnDelegate.h"
+#include "workbench/CompanionPages.h"
 #include "workbench/EntryGridModel.h"
 #include "workbench/EntryGridView.h"
 #include "workbench/EntryText.h"
@@ -282,6 +283,8 @@ void TfrmLumo_Main::FormCreate(const QString& applicationName)
 
     mmoMain->clear();
     grpMain->setTitle(HintCiYu);
+
+    LoadPages();
 }
 
 void TfrmLumo_Main::showEvent(QShowEvent* event)
@@ -298,9 +301,9 @@ void TfrmLumo_Main::FormShow()
 
 void TfrmLumo_Main::FormDestroy()
 {
-    // Whatever the page hosts hold goes before the rest of the window.
-    for (QWidget* host : {wbQuilmetHost, bgViewMain->helpHost()})
-        qDeleteAll(host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    // The two browsers, and the renderers behind them, go before the rest of the window.
+    delete wbQuilmet;
+    delete wbHelp;
 }
 
 int TfrmLumo_Main::modeIndex() const

@@ -3,12 +3,14 @@
 #include "export/uCLS_Export.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 
 class BackstageView;
 class EntryGridModel;
 class EntryGridView;
+class PageBrowser;
 class QAction;
 class QFrame;
 class QGroupBox;
@@ -65,6 +67,8 @@ public slots:
     void btnBackupClick();
     void btnRestoreClick();
     void btn8Click();
+    // The six companion-page buttons: the sender's Tag picks the page of CompanionLinks.
+    void btnIntroduction_QuilmetClick(QObject* sender);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -73,6 +77,8 @@ private:
     void FormCreate(const QString& applicationName);
     void FormShow();
     void FormDestroy();
+    // Puts the two browsers in their places and sends them to their first pages.
+    void LoadPages();
 
     void buildRibbon();
     void buildPages();
@@ -113,6 +119,9 @@ private:
     QWidget* tsQuilmet = nullptr;
     QWidget* tsInvisible = nullptr;
     QWidget* wbQuilmetHost = nullptr;
+    // The browsers of the companion pages and of the help tab (uLumo_Main_Pages.cpp).
+    QPointer<PageBrowser> wbQuilmet;
+    QPointer<PageBrowser> wbHelp;
     QSplitter* split1 = nullptr;
     QGroupBox* grpMain = nullptr;
     QPlainTextEdit* mmoMain = nullptr;

@@ -134,7 +134,11 @@ TEST(PagesFiles, EachPageIsOneArchiveWithEverythingItShows)
 
         // The only web addresses: the archive's own locations and example.com.
         const QRegularExpression addressRe(QStringLiteral("https?://([^/\"'<> ]+)"));
-        for (auto it = addressRe.globalMatch(QString::fromLatin1(archive) + text); it.hasNext();) {
+        QString shown;
+        for (const Part& part : parts)
+            shown += QString::fromLatin1(part.location) + QLatin1Char('\n') +
+                     (part.type.startsWith("image/") ? QString() : QString::fromUtf8(part.body));
+        for (auto it = addressRe.globalMatch(shown); it.hasNext();) {
             const QString host = it.next().captured(1);
             EXPECT_TRUE(host == QLatin1String("lumo.invalid") || host == QLatin1String("example.com") ||
                         host.endsWith(QLatin1String(".example.com")))

@@ -4,6 +4,7 @@
 #include "workbench/CompanionPages.h"
 
 #include "store/udmMain.h"
+#include "support/EntryDatabase.h"
 #include "support/ScriptedDialogs.h"
 #include "workbench/uLumo_Main.h"
 
@@ -40,6 +41,7 @@ TEST(PagesWebEngine, TheHelpPageLoadsFromItsArchiveAndAMissingPageIsTheBrowsersO
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Custom")));
+    ASSERT_TRUE(CreateEntryDatabase(folder.filePath(QStringLiteral("Pavex_Lumo.db"))));
     // The help page as the build ships it; the companion start page left out.
     ASSERT_TRUE(QFile::copy(QStringLiteral(LUMO_APP_DIR "/Custom/Help.mht"), folder.filePath(QStringLiteral("Custom/Help.mht"))));
 
@@ -67,7 +69,7 @@ TEST(PagesWebEngine, TheHelpPageLoadsFromItsArchiveAndAMissingPageIsTheBrowsersO
     // A missing page shows whatever the browser shows for it; the program says nothing.
     ASSERT_TRUE(waitForLoad(quilmetLoaded));
     EXPECT_FALSE(quilmetLoaded.front().front().toBool());
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().text.toStdString();
 
     window.reset();
     PageBrowser::setEngineEnabled(false);

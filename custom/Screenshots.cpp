@@ -1,0 +1,226 @@
+// Takes the pictures of the program for the help page and the README from the real windows.
+// Run by hand when the windows change:
+//   cmake --build <build> --target lumo-screenshots
+// It works in a temporary copy of the application folder with a few sample entries, and writes
+// custom/pages/images/help-*.png and docs/screenshots/look-*.png in the source tree.
+
+#include "app/Skin.h"
+#include "app/UDevExpressToChinese.h"
+#include "app/uSplash.h"
+#include "store/Sql.h"
+#include "store/udmMain.h"
+#include "store/uWinPublic.h"
+#include "workbench/CompanionPages.h"
+#include "workbench/WidgetDialogs.h"
+#include "workbench/uLumo_Main.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QWebEngineView>
+
+#include <cstdio>
+
+namespace {
+
+QString g_images;      // custom/pages/images
+QString g_screenshots; // docs/screenshots
+
+void settle(int ms = 300)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool save(const QPixmap& picture, const QString& path)
+{
+    if (picture.save(path, "PNG")) {
+        std::printf("wrote %s (%dx%d)\n", qPrintable(path), picture.width(), picture.height());
+        return true;
+    }
+    std::fprintf(stderr, "lumo-screenshots: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+// Waits until the browser has finished its page (or gives up after half a minute).
+void waitForPage(PageBrowser* browser)
+{
+    if (!browser || !browser->view())
+        return;
+    QEventLoop loop;
+    QObject::connect(browser->view(), &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    if (browser->view()->page() && browser->view()->page()->isLoading())
+        loop.exec();
+    settle(1500); // let the renderer paint
+}
+
+bool copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files))
+        if (!QFile::copy(file.absoluteFilePath(), to + QLatin1Char('/') + file.fileName()))
+            return false;
+    return true;
+}
+
+void insertEntry(const QString& date, const QString& title, int fenLei, const QString& text)
+{
+    ExecuteSQL(Sql::Insert, {NewRecordID(), date, title, fenLei, text});
+}
+
+// A dialog as the desktop shows it: without a window manager the caption bar is not part of the
+// grab, so a plain one is drawn above it.
+QPixmap withCaption(QWidget* dialog)
+{
+    const QPixmap body = dialog->grab();
+    const int bar = 26;
+    QPixmap framed(body.width() + 2, body.height() + bar + 1);
+    framed.fill(QColor(0x9a, 0xa5, 0xb4));
+    QPainter p(&framed);
+    QLinearGradient caption(0, 0, 0, bar);
+    caption.setColorAt(0, QColor(0xf4, 0xf6, 0xf9));
+    caption.setColorAt(1, QColor(0xdc, 0xe2, 0xea));
+    p.fillRect(1, 1, body.width(), bar - 1, caption);
+    p.setPen(QColor(0x2b, 0x3a, 0x4f));
+    p.drawText(QRect(10, 1, body.width() - 40, bar - 1), Qt::AlignVCenter | Qt::AlignLeft, dialog->windowTitle());
+    p.drawText(QRect(body.width() - 26, 1, 20, bar - 1), Qt::AlignCenter, QStringLiteral("×"));
+    p.drawPixmap(1, bar, body);
+    return framed;
+}
+
+template <typename T> T* child(QWidget* window, const char* name)
+{
+    return window->findChild<T*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: lumo-screenshots SOURCE_DIR APP_DIR\n");
+        return 2;
+    }
+    const QString source = QString::fromLocal8Bit(argv[1]);
+    const QString appDir = QString::fromLocal8Bit(argv[2]);
+    g_images = source + QStringLiteral("/custom/pages/images");
+    g_screenshots = source + QStringLiteral("/docs/screenshots");
+    QDir().mkpath(g_images);
+    QDir().mkpath(g_screenshots);
+
+    InstallChineseTexts();
+    WidgetDialogs dialogs;
+    SetUserDialogs(&dialogs);
+    PageBrowser::setEngineEnabled(true);
+
+    // A private application folder: the build's Custom/ and empty database, a few entries.
+    QTemporaryDir folder;
+    if (!folder.isValid() || !copyFolder(appDir + QStringLiteral("/Custom"), folder.filePath(QStringLiteral("Custom"))) ||
+        !QFile::copy(appDir + QStringLiteral("/Pavex_Lumo.db"), folder.filePath(QStringLiteral("Pavex_Lumo.db")))) {
+        std::fprintf(stderr, "lumo-screenshots: cannot prepare a copy of %s\n", qPrintable(appDir));
+        return 1;
+    }
+    QFile::setPermissions(folder.filePath(QStringLiteral("Pavex_Lumo.db")), QFile::ReadOwner | QFile::WriteOwner);
+
+    // No hover highlight in the pictures.
+    QCursor::setPos(4000, 4000);
+    int failures = 0;
+    {
+        TfrmSplash splash(folder.path());
+        splash.tmr1->stop();
+        splash.show();
+        settle();
+        failures += !save(splash.grab(), g_screenshots + QStringLiteral("/look-splash.png"));
+        splash.close();
+    }
+
+    TdmMain dm;
+    TdmMain::Hooks hooks;
+    hooks.applySkin = [] { ApplySkin(QString::fromLatin1(DefaultSkinName)); };
+    dm.DataModuleCreate(folder.path(), hooks);
+    insertEntry(QStringLiteral("2024-09-02"), QStringLiteral("第一单元 生字词"), 0,
+                QStringLiteral("秋天,天空,一片片,大雁,飞机,树叶,黄叶"));
+    insertEntry(QStringLiteral("2024-09-09"), QStringLiteral("第二单元 生字词"), 0,
+                QStringLiteral("葡萄,沙漠,小鸟,朋友,欢乐,尾巴"));
+    insertEntry(QStringLiteral("2024-09-16"), QStringLiteral("第三单元 生字词"), 0,
+                QStringLiteral("春天,花朵,小草,燕子,柳树,长大,一个"));
+    insertEntry(QStringLiteral("2024-09-20"), QStringLiteral("多音字 第一组"), 1,
+                QStringLiteral("计划,划船\r\n长大,长短,成长\r\n音乐,快乐"));
+
+    TfrmLumo_Main window(QStringLiteral("Pavex－Lumotek"));
+    window.show();
+    window.setGeometry(40, 40, 1000, 640);
+    settle();
+
+    auto* entryBox = child<QPlainTextEdit>(&window, "mmoMain");
+    entryBox->setPlainText(QStringLiteral("春天,花朵,小草,燕子,柳树,长大,一个,\n妈妈,不是,绿色"));
+    settle();
+    failures += !save(window.grab(), g_images + QStringLiteral("/help-main.png"));
+    failures += !save(window.grab(), g_screenshots + QStringLiteral("/look-main-window.png"));
+    failures += !save(window.findChild<QWidget*>(QStringLiteral("pcMain"))->grab(), g_images + QStringLiteral("/help-ciyu.png"));
+
+    QWidget* grid = window.findChild<QWidget*>(QStringLiteral("grdLumo"));
+    failures += !save(grid->grab(), g_images + QStringLiteral("/help-list.png"));
+
+    // The title prompt of the save command, caught while it is open.
+    QTimer::singleShot(500, [&] {
+        QWidget* prompt = QApplication::activeModalWidget();
+        if (!prompt) {
+            ++failures;
+            return;
+        }
+        prompt->resize(340, prompt->height());
+        if (auto* edit = prompt->findChild<QLineEdit*>()) {
+            edit->setText(QStringLiteral("第三单元 生字词"));
+            edit->selectAll();
+        }
+        settle(200);
+        failures += !save(withCaption(prompt), g_images + QStringLiteral("/help-save.png"));
+        if (auto* input = qobject_cast<QInputDialog*>(prompt))
+            input->reject();
+        else
+            prompt->close();
+    });
+    window.actSaveDataExecute(nullptr);
+    settle();
+
+    // The 多音字 tab.
+    auto* tabs = window.findChild<QTabBar*>();
+    tabs->setCurrentIndex(1);
+    entryBox->setPlainText(QStringLiteral("计划,划船\n长大,长短,成长\n音乐,快乐"));
+    settle();
+    failures += !save(window.grab(), g_images + QStringLiteral("/help-duoyinzi.png"));
+
+    // The companion tab with its start page.
+    tabs->setCurrentIndex(2);
+    waitForPage(window.findChild<PageBrowser*>(QStringLiteral("wbQuilmet")));
+    failures += !save(window.grab(), g_screenshots + QStringLiteral("/look-companion-tab.png"));
+    tabs->setCurrentIndex(0);
+    settle();
+
+    // The backstage page with the help tab.
+    child<QToolButton>(&window, "rbnApplicationButton")->click();
+    waitForPage(window.findChild<PageBrowser*>(QStringLiteral("wbHelp")));
+    failures += !save(window.grab(), g_images + QStringLiteral("/help-backstage.png"));
+    failures += !save(window.grab(), g_screenshots + QStringLiteral("/look-backstage-help.png"));
+
+    SetUserDialogs(nullptr);
+    return failures == 0 ? 0 : 1;
+}
