@@ -1,16 +1,22 @@
 #include "workbench/uLumo_Main.h"
 
+#include "store/BackupCommands.h"
+#include "store/udmMain.h"
+
+// The commands keep the list's views from redrawing while the database is away, and bring the
+// connection and the list back before a failure is shown: nothing here can throw.
+
 void TfrmLumo_Main::btnBackupClick()
 {
-    // comes with backup/restore
+    BackupCommands(*dmMain).backup();
 }
 
 void TfrmLumo_Main::btnRestoreClick()
 {
-    // comes with backup/restore
+    BackupCommands(*dmMain).restore();
 }
 
 void TfrmLumo_Main::btn8Click()
 {
-    // comes with backup/restore
+    BackupCommands(*dmMain).compact();
 }

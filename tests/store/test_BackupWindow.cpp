@@ -1,0 +1,132 @@
+#include "workbench/uLumo_Main.h"
+
+#include "store/udmMain.h"
+#include "support/EntryDatabase.h"
+#include "support/ScriptedDialogs.h"
+#include "test_BackupSupport.h"
+#include "workbench/BackstageView.h"
+#include "workbench/EntryGridView.h"
+#include "workbench/RibbonBar.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The three maintenance buttons of the real window, clicked as the user would.
+class BackupWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_db = m_dir.filePath(QStringLiteral("Pavex_Lumo.db"));
+        ASSERT_TRUE(CreateEntryDatabase(m_db));
+        ASSERT_TRUE(InsertEntry(m_db, QStringLiteral("W1"), QStringLiteral("2024-03-01"), QStringLiteral("春天"), 0,
+                                QStringLiteral("春天,花朵")));
+        ASSERT_TRUE(InsertEntry(m_db, QStringLiteral("P1"), QStringLiteral("2024-05-01"), QStringLiteral("划"), 1,
+                                QStringLiteral("计划,划船")));
+        ASSERT_TRUE(InsertEntry(m_db, QStringLiteral("W2"), QStringLiteral("2024-04-01"), QStringLiteral("夏天"), 0,
+                                QStringLiteral("夏天")));
+        m_dm = std::make_unique<TdmMain>();
+        m_dm->DataModuleCreate(m_dir.path(), {});
+        m_window = std::make_unique<TfrmLumo_Main>(QStringLiteral("Pavex Lumo 测试"));
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void TearDown() override
+    {
+        m_window.reset();
+        m_dm.reset();
+    }
+
+    template <typename T>
+    T* child(const char* name)
+    {
+        T* found = m_window->findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    // The titles the grid shows, top to bottom.
+    QStringList gridTitles()
+    {
+        QStringList titles;
+        QAbstractItemModel* model = child<EntryGridView>("grdLumo")->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                if (model->headerData(column, Qt::Horizontal).toString() == QStringLiteral("标题"))
+                    titles << model->index(row, column).data().toString();
+            }
+        }
+        return titles;
+    }
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+    QString m_db;
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<TdmMain> m_dm;
+    std::unique_ptr<TfrmLumo_Main> m_window;
+};
+
+TEST_F(BackupWindowTest, BackupAndRestoreThroughTheBackstageButtons)
+{
+    ASSERT_EQ(gridTitles(), QStringList({"夏天", "春天"}));
+    m_dialogs.fileNames.push_back(path(QStringLiteral("b.zip")));
+    child<QPushButton>("btnBackup")->click();
+    EXPECT_EQ(m_dialogs.infos(), QStringList({QStringLiteral("备份完成!")}));
+    const QByteArray backedUp = FileBytes(m_db);
+
+    ExecuteSQL(QStringLiteral("delete from lumo where ID=?"), {QStringLiteral("W2")});
+    m_dialogs.fileNames.push_back(path(QStringLiteral("b.zip")));
+    child<QPushButton>("btnRestore")->click();
+    EXPECT_EQ(m_dialogs.infos(), QStringList({QStringLiteral("备份完成!"), QStringLiteral("还原完成!")}));
+    EXPECT_TRUE(m_dialogs.errors().isEmpty());
+    EXPECT_EQ(FileBytes(m_db), backedUp);
+    EXPECT_EQ(gridTitles(), QStringList({"夏天", "春天"}));
+}
+
+TEST_F(BackupWindowTest, AFailedRestoreLeavesTheWindowWorking)
+{
+    const QString archivePath = path(QStringLiteral("cut.zip"));
+    m_dialogs.fileNames.push_back(archivePath);
+    child<QPushButton>("btnBackup")->click();
+    const QByteArray whole = FileBytes(archivePath);
+    ASSERT_TRUE(WriteBytes(archivePath, whole.left(whole.size() / 2)));
+    const QByteArray before = FileBytes(m_db);
+
+    m_dialogs.messages.clear();
+    m_dialogs.fileNames.push_back(archivePath);
+    child<QPushButton>("btnRestore")->click();
+    ASSERT_EQ(m_dialogs.errors().size(), 1);
+    EXPECT_TRUE(m_dialogs.errors().at(0).startsWith(QStringLiteral("无法读取备份文件")));
+    EXPECT_EQ(FileBytes(m_db), before);
+    EXPECT_TRUE(m_dm->conMain.connected());
+    EXPECT_EQ(gridTitles(), QStringList({"夏天", "春天"}));
+
+    // The list follows the database again: a new entry shows after a change of mode and back.
+    ExecuteSQL(QStringLiteral("Insert into lumo(ID,RiQi,BiaoTi,FenLei,LumoNR) values(?,?,?,?,?)"),
+               {QStringLiteral("W3"), QStringLiteral("2024-06-01"), QStringLiteral("秋天"), 0, QStringLiteral("秋天")});
+    RibbonBar* ribbon = child<RibbonBar>("rbnMain");
+    ribbon->setActiveTabIndex(1);
+    ribbon->setActiveTabIndex(0);
+    EXPECT_EQ(gridTitles(), QStringList({"秋天", "夏天", "春天"}));
+}
+
+TEST_F(BackupWindowTest, TheQuickAccessButtonCompacts)
+{
+    child<QToolButton>("btn8")->click();
+    ASSERT_EQ(m_dialogs.messages.size(), 1u);
+    EXPECT_EQ(m_dialogs.messages[0].text, QStringLiteral("优化完毕！"));
+}
+
+} // namespace
