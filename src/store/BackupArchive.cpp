@@ -132,8 +132,8 @@ bool markNamesUtf8(const QString& path, QString& reason)
             return false;
         const char* header = central.constData() + at;
         const qint64 local = readLe32(header + 42);
-        const qsizetype next = at + CentralHeaderSize + readLe16(header + 28) + readLe16(header + 30) +
-                               readLe16(header + 32);
+        const qsizetype next =
+            at + CentralHeaderSize + readLe16(header + 28) + readLe16(header + 30) + readLe16(header + 32);
         if (!file.seek(local))
             return false;
         QByteArray localHeader = file.read(LocalHeaderSize);
@@ -396,7 +396,8 @@ bool BackupArchive::restore(const QString& archivePath, const QString& folder, c
 
         const bool isDatabase = target == databaseTarget;
         QString why;
-        std::unique_ptr<QTemporaryFile> temp = extractEntry(zip, entry.index, entry.name, archivePath, target, isDatabase, buffer, why);
+        std::unique_ptr<QTemporaryFile> temp =
+            extractEntry(zip, entry.index, entry.name, archivePath, target, isDatabase, buffer, why);
         if (!temp)
             return undo(why);
         extracted.push_back({target, std::move(temp), isDatabase});
@@ -408,7 +409,8 @@ bool BackupArchive::restore(const QString& archivePath, const QString& folder, c
     QStringList touchedFolders;
     for (Extracted& e : extracted) {
         if (!replaceFile(e.temp->fileName(), e.target))
-            return fail(QStringLiteral("无法替换文件 %1：%2").arg(QDir::toNativeSeparators(e.target), systemErrorText()));
+            return fail(
+                QStringLiteral("无法替换文件 %1：%2").arg(QDir::toNativeSeparators(e.target), systemErrorText()));
         e.temp->setAutoRemove(false);
         const QString parent = QFileInfo(e.target).path();
         if (!touchedFolders.contains(parent))

@@ -3,8 +3,8 @@
 #include "store/BackupArchive.h"
 #include "store/Sql.h"
 #include "store/StoreError.h"
-#include "store/udmMain.h"
 #include "store/uWinPublic.h"
+#include "store/udmMain.h"
 
 #include <QFileInfo>
 

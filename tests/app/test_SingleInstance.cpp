@@ -1,6 +1,10 @@
 #include "app/uSingleInstance.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
@@ -76,11 +80,7 @@ TEST_F(SingleInstanceTest, OtherMessagesOnTheSocketAreNoNotification)
     first.setMainWindow(&window);
     QSignalSpy notified(&first, &SingleInstance::notified);
     const QByteArray messages[] = {
-        "hello\n",
-        "I am the Orvel_PlatForm!",
-        "I am the Orvel_PlatForm! and more\n",
-        "\n",
-        QByteArray(4096, 'x'),
+        "hello\n", "I am the Orvel_PlatForm!", "I am the Orvel_PlatForm! and more\n", "\n", QByteArray(4096, 'x'),
     };
     for (const QByteArray& message : messages) {
         SCOPED_TRACE(message.left(40).toStdString());
@@ -135,14 +135,16 @@ protected:
         }
     }
 
-    QProcess& start(const QStringList& arguments = {})
+    QProcess& start(const QStringList& arguments = {},
+                    const QString& program = QStringLiteral(LUMO_SINGLE_INSTANCE_PROBE))
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("LUMO_NO_WEBENGINE"), QStringLiteral("1"));
         process->setProcessEnvironment(environment);
-        process->start(QStringLiteral(LUMO_SINGLE_INSTANCE_PROBE), arguments);
+        process->start(program, arguments);
         m_processes.push_back(std::move(process));
         return *m_processes.back();
     }
@@ -216,6 +218,45 @@ TEST_F(SingleInstanceProcessTest, CopiesStartedAtOnceMakeExactlyOneFirst)
             copy->waitForFinished(3000);
         }
     }
+}
+
+// Copies the build's application folder (program, Custom/, empty database) into target.
+bool CopyApplicationFolder(const QString& target)
+{
+    const QDir source(QStringLiteral(LUMO_APP_DIR));
+    const QStringList wanted = {QStringLiteral("lumo"), QStringLiteral("Pavex_Lumo.db"), QStringLiteral("Custom")};
+    for (const QString& name : wanted) {
+        const QFileInfo info(source.filePath(name));
+        if (info.isFile()) {
+            if (!QFile::copy(info.filePath(), QDir(target).filePath(name)))
+                return false;
+            continue;
+        }
+        QDirIterator it(info.filePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString copy = QDir(target).filePath(source.relativeFilePath(file));
+            if (!QDir().mkpath(QFileInfo(copy).path()) || !QFile::copy(file, copy))
+                return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(SingleInstanceProcessTest, TheRealProgramAsASecondCopyHandsOverAndStillWritesItsSettings)
+{
+    QTemporaryDir app;
+    ASSERT_TRUE(CopyApplicationFolder(app.path()));
+    ASSERT_FALSE(QFileInfo::exists(app.filePath(QStringLiteral("Lumo_Config.ini"))));
+    QProcess& first = start({QStringLiteral("--minimized")});
+    ASSERT_EQ(nextLine(first), QByteArray("first"));
+
+    QProcess& second = start({}, app.filePath(QStringLiteral("lumo")));
+    ASSERT_TRUE(second.waitForFinished(10000)) << "the second copy kept running";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(app.filePath(QStringLiteral("Lumo_Config.ini"))));
+    EXPECT_EQ(nextLine(first), QByteArray("notified normal"));
 }
 
 } // namespace

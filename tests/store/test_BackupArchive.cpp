@@ -193,9 +193,8 @@ TEST_F(BackupArchiveTest, UnsafeEntriesRefuseTheWholeRestore)
         SCOPED_TRACE(c.label);
         const QString archivePath = path(QStringLiteral("unsafe.zip"));
         // A safe entry before the unsafe one: nothing at all may be written.
-        ASSERT_TRUE(WriteTestZip(archivePath, {{"Pavex_Lumo.db", FakeDatabaseBytes("new")},
-                                               {"first.txt", "safe"},
-                                               c.entry}));
+        ASSERT_TRUE(
+            WriteTestZip(archivePath, {{"Pavex_Lumo.db", FakeDatabaseBytes("new")}, {"first.txt", "safe"}, c.entry}));
         BackupArchive archive;
         EXPECT_FALSE(archive.restore(archivePath, m_app, QStringLiteral("Pavex_Lumo.db")));
         EXPECT_TRUE(archive.errorString().contains(QString::fromUtf8(c.entry.name)))
@@ -223,8 +222,8 @@ TEST_F(BackupArchiveTest, ALinkInTheFolderCannotLeadOutsideIt)
 TEST_F(BackupArchiveTest, UnreadableArchivesChangeNothing)
 {
     const QString good = path(QStringLiteral("good.zip"));
-    ASSERT_TRUE(WriteTestZip(good, {{"Pavex_Lumo.db", FakeDatabaseBytes(QByteArray(4000, 'n'))},
-                                    {"Custom/a.txt", QByteArray(3000, 'a')}}));
+    ASSERT_TRUE(WriteTestZip(
+        good, {{"Pavex_Lumo.db", FakeDatabaseBytes(QByteArray(4000, 'n'))}, {"Custom/a.txt", QByteArray(3000, 'a')}}));
     const QByteArray whole = FileBytes(good);
     // The Deflate data of the first entry starts after its 30-byte header and 13-byte name.
     QByteArray flipped = whole;

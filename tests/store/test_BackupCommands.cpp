@@ -1,8 +1,8 @@
 #include "store/BackupCommands.h"
 
 #include "store/Sql.h"
-#include "store/udmMain.h"
 #include "store/uWinPublic.h"
+#include "store/udmMain.h"
 #include "support/EntryDatabase.h"
 #include "support/ScriptedDialogs.h"
 #include "test_BackupSupport.h"

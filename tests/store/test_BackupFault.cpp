@@ -20,8 +20,8 @@ bool MakeLargeDatabase(const QString& path)
     if (!CreateEntryDatabase(path))
         return false;
     sqlite3* db = nullptr;
-    const bool opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
-                        SQLITE_OK;
+    const bool opened =
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
     const bool filled = opened && sqlite3_exec(db,
                                                "CREATE TABLE filler(b BLOB);"
                                                "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "

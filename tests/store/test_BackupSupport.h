@@ -10,7 +10,12 @@
 // attributes the program would never write (climbing names, links) can be tried.
 struct TestZipEntry
 {
-    enum Kind { File, Folder, Link };
+    enum Kind
+    {
+        File,
+        Folder,
+        Link
+    };
     QByteArray name;
     QByteArray data;
     Kind kind = File;

@@ -47,8 +47,7 @@ protected:
         m_dm.reset();
     }
 
-    template <typename T>
-    T* child(const char* name)
+    template <typename T> T* child(const char* name)
     {
         T* found = m_window->findChild<T*>(QString::fromUtf8(name));
         EXPECT_NE(found, nullptr) << name;
