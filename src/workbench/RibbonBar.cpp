@@ -8,11 +8,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-// Tall enough for a 32-pixel picture, two caption lines and the group caption.
-constexpr int PageHeight = 96;
-} // namespace
-
 RibbonBar::RibbonBar(const QString& objectName, const QString& applicationButtonText, QWidget* parent)
     : QWidget(parent), m_quickAccess(new QHBoxLayout), m_applicationButton(new QToolButton(this)),
       m_tabBar(new QTabBar(this)), m_pages(new QStackedWidget(this))
@@ -48,7 +43,8 @@ RibbonBar::RibbonBar(const QString& objectName, const QString& applicationButton
     tabRow->addStretch(1);
 
     m_pages->setObjectName(objectName + QStringLiteral("Pages"));
-    m_pages->setFixedHeight(PageHeight);
+    // As tall as the tallest page wants: a 32-pixel picture, two caption lines, the group caption.
+    m_pages->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_pages->setFrameShape(QFrame::StyledPanel);
     m_pages->setAutoFillBackground(true);
     m_pages->setBackgroundRole(QPalette::Base);
