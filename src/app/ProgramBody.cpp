@@ -11,6 +11,7 @@
 #include "workbench/uLumo_Main.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -18,14 +19,16 @@ int RunLumo(const StartupOptions& options)
 {
     // Module initialisation: settings object, single-instance guard, Chinese texts, in this order.
     TIniOptions settings;
-    SingleInstance guard;
+    SingleInstance guard(options.instanceFolder.isEmpty()
+                             ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
+                             : options.instanceFolder);
     const bool firstCopy = guard.claim();
     if (!firstCopy)
         guard.notifyFirst();
     InstallChineseTexts();
 
-    WidgetDialogs dialogs;
-    SetUserDialogs(&dialogs);
+    WidgetDialogs widgetDialogs;
+    SetUserDialogs(options.dialogs ? options.dialogs : &widgetDialogs);
 
     // A second copy still creates the data module and the window (so the settings round-trip),
     // but shows neither the splash nor the window.

@@ -11,6 +11,10 @@ struct StartupOptions
     // The folder that holds the settings file, the database and Custom/.
     QString appFolder;
     bool showSplash = true;
+    // Where the copies of one session meet; empty means the user's runtime folder.
+    QString instanceFolder;
+    // Answers the program's boxes and prompts; null means real dialogs.
+    class IUserDialogs* dialogs = nullptr;
     // Called once the main window exists, before the message loop (tests drive the window here).
     std::function<void(TfrmLumo_Main&)> mainWindowCreated;
 };

@@ -1,0 +1,117 @@
+#include "app/ProgramBody.h"
+#include "app/uSingleInstance.h"
+#include "support/EntryDatabase.h"
+#include "support/ScriptedDialogs.h"
+#include "workbench/uLumo_Main.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const SixKeys[] = {"System/Skin",  "System/ApplicationName", "System/selJieGous",
+                               "Const/NianJi", "Const/XueQi",            "Const/lastMuLuID"};
+
+class ProgramBodyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_app.isValid());
+        ASSERT_TRUE(m_meet.isValid());
+        m_options.appFolder = m_app.path() + QLatin1Char('/');
+        m_options.showSplash = false;
+        m_options.instanceFolder = m_meet.path();
+        m_options.dialogs = &m_dialogs;
+    }
+
+    QString settingsPath() const { return m_app.filePath(QStringLiteral("Lumo_Config.ini")); }
+
+    // Closes the main window as soon as the message loop runs, noting what it showed.
+    void closeWhenShown()
+    {
+        m_options.mainWindowCreated = [this](TfrmLumo_Main& window) {
+            QTimer::singleShot(0, &window, [this, &window] {
+                m_caption = window.windowTitle();
+                m_wasVisible = window.isVisible();
+                window.close();
+            });
+        };
+    }
+
+    void expectAllSixKeys()
+    {
+        ASSERT_TRUE(QFile::exists(settingsPath()));
+        QSettings ini(settingsPath(), QSettings::IniFormat);
+        for (const char* key : SixKeys)
+            EXPECT_TRUE(ini.contains(QLatin1String(key))) << key;
+    }
+
+    QTemporaryDir m_app;
+    QTemporaryDir m_meet;
+    ScriptedDialogs m_dialogs;
+    StartupOptions m_options;
+    QString m_caption;
+    bool m_wasVisible = false;
+};
+
+TEST_F(ProgramBodyTest, FirstStartShowsTheDefaultCaptionAndWritesEverySetting)
+{
+    ASSERT_TRUE(CreateEntryDatabase(m_app.filePath(QStringLiteral("Pavex_Lumo.db"))));
+    closeWhenShown();
+    EXPECT_EQ(RunLumo(m_options), 0);
+    EXPECT_TRUE(m_wasVisible);
+    EXPECT_EQ(m_caption, QStringLiteral("Pavex－Lumotek"));
+    expectAllSixKeys();
+    QFile raw(settingsPath());
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(raw.readAll().contains(QStringLiteral("ApplicationName=Pavex－Lumotek").toUtf8()));
+}
+
+TEST_F(ProgramBodyTest, MissingDatabaseIsShownAndTheRunStillEndsWithTheSettingsWritten)
+{
+    closeWhenShown();
+    RunLumo(m_options);
+    EXPECT_TRUE(m_wasVisible);
+    EXPECT_TRUE(m_dialogs.errors().join(QLatin1Char('\n')).contains(QStringLiteral("Database does not exist")))
+        << m_dialogs.errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(QFile::exists(m_app.filePath(QStringLiteral("Pavex_Lumo.db")))) << "the program never creates it";
+    expectAllSixKeys();
+}
+
+TEST_F(ProgramBodyTest, SecondCopyNeverShowsItsWindowButStillWritesTheSettings)
+{
+    SingleInstance first(m_meet.path());
+    ASSERT_TRUE(first.claim());
+    QSignalSpy notified(&first, &SingleInstance::notified);
+    bool created = false;
+    m_options.mainWindowCreated = [&](TfrmLumo_Main&) { created = true; };
+
+    RunLumo(m_options);
+    EXPECT_TRUE(created);
+    expectAllSixKeys();
+    EXPECT_TRUE(notified.wait(2000) || notified.count() == 1);
+}
+
+TEST_F(ProgramBodyTest, CaptionComesFromTheSettingsFileEvenWhenEmpty)
+{
+    {
+        QFile ini(settingsPath());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[System]\r\nApplicationName=\r\n");
+    }
+    closeWhenShown();
+    RunLumo(m_options);
+    EXPECT_EQ(m_caption, QString());
+    QFile raw(settingsPath());
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray text = raw.readAll();
+    EXPECT_TRUE(text.contains("ApplicationName=\r\n")) << text.toStdString();
+}
+
+} // namespace
