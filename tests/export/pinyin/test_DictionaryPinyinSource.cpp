@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cctype>
-#include <string>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -47,6 +45,7 @@ const ReadingCase readingCases[] = {
     {"segmented", u"我长大了"_s, u"wǒ zhǎng dà le"_s},
     {"segmented", u"这个东西很好"_s, u"zhè ge dōng xi hěn hǎo"_s},
     {"segmented", u"他在银行工作"_s, u"tā zài yín háng gōng zuò"_s},
+    {"segmented, 长 as grow", u"小草长出了新芽"_s, u"xiǎo cǎo zhǎng chū le xīn yá"_s},
     // Characters outside any word: their most common reading.
     {"single character", u"长"_s, u"cháng"_s},
     {"single character", u"行"_s, u"xíng"_s},
@@ -69,6 +68,7 @@ const ReadingCase readingCases[] = {
     {"不 across words, first tone", u"不吃饭"_s, u"bù chī fàn"_s},
     {"不 on its own", u"不"_s, u"bù"_s},
     {"不 in a yes-no question", u"好不好"_s, u"hǎo bu hǎo"_s},
+    {"不 in a verb complement", u"看不见"_s, u"kàn bu jiàn"_s},
     // Particles between words.
     {"得 after a verb", u"跑得快"_s, u"pǎo de kuài"_s},
     {"得 as must", u"我得走了"_s, u"wǒ děi zǒu le"_s},
@@ -77,6 +77,7 @@ const ReadingCase readingCases[] = {
     {"地 as ground", u"一块地"_s, u"yí kuài dì"_s},
     {"只 as only", u"他只有一个"_s, u"tā zhǐ yǒu yí gè"_s},
     {"只 as a measure word", u"那只小狗"_s, u"nà zhī xiǎo gǒu"_s},
+    {"还 as give back", u"我还了书"_s, u"wǒ huán le shū"_s},
     // Characters that are not Chinese read as themselves; blanks read as nothing.
     {"not Chinese", u"3D打印"_s, u"3 D dǎ yìn"_s},
     {"not Chinese", u"ABC"_s, u"A B C"_s},
@@ -86,24 +87,13 @@ const ReadingCase readingCases[] = {
     {"empty", QString(), QString()},
 };
 
-class DictionaryReadings : public ::testing::TestWithParam<ReadingCase>
+TEST(DictionaryPinyinSource, readingsMatchTheTextbook)
 {
-};
-
-TEST_P(DictionaryReadings, matchTheTextbook)
-{
-    const ReadingCase& c = GetParam();
-    EXPECT_EQ(GetPinYin(c.word, u" "_s), c.expected) << c.rule;
+    for (const ReadingCase& c : readingCases) {
+        SCOPED_TRACE(c.word.toStdString());
+        EXPECT_EQ(GetPinYin(c.word, u" "_s), c.expected) << c.rule;
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Table, DictionaryReadings, ::testing::ValuesIn(readingCases),
-                         [](const ::testing::TestParamInfo<ReadingCase>& info) {
-                             std::string name = "case" + std::to_string(info.index) + "_";
-                             for (const char* p = info.param.rule; *p; ++p)
-                                 if (std::isalnum(static_cast<unsigned char>(*p)))
-                                     name += *p;
-                             return name;
-                         });
 
 TEST(DictionaryPinyinSource, answersWithOnePositionPerUnitAndOneMore)
 {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -86,26 +84,17 @@ const CuttingCase cuttingCases[] = {
      PinyinReading{repeated(u'a', 256) + repeated(u'z', 44), {0, 256, 300}}, u" "_s, repeated(u'a', 44)},
 };
 
-class GetPinYinCutting : public ::testing::TestWithParam<CuttingCase>
+// One test over the whole table (each case traced), so the suite starts one process, not dozens.
+TEST(GetPinYin, followsTheCuttingRules)
 {
-};
-
-TEST_P(GetPinYinCutting, followsTheCuttingRules)
-{
-    const CuttingCase& c = GetParam();
-    FakeSource source(c.reply);
-    EXPECT_EQ(GetPinYin(source, c.word, c.separator), c.expected);
-    EXPECT_EQ(source.m_calls, 1);
-    EXPECT_EQ(source.m_asked, c.word);
+    for (const CuttingCase& c : cuttingCases) {
+        SCOPED_TRACE(c.name);
+        FakeSource source(c.reply);
+        EXPECT_EQ(GetPinYin(source, c.word, c.separator), c.expected);
+        EXPECT_EQ(source.m_calls, 1);
+        EXPECT_EQ(source.m_asked, c.word);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Table, GetPinYinCutting, ::testing::ValuesIn(cuttingCases),
-                         [](const ::testing::TestParamInfo<CuttingCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
 
 TEST(GetPinYin, wordIsPassedUntrimmed)
 {

@@ -1,0 +1,88 @@
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ToolRun runTool(const QStringList& args, const QByteArray& input)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(LUMO_PINYIN_TOOL), args);
+    ToolRun run;
+    if (!tool.waitForStarted(10000))
+        return run;
+    tool.write(input);
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = tool.exitCode();
+    run.out = tool.readAllStandardOutput();
+    run.err = tool.readAllStandardError();
+    return run;
+}
+
+struct ToolCase
+{
+    const char* name;
+    QStringList args;
+    QByteArray input;
+    QByteArray expected;
+};
+
+const ToolCase toolCases[] = {
+    {"one line per line", {}, "长大\n不是\n", "zhǎng dà\nbú shì\n"},
+    {"separator", {u"--separator"_s, u"-"_s}, "长大\n", "zhǎng-dà\n"},
+    {"separator with =", {u"--separator=/"_s}, "银行行长\n", "yín/háng/háng/zhǎng\n"},
+    {"last line without a line end", {}, "长大", "zhǎng dà\n"},
+    {"CR LF line ends", {}, "长大\r\n东西\r\n", "zhǎng dà\ndōng xi\n"},
+    {"empty lines stay", {}, "\n长\n\n", "\ncháng\n\n"},
+    {"byte order mark skipped", {}, "\xEF\xBB\xBF长大\n", "zhǎng dà\n"},
+    // Each bad byte becomes U+FFFD, which reads as itself.
+    {"invalid UTF-8 is replaced", {}, "\xFF长大\n\xE4\xB8\n", "\xEF\xBF\xBD zhǎng dà\n\xEF\xBF\xBD \xEF\xBF\xBD\n"},
+    {"no input, no output", {}, "", ""},
+};
+
+TEST(LumoPinyin, answersEachLine)
+{
+    for (const ToolCase& c : toolCases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = runTool(c.args, c.input);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.out, c.expected);
+    }
+}
+
+TEST(LumoPinyin, refusesUnknownArguments)
+{
+    const ToolRun run = runTool({u"--sep"_s}, "长大\n");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.err.contains("usage"));
+}
+
+TEST(LumoPinyin, answersALineOfOneMegabyte)
+{
+    // 349,525 characters of 银 (3 bytes each) and a second, short line after it.
+    QByteArray input;
+    while (input.size() < 1024 * 1024)
+        input += "银";
+    input += "\n长大\n";
+    const ToolRun run = runTool({}, input);
+    EXPECT_EQ(run.exitCode, 0);
+    const QList<QByteArray> lines = run.out.split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("yín yín"));
+    EXPECT_EQ(lines[1], "zhǎng dà");
+    EXPECT_TRUE(lines[2].isEmpty());
+}
+
+} // namespace
