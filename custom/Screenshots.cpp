@@ -8,8 +8,8 @@
 #include "app/UDevExpressToChinese.h"
 #include "app/uSplash.h"
 #include "store/Sql.h"
-#include "store/udmMain.h"
 #include "store/uWinPublic.h"
+#include "store/udmMain.h"
 #include "workbench/CompanionPages.h"
 #include "workbench/WidgetDialogs.h"
 #include "workbench/uLumo_Main.h"
@@ -132,7 +132,8 @@ int main(int argc, char* argv[])
 
     // A private application folder: the build's Custom/ and empty database, a few entries.
     QTemporaryDir folder;
-    if (!folder.isValid() || !copyFolder(appDir + QStringLiteral("/Custom"), folder.filePath(QStringLiteral("Custom"))) ||
+    if (!folder.isValid() ||
+        !copyFolder(appDir + QStringLiteral("/Custom"), folder.filePath(QStringLiteral("Custom"))) ||
         !QFile::copy(appDir + QStringLiteral("/Pavex_Lumo.db"), folder.filePath(QStringLiteral("Pavex_Lumo.db")))) {
         std::fprintf(stderr, "lumo-screenshots: cannot prepare a copy of %s\n", qPrintable(appDir));
         return 1;
@@ -174,7 +175,8 @@ int main(int argc, char* argv[])
     settle();
     failures += !save(window.grab(), g_images + QStringLiteral("/help-main.png"));
     failures += !save(window.grab(), g_screenshots + QStringLiteral("/look-main-window.png"));
-    failures += !save(window.findChild<QWidget*>(QStringLiteral("pcMain"))->grab(), g_images + QStringLiteral("/help-ciyu.png"));
+    failures += !save(window.findChild<QWidget*>(QStringLiteral("pcMain"))->grab(),
+                      g_images + QStringLiteral("/help-ciyu.png"));
 
     QWidget* grid = window.findChild<QWidget*>(QStringLiteral("grdLumo"));
     failures += !save(grid->grab(), g_images + QStringLiteral("/help-list.png"));

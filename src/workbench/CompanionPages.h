@@ -13,12 +13,12 @@ class QWebEngineView;
 // The six companion pages, indexed by the Tag of the button that shows them: a file in Custom/,
 // or a web address. The addresses are placeholders under example.com.
 inline constexpr std::array<const char*, 6> CompanionLinks = {
-    "Introduction_Quilmet.mht",                 // 0 "Quilmet 软件介绍", also the start page
-    "Quilmet_GL.mht",                           // 1 "Quilmet 学习方法"
+    "Introduction_Quilmet.mht",                  // 0 "Quilmet 软件介绍", also the start page
+    "Quilmet_GL.mht",                            // 1 "Quilmet 学习方法"
     "http://www.example.com/quilmet/video.html", // 2 "Quilmet操作 教学视频"
-    "Quilmet_ShiZhan.mht",                      // 3 "Quilmet软件 实战交流"
-    "http://www.example.com/",                  // 4 "官方网站"
-    "Contact.mht",                              // 5 "联系方式"
+    "Quilmet_ShiZhan.mht",                       // 3 "Quilmet软件 实战交流"
+    "http://www.example.com/",                   // 4 "官方网站"
+    "Contact.mht",                               // 5 "联系方式"
 };
 
 // The page of the backstage tab "使用说明".

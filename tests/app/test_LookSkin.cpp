@@ -107,10 +107,11 @@ TEST_F(LookSkin, TheShippedThemeParsesCleanly)
     const QString shipped = QStringLiteral(LUMO_APP_DIR "/Custom");
     static QStringList warnings;
     warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
-        if (type != QtDebugMsg)
-            warnings << m;
-    });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+            if (type != QtDebugMsg)
+                warnings << m;
+        });
     const QString applied = ApplySkin(QStringLiteral("Office2010Silver.skinres"), shipped);
     QLabel label(QStringLiteral("词语"));
     label.ensurePolished();
@@ -174,16 +175,16 @@ TEST_F(LookStartup, TheSkinSettingIsWrittenBack)
     const Case cases[] = {
         {"no Skin key: the default is loaded and written", "[System]\r\nApplicationName=Lumo\r\n",
          "Office2010Silver.skinres", "Skin=Office2010Silver.skinres"},
-        {"a theme of the user's choice", "[System]\r\nSkin=Quiet.skinres\r\n", "Quiet.skinres",
-         "Skin=Quiet.skinres"},
-        {"a missing theme keeps its name for the next start", "[System]\r\nSkin=Gone.skinres\r\n",
-         "Other.skinres", "Skin=Gone.skinres"},
+        {"a theme of the user's choice", "[System]\r\nSkin=Quiet.skinres\r\n", "Quiet.skinres", "Skin=Quiet.skinres"},
+        {"a missing theme keeps its name for the next start", "[System]\r\nSkin=Gone.skinres\r\n", "Other.skinres",
+         "Skin=Gone.skinres"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedDialogs dialogs;
         ASSERT_TRUE(writeFile(iniPath(), c.iniBefore));
-        ASSERT_TRUE(writeFile(m_custom + QLatin1Char('/') + QString::fromUtf8(c.themeFile), "QLabel { color: #445566; }"));
+        ASSERT_TRUE(
+            writeFile(m_custom + QLatin1Char('/') + QString::fromUtf8(c.themeFile), "QLabel { color: #445566; }"));
         runDataModule();
         EXPECT_TRUE(readIni(iniPath()).contains(QString::fromUtf8(c.skinAfter))) << readIni(iniPath()).toStdString();
         qApp->setStyleSheet(m_sheetBefore);

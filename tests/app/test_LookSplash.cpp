@@ -127,7 +127,8 @@ TEST(LookSplash, AMissingPictureIsShownAndTheSplashStillClosesAsUsual)
     TfrmSplash splash(folder.path());
 
     ASSERT_EQ(dialogs.errors().size(), 1);
-    EXPECT_TRUE(dialogs.errors().front().contains(QStringLiteral("face.png"))) << dialogs.errors().front().toStdString();
+    EXPECT_TRUE(dialogs.errors().front().contains(QStringLiteral("face.png")))
+        << dialogs.errors().front().toStdString();
     EXPECT_EQ(dialogs.messages.front().caption, QStringLiteral("错误"));
     EXPECT_TRUE(splash.img1->pixmap().isNull());
 
@@ -148,7 +149,8 @@ TEST(LookSplash, APictureThatIsNoPictureIsShownAsUnreadable)
 
     TfrmSplash splash(folder.path());
     ASSERT_EQ(dialogs.errors().size(), 1);
-    EXPECT_TRUE(dialogs.errors().front().contains(QStringLiteral("无法读取"))) << dialogs.errors().front().toStdString();
+    EXPECT_TRUE(dialogs.errors().front().contains(QStringLiteral("无法读取")))
+        << dialogs.errors().front().toStdString();
 }
 
 TEST(LookSplash, ATickWhileTheErrorIsStillOpenClosesTheSplashAsSoonAsItShows)

@@ -122,8 +122,8 @@ TEST(PagesFiles, EachPageIsOneArchiveWithEverythingItShows)
         for (auto it = referenceRe.globalMatch(text); it.hasNext();) {
             const QByteArray reference = it.next().captured(1).toUtf8();
             SCOPED_TRACE(reference.toStdString());
-            const auto found = std::find_if(parts.begin(), parts.end(),
-                                            [&](const Part& p) { return p.location == base + reference; });
+            const auto found =
+                std::find_if(parts.begin(), parts.end(), [&](const Part& p) { return p.location == base + reference; });
             ASSERT_NE(found, parts.end()) << "not embedded";
             if (found->type.startsWith("image/")) {
                 EXPECT_FALSE(QImage::fromData(found->body).isNull());

@@ -43,7 +43,8 @@ TEST(PagesWebEngine, TheHelpPageLoadsFromItsArchiveAndAMissingPageIsTheBrowsersO
     ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Custom")));
     ASSERT_TRUE(CreateEntryDatabase(folder.filePath(QStringLiteral("Pavex_Lumo.db"))));
     // The help page as the build ships it; the companion start page left out.
-    ASSERT_TRUE(QFile::copy(QStringLiteral(LUMO_APP_DIR "/Custom/Help.mht"), folder.filePath(QStringLiteral("Custom/Help.mht"))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LUMO_APP_DIR "/Custom/Help.mht"),
+                            folder.filePath(QStringLiteral("Custom/Help.mht"))));
 
     TdmMain dm;
     dm.DataModuleCreate(folder.path(), {});
