@@ -4,12 +4,15 @@
 #include "store/udmMain.h"
 #include "support/EntryDatabase.h"
 #include "support/ScriptedDialogs.h"
+#include "workbench/uLumo_Main.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QStyle>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +123,27 @@ TEST_F(LookSkin, TheShippedThemeParsesCleanly)
     EXPECT_EQ(applied, QStringLiteral("Office2010Silver.skinres"));
     EXPECT_FALSE(qApp->styleSheet().isEmpty());
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(LookSkin, TheFourColourButtonsChangeNothing)
+{
+    ASSERT_TRUE(writeFile(m_custom + QStringLiteral("/Calm.skinres"), "QLabel { color: #123456; }"));
+    ApplySkin(QStringLiteral("Calm.skinres"), m_custom);
+    const QString sheet = qApp->styleSheet();
+    const QString style = qApp->style()->name();
+    TfrmLumo_Main window(QStringLiteral("Lumo"));
+    const QPalette palette = window.palette();
+
+    for (const char* name : {"btnBlack", "btnSilver", "btnBlue", "btnCamera"}) {
+        SCOPED_TRACE(name);
+        auto* button = window.findChild<QToolButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr);
+        button->click();
+        QApplication::processEvents();
+        EXPECT_EQ(qApp->styleSheet(), sheet);
+        EXPECT_EQ(qApp->style()->name(), style);
+        EXPECT_EQ(window.palette(), palette);
+    }
 }
 
 // Start-up with the steps of the data module: settings, theme, database.
