@@ -61,7 +61,8 @@ int main(int argc, char* argv[])
         add(all, cols[1], actual);
         add(byCategory[category], cols[1], actual);
         if (actual != cols[1])
-            std::printf("wrong  %s\texpected %s\tgot %s\n", qPrintable(cols[0]), qPrintable(cols[1]), qPrintable(actual));
+            std::printf("wrong  %s\texpected %s\tgot %s\n", qPrintable(cols[0]), qPrintable(cols[1]),
+                        qPrintable(actual));
     }
     for (const auto& [category, tally] : byCategory)
         print(qPrintable(category), tally);

@@ -55,8 +55,8 @@ bool validReading(const QString& word, const QString& reading)
 
 int toneOf(const QString& syllable)
 {
-    static const QString marks[4] = {QStringLiteral("āēīōūǖ"), QStringLiteral("áéíóúǘńḿ"),
-                                      QStringLiteral("ǎěǐǒǔǚň"), QStringLiteral("àèìòùǜǹ")};
+    static const QString marks[4] = {QStringLiteral("āēīōūǖ"), QStringLiteral("áéíóúǘńḿ"), QStringLiteral("ǎěǐǒǔǚň"),
+                                     QStringLiteral("àèìòùǜǹ")};
     for (const QChar c : syllable)
         for (int t = 0; t < 4; ++t)
             if (marks[t].contains(c))
@@ -75,8 +75,7 @@ bool readLines(const QString& path, QStringList& lines, QString& error)
     return true;
 }
 
-template<typename T>
-void put(QByteArray& out, T value)
+template <typename T> void put(QByteArray& out, T value)
 {
     out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
@@ -132,8 +131,7 @@ int main(int argc, char* argv[])
         if (ok && cols.size() == 3)
             frequency = cols[2].toDouble(&ok);
         if (!ok || !validReading(cols[0], cols[1].trimmed()))
-            return fail(
-                QStringLiteral("%1:%2: bad correction").arg(QString::fromLocal8Bit(argv[2])).arg(i + 1));
+            return fail(QStringLiteral("%1:%2: bad correction").arg(QString::fromLocal8Bit(argv[2])).arg(i + 1));
         Entry& entry = entries[cols[0]];
         entry.reading = cols[1].trimmed();
         if (frequency > 0)

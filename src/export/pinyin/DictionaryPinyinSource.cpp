@@ -16,7 +16,12 @@ constexpr std::uint32_t UnknownUnitCost = 40 * 256;
 constexpr std::uint32_t NoPath = std::numeric_limits<std::uint32_t>::max();
 constexpr std::int32_t NoWord = -1;
 
-enum class UnitKind : std::uint8_t { Syllable, Literal, Nothing };
+enum class UnitKind : std::uint8_t
+{
+    Syllable,
+    Literal,
+    Nothing
+};
 
 struct Unit
 {
@@ -49,20 +54,13 @@ constexpr QStringView MeasureWords = u"块片亩座处个";
 } // namespace
 
 DictionaryPinyinSource::DictionaryPinyinSource(const PinyinDictionary& dictionary)
-    : m_dictionary(dictionary)
-    , m_yi1(syllableId(QStringLiteral("yī")))
-    , m_yi2(syllableId(QStringLiteral("yí")))
-    , m_yi4(syllableId(QStringLiteral("yì")))
-    , m_yi0(syllableId(QStringLiteral("yi")))
-    , m_bu2(syllableId(QStringLiteral("bú")))
-    , m_bu4(syllableId(QStringLiteral("bù")))
-    , m_bu0(syllableId(QStringLiteral("bu")))
-    , m_de0(syllableId(QStringLiteral("de")))
-    , m_de2(syllableId(QStringLiteral("dé")))
-    , m_dei3(syllableId(QStringLiteral("děi")))
-    , m_zhi1(syllableId(QStringLiteral("zhī")))
-    , m_zhi3(syllableId(QStringLiteral("zhǐ")))
-    , m_huan2(syllableId(QStringLiteral("huán")))
+    : m_dictionary(dictionary), m_yi1(syllableId(QStringLiteral("yī"))), m_yi2(syllableId(QStringLiteral("yí"))),
+      m_yi4(syllableId(QStringLiteral("yì"))), m_yi0(syllableId(QStringLiteral("yi"))),
+      m_bu2(syllableId(QStringLiteral("bú"))), m_bu4(syllableId(QStringLiteral("bù"))),
+      m_bu0(syllableId(QStringLiteral("bu"))), m_de0(syllableId(QStringLiteral("de"))),
+      m_de2(syllableId(QStringLiteral("dé"))), m_dei3(syllableId(QStringLiteral("děi"))),
+      m_zhi1(syllableId(QStringLiteral("zhī"))), m_zhi3(syllableId(QStringLiteral("zhǐ"))),
+      m_huan2(syllableId(QStringLiteral("huán")))
 {
 }
 

@@ -23,8 +23,7 @@ public:
     std::uint32_t wordCount() const { return isValid() ? m_header->wordCount : 0; }
 
     // Calls visit(word, length) for every word that is a prefix of units[0, count), shortest first.
-    template<typename Visit>
-    void forEachPrefix(const char16_t* units, std::size_t count, Visit&& visit) const;
+    template <typename Visit> void forEachPrefix(const char16_t* units, std::size_t count, Visit&& visit) const;
     // The word whose key is exactly units[0, count), or -1.
     std::int64_t find(const char16_t* units, std::size_t count) const;
 
@@ -54,7 +53,7 @@ private:
     const std::uint16_t* m_variants = nullptr;
 };
 
-template<typename Visit>
+template <typename Visit>
 void PinyinDictionary::forEachPrefix(const char16_t* units, std::size_t count, Visit&& visit) const
 {
     if (!isValid() || count == 0)

@@ -10,10 +10,7 @@ namespace {
 class FakeSource final : public IPinyinSource
 {
 public:
-    explicit FakeSource(std::optional<PinyinReading> reply)
-        : m_reply(std::move(reply))
-    {
-    }
+    explicit FakeSource(std::optional<PinyinReading> reply) : m_reply(std::move(reply)) {}
     std::optional<PinyinReading> reverseConvert(const QString& input) override
     {
         m_asked = input;
@@ -47,35 +44,33 @@ const CuttingCase cuttingCases[] = {
      u"aa  cc"_s},
     {"positions past the end give empty trailing pieces, trimmed away", u"一二三"_s,
      PinyinReading{u"yī"_s, {0, 2, 4, 6}}, u" "_s, u"yī"_s},
-    {"a piece that runs past the end is shortened", u"甲乙"_s, PinyinReading{u"abc"_s, {0, 2, 9}}, u" "_s,
-     u"ab c"_s},
+    {"a piece that runs past the end is shortened", u"甲乙"_s, PinyinReading{u"abc"_s, {0, 2, 9}}, u" "_s, u"ab c"_s},
     {"falling position gives an empty piece", u"甲乙丙"_s, PinyinReading{u"abcd"_s, {0, 3, 1, 4}}, u"/"_s,
      u"abc//bcd"_s},
     {"entry 0 of the positions is not read", u"甲乙"_s, PinyinReading{u"xy"_s, {7, 1, 2}}, u" "_s, u"x y"_s},
-    {"one unit gives the whole reading, trimmed, without cutting", u"我"_s,
-     PinyinReading{u" \twǒ men\n"_s, {0, 1}}, u" "_s, u"wǒ men"_s},
+    {"one unit gives the whole reading, trimmed, without cutting", u"我"_s, PinyinReading{u" \twǒ men\n"_s, {0, 1}},
+     u" "_s, u"wǒ men"_s},
     {"one unit without positions still reads", u"我"_s, PinyinReading{u"wǒ"_s, {}}, u" "_s, u"wǒ"_s},
     {"empty word gives the trimmed reading", QString(), PinyinReading{u"  x "_s, {0}}, u" "_s, u"x"_s},
     {"empty word with an empty reading", QString(), PinyinReading{QString(), {0}}, u" "_s, QString()},
     {"failing source", u"长大"_s, std::nullopt, u" "_s, QString()},
     {"failing source, empty word", QString(), std::nullopt, u" "_s, QString()},
-    {"positions apply to the reading after its trimming", u"甲乙"_s, PinyinReading{u"  xy"_s, {0, 2, 4}},
-     u" "_s, u"xy"_s},
-    {"reading ends at a NUL unit", u"甲乙"_s, PinyinReading{QStringView(u"ab\0cd", 5).toString(), {0, 1, 5}},
-     u" "_s, u"a b"_s},
-    {"empty first piece: the leading separator is trimmed", u"甲乙丙"_s, PinyinReading{u"a\tb"_s, {0, 0, 1, 3}},
-     u" "_s, u"a \tb"_s},
+    {"positions apply to the reading after its trimming", u"甲乙"_s, PinyinReading{u"  xy"_s, {0, 2, 4}}, u" "_s,
+     u"xy"_s},
+    {"reading ends at a NUL unit", u"甲乙"_s, PinyinReading{QStringView(u"ab\0cd", 5).toString(), {0, 1, 5}}, u" "_s,
+     u"a b"_s},
+    {"empty first piece: the leading separator is trimmed", u"甲乙丙"_s, PinyinReading{u"a\tb"_s, {0, 0, 1, 3}}, u" "_s,
+     u"a \tb"_s},
     {"no position array for two units: no reading", u"甲乙"_s, PinyinReading{u"xy"_s, {}}, u" "_s, QString()},
     {"too few positions: no reading", u"甲乙"_s, PinyinReading{u"xy"_s, {0, 1}}, u" "_s, QString()},
     {"other separator", u"甲乙丙"_s, PinyinReading{u"abc"_s, {0, 1, 2, 3}}, u"-"_s, u"a-b-c"_s},
-    {"trailing separator: its last character is removed", u"甲乙丙"_s, PinyinReading{u"ab"_s, {0, 1, 2, 2}},
-     u"-"_s, u"a-b"_s},
-    {"trailing two-character separator loses one character", u"甲乙丙"_s, PinyinReading{u"ab"_s, {0, 1, 2, 2}},
-     u"--"_s, u"a--b-"_s},
-    {"trailing separator then blanks: trimmed again", u"甲乙丙"_s, PinyinReading{u"ab"_s, {0, 1, 2, 2}},
-     u" -"_s, u"a -b"_s},
-    {"empty separator never shortens the result", u"甲乙"_s, PinyinReading{u"xy"_s, {0, 1, 2}}, QString(),
-     u"xy"_s},
+    {"trailing separator: its last character is removed", u"甲乙丙"_s, PinyinReading{u"ab"_s, {0, 1, 2, 2}}, u"-"_s,
+     u"a-b"_s},
+    {"trailing two-character separator loses one character", u"甲乙丙"_s, PinyinReading{u"ab"_s, {0, 1, 2, 2}}, u"--"_s,
+     u"a--b-"_s},
+    {"trailing separator then blanks: trimmed again", u"甲乙丙"_s, PinyinReading{u"ab"_s, {0, 1, 2, 2}}, u" -"_s,
+     u"a -b"_s},
+    {"empty separator never shortens the result", u"甲乙"_s, PinyinReading{u"xy"_s, {0, 1, 2}}, QString(), u"xy"_s},
     // Positions are 8-bit: 260 reads as 4, 300 as 44.
     {"reading over 255 units: positions keep their low 8 bits", u"甲乙"_s,
      PinyinReading{repeated(u'b', 260) + repeated(u'c', 40), {0, 260, 300}}, u" "_s,

@@ -84,7 +84,8 @@ TEST_F(SmallTable, prefixesAreFoundShortestFirst)
     const PinyinDictionary table = dictionary();
     const std::u16string text = u"甲乙丙丁";
     std::vector<std::size_t> lengths;
-    table.forEachPrefix(text.data(), text.size(), [&](std::uint32_t, std::size_t length) { lengths.push_back(length); });
+    table.forEachPrefix(text.data(), text.size(),
+                        [&](std::uint32_t, std::size_t length) { lengths.push_back(length); });
     EXPECT_EQ(lengths, (std::vector<std::size_t>{1, 2, 3}));
     EXPECT_GE(table.find(u"丙丁", 2), 0);
     EXPECT_EQ(table.find(u"乙丙", 2), -1);
@@ -110,10 +111,10 @@ TEST_F(SmallTable, unknownCharactersReadAsThemselves)
 TEST_F(SmallTable, generatorRefusesBadLists)
 {
     const QString bad[] = {
-        u"甲乙\tjiǎ\t1e-6\n"_s,        // one syllable for two characters
-        u"甲\tJIA\t1e-6\n"_s,          // not a lower-case syllable
-        u"甲\tjiǎ\n"_s,                // no frequency
-        u"甲\tjiǎ\t-1\n"_s,            // impossible frequency
+        u"甲乙\tjiǎ\t1e-6\n"_s, // one syllable for two characters
+        u"甲\tJIA\t1e-6\n"_s,   // not a lower-case syllable
+        u"甲\tjiǎ\n"_s,         // no frequency
+        u"甲\tjiǎ\t-1\n"_s,     // impossible frequency
     };
     for (const QString& words : bad) {
         SCOPED_TRACE(words.toStdString());
