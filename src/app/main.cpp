@@ -3,6 +3,8 @@
 
 int main(int argc, char* argv[])
 {
+    // The embedded browsers share OpenGL contexts with the widgets; this must precede the application object.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     LumoApplication app(argc, argv);
     StartupOptions options;
     options.appFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
