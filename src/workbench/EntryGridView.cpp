@@ -3,6 +3,7 @@
 #include "workbench/ButtonColumnDelegate.h"
 #include "workbench/EntryGridModel.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
@@ -137,6 +138,14 @@ void EntryGridView::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
     shareWidths();
+}
+
+bool EntryGridView::viewportEvent(QEvent* event)
+{
+    const bool handled = QTableView::viewportEvent(event);
+    if (event->type() == QEvent::Resize)
+        shareWidths();
+    return handled;
 }
 
 void EntryGridView::paintEvent(QPaintEvent* event)

@@ -32,6 +32,8 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The viewport narrows when the vertical scroll bar comes: share its width again.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void applyColumns();

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QSqlQuery>
 #include <QStackedWidget>
@@ -346,15 +347,29 @@ TEST_F(MainWindowTest, GridShowsFiveColumnsAndNeverTheHiddenTwo)
 
 TEST_F(MainWindowTest, VisibleColumnsShareTheGridWidthInProportion)
 {
-    const int width = grid()->viewport()->width();
-    // 108 : 97 : 128 : 41 : 74 of 448.
-    EXPECT_NEAR(grid()->columnWidth(EntryGridModel::ColOpen), width * 108 / 448, 1);
-    EXPECT_NEAR(grid()->columnWidth(EntryGridModel::ColBiaoTi), width * 128 / 448, 1);
-    int total = 0;
-    for (int column = 0; column < EntryGridModel::ColumnCount; ++column)
-        if (!grid()->isColumnHidden(column))
-            total += grid()->columnWidth(column);
-    EXPECT_EQ(total, width);
+    // The second round has rows enough for the vertical scroll bar, which narrows the viewport.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const int width = grid()->viewport()->width();
+        // 108 : 97 : 128 : 41 : 74 of 448.
+        EXPECT_NEAR(grid()->columnWidth(EntryGridModel::ColOpen), width * 108 / 448, 1);
+        EXPECT_NEAR(grid()->columnWidth(EntryGridModel::ColBiaoTi), width * 128 / 448, 1);
+        int total = 0;
+        for (int column = 0; column < EntryGridModel::ColumnCount; ++column)
+            if (!grid()->isColumnHidden(column))
+                total += grid()->columnWidth(column);
+        EXPECT_EQ(total, width);
+        EXPECT_EQ(grid()->verticalScrollBar()->isVisible(), round == 1);
+        if (round == 1)
+            break;
+        for (int i = 0; i < 60; ++i)
+            ASSERT_TRUE(InsertEntry(m_dbPath, QStringLiteral("X%1").arg(i), QStringLiteral("2023-01-01"),
+                                    QStringLiteral("多"), 0, QStringLiteral("x")));
+        switchTo(1);
+        switchTo(0);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(grid()->verticalScrollBar()->isVisible());
+    }
 }
 
 TEST_F(MainWindowTest, SplitterStartsAt450AndDraggingResizesTheList)
