@@ -3,8 +3,8 @@
 //   (no page browsers: LUMO_NO_WEBENGINE=1 unless set otherwise)
 // Goals: showing the list and switching modes ≤ 200 ms each; saving and opening a 1 MB entry ≤ 200 ms each.
 #include "store/Sql.h"
-#include "store/udmMain.h"
 #include "store/uWinPublic.h"
+#include "store/udmMain.h"
 #include "workbench/EntryGridView.h"
 #include "workbench/EntryText.h"
 #include "workbench/RibbonBar.h"
@@ -191,7 +191,8 @@ void BM_Open1MB(benchmark::State& state)
     Workbench& bench = workbench();
     TfrmLumo_Main& window = bench.window();
     const QString id = NewRecordID();
-    ExecuteSQL(Sql::Insert, {id, QStringLiteral("2099-01-01"), QStringLiteral("大"), 0, largeEntry(int(state.range(0)))});
+    ExecuteSQL(Sql::Insert,
+               {id, QStringLiteral("2099-01-01"), QStringLiteral("大"), 0, largeEntry(int(state.range(0)))});
     window.GetData();
     dmMain->qryModule.locate(id);
     for (auto _ : state) {

@@ -27,8 +27,7 @@ QRect ButtonColumnDelegate::buttonRect(const QRect& cell, int count, int button)
     return QRect(left, inner.top(), right - left, inner.height());
 }
 
-void ButtonColumnDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                 const QModelIndex& index) const
+void ButtonColumnDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     // The row's selection background first; the cell itself holds no text.
     QStyledItemDelegate::paint(painter, option, index);

@@ -48,9 +48,7 @@ void EntryGridModel::setSourceModel(QAbstractItemModel* source)
     m_connections.clear();
     QAbstractProxyModel::setSourceModel(source);
     if (source) {
-        auto forward = [this, source](auto signal, auto slot) {
-            m_connections << connect(source, signal, this, slot);
-        };
+        auto forward = [this, source](auto signal, auto slot) { m_connections << connect(source, signal, this, slot); };
         forward(&QAbstractItemModel::modelAboutToBeReset, [this] { beginResetModel(); });
         forward(&QAbstractItemModel::modelReset, [this] { endResetModel(); });
         forward(&QAbstractItemModel::rowsAboutToBeInserted,
@@ -201,9 +199,8 @@ void EntryGridModel::sourceLayoutChanged()
     // Every cell of a row follows its row, the button cells included.
     for (qsizetype i = 0; i < m_layoutProxy.size(); ++i) {
         const QPersistentModelIndex& source = m_layoutSource.at(i);
-        changePersistentIndex(m_layoutProxy.at(i), source.isValid()
-                                                       ? index(source.row(), m_layoutProxy.at(i).column())
-                                                       : QModelIndex());
+        changePersistentIndex(m_layoutProxy.at(i),
+                              source.isValid() ? index(source.row(), m_layoutProxy.at(i).column()) : QModelIndex());
     }
     m_layoutProxy.clear();
     m_layoutSource.clear();

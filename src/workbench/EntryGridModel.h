@@ -11,7 +11,17 @@ class EntryGridModel : public QAbstractProxyModel
 {
     Q_OBJECT
 public:
-    enum Column { ColID, ColOpen, ColRiQi, ColBiaoTi, ColFenLei, ColNeiRongPreview, ColDel, ColumnCount };
+    enum Column
+    {
+        ColID,
+        ColOpen,
+        ColRiQi,
+        ColBiaoTi,
+        ColFenLei,
+        ColNeiRongPreview,
+        ColDel,
+        ColumnCount
+    };
 
     explicit EntryGridModel(QObject* parent = nullptr);
 

@@ -10,12 +10,11 @@
 #include <QSignalBlocker>
 
 EntryGridView::EntryGridView(QWidget* parent)
-    : QTableView(parent),
-      m_open(new ButtonColumnDelegate(QStringLiteral("grdColOpen"), {QStringLiteral("打开"), QStringLiteral("追加")},
-                                      this)),
+    : QTableView(parent), m_open(new ButtonColumnDelegate(QStringLiteral("grdColOpen"),
+                                                          {QStringLiteral("打开"), QStringLiteral("追加")}, this)),
       m_preview(new ButtonColumnDelegate(QStringLiteral("grdColNeiRongPreview"), {}, this)),
-      m_delete(new ButtonColumnDelegate(QStringLiteral("grdColDel"), {QStringLiteral("删除"), QStringLiteral("修改")},
-                                        this))
+      m_delete(
+          new ButtonColumnDelegate(QStringLiteral("grdColDel"), {QStringLiteral("删除"), QStringLiteral("修改")}, this))
 {
     setObjectName(QStringLiteral("grdLumo"));
     setSelectionBehavior(QAbstractItemView::SelectRows);

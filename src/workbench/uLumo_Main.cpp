@@ -2,8 +2,8 @@
 
 #include "store/Sql.h"
 #include "store/StoreError.h"
-#include "store/udmMain.h"
 #include "store/uWinPublic.h"
+#include "store/udmMain.h"
 #include "workbench/BackstageView.h"
 #include "workbench/ButtonColumnDelegate.h"
 #include "workbench/CompanionPages.h"
@@ -96,8 +96,8 @@ TfrmLumo_Main::~TfrmLumo_Main()
     FormDestroy();
 }
 
-QAction* TfrmLumo_Main::addAction(const QString& name, const QString& caption, int tag, const QString& glyph,
-                                  const QColor& tile)
+QAction* TfrmLumo_Main::makeAction(const QString& name, const QString& caption, int tag, const QString& glyph,
+                                   const QColor& tile)
 {
     auto* action = new QAction(caption, this);
     action->setObjectName(name);
@@ -114,22 +114,20 @@ void TfrmLumo_Main::buildRibbon()
 {
     const QColor exportTile(0x2b, 0x57, 0x9a);
     const QColor dataTile(0x21, 0x73, 0x46);
-    actCiYu_Export_Juan_HanZi =
-        addAction(QStringLiteral("actCiYu_Export_Juan_HanZi"), QStringLiteral("根据拼音 写汉字"), 0,
-                  QStringLiteral("字"), exportTile);
-    actCiYu_Export_Juan_PinYin =
-        addAction(QStringLiteral("actCiYu_Export_Juan_PinYin"), QStringLiteral("根据汉字 写拼音"), 1,
-                  QStringLiteral("拼"), exportTile);
-    actCiYu_Export_ZiLiao = addAction(QStringLiteral("actCiYu_Export_ZiLiao"), QStringLiteral("输出资料"), 2,
-                                      QStringLiteral("资"), exportTile);
-    actDuoYinZ_Export_Juan = addAction(QStringLiteral("actDuoYinZ_Export_Juan"), QStringLiteral("写出拼音 并组词"),
-                                       0, QStringLiteral("多"), exportTile);
-    actDuoYinZ_Export_ZiLiao = addAction(QStringLiteral("actDuoYinZ_Export_ZiLiao"), QStringLiteral("输出资料"), 1,
-                                         QStringLiteral("资"), exportTile);
-    actClearData = addAction(QStringLiteral("actClearData"), QStringLiteral("清空 录入框"), 0, QStringLiteral("清"),
-                             QColor(0xc0, 0x39, 0x2b));
-    actSaveData = addAction(QStringLiteral("actSaveData"), QStringLiteral("保存当前 编辑数据"), 0,
-                            QStringLiteral("存"), dataTile);
+    actCiYu_Export_Juan_HanZi = makeAction(QStringLiteral("actCiYu_Export_Juan_HanZi"),
+                                           QStringLiteral("根据拼音 写汉字"), 0, QStringLiteral("字"), exportTile);
+    actCiYu_Export_Juan_PinYin = makeAction(QStringLiteral("actCiYu_Export_Juan_PinYin"),
+                                            QStringLiteral("根据汉字 写拼音"), 1, QStringLiteral("拼"), exportTile);
+    actCiYu_Export_ZiLiao = makeAction(QStringLiteral("actCiYu_Export_ZiLiao"), QStringLiteral("输出资料"), 2,
+                                       QStringLiteral("资"), exportTile);
+    actDuoYinZ_Export_Juan = makeAction(QStringLiteral("actDuoYinZ_Export_Juan"), QStringLiteral("写出拼音 并组词"), 0,
+                                        QStringLiteral("多"), exportTile);
+    actDuoYinZ_Export_ZiLiao = makeAction(QStringLiteral("actDuoYinZ_Export_ZiLiao"), QStringLiteral("输出资料"), 1,
+                                          QStringLiteral("资"), exportTile);
+    actClearData = makeAction(QStringLiteral("actClearData"), QStringLiteral("清空 录入框"), 0, QStringLiteral("清"),
+                              QColor(0xc0, 0x39, 0x2b));
+    actSaveData = makeAction(QStringLiteral("actSaveData"), QStringLiteral("保存当前 编辑数据"), 0,
+                             QStringLiteral("存"), dataTile);
 
     for (QAction* action : {actCiYu_Export_Juan_HanZi, actCiYu_Export_Juan_PinYin, actCiYu_Export_ZiLiao})
         connect(action, &QAction::triggered, this, [this, action] { actCiYu_Export_Juan_HanZiExecute(action); });
@@ -141,10 +139,14 @@ void TfrmLumo_Main::buildRibbon()
     rbnMain = new RibbonBar(QStringLiteral("rbnMain"), QStringLiteral("数据备份、还原与帮助"), this);
 
     // The colour buttons carry no command; the look changes only through the settings file.
-    rbnMain->addQuickAccessButton(QStringLiteral("btnBlack"), QStringLiteral("黑色"), ColourIcon(QColor(0x30, 0x30, 0x30)));
-    rbnMain->addQuickAccessButton(QStringLiteral("btnSilver"), QStringLiteral("银色"), ColourIcon(QColor(0xc8, 0xcc, 0xd2)));
-    rbnMain->addQuickAccessButton(QStringLiteral("btnBlue"), QStringLiteral("蓝色"), ColourIcon(QColor(0x2b, 0x57, 0x9a)));
-    rbnMain->addQuickAccessButton(QStringLiteral("btnCamera"), QStringLiteral("棕色"), ColourIcon(QColor(0x8b, 0x5a, 0x2b)));
+    rbnMain->addQuickAccessButton(QStringLiteral("btnBlack"), QStringLiteral("黑色"),
+                                  ColourIcon(QColor(0x30, 0x30, 0x30)));
+    rbnMain->addQuickAccessButton(QStringLiteral("btnSilver"), QStringLiteral("银色"),
+                                  ColourIcon(QColor(0xc8, 0xcc, 0xd2)));
+    rbnMain->addQuickAccessButton(QStringLiteral("btnBlue"), QStringLiteral("蓝色"),
+                                  ColourIcon(QColor(0x2b, 0x57, 0x9a)));
+    rbnMain->addQuickAccessButton(QStringLiteral("btnCamera"), QStringLiteral("棕色"),
+                                  ColourIcon(QColor(0x8b, 0x5a, 0x2b)));
     btn8 = rbnMain->addQuickAccessButton(QStringLiteral("btn8"), QStringLiteral("优化数据库"),
                                          GlyphIcon(QStringLiteral("优"), dataTile, 16));
     connect(btn8, &QToolButton::clicked, this, &TfrmLumo_Main::btn8Click);
@@ -179,15 +181,18 @@ void TfrmLumo_Main::buildRibbon()
         const char* caption;
         const char* glyph;
     } companions[] = {
-        {"btnIntroduction_Quilmet", "Quilmet 软件介绍", "介"}, {"btn10", "Quilmet 学习方法", "学"},
-        {"btn11", "Quilmet操作 教学视频", "视"},                {"btn12", "Quilmet软件 实战交流", "交"},
-        {"btn9", "官方网站", "网"},                              {"btn13", "联系方式", "联"},
+        {"btnIntroduction_Quilmet", "Quilmet 软件介绍", "介"},
+        {"btn10", "Quilmet 学习方法", "学"},
+        {"btn11", "Quilmet操作 教学视频", "视"},
+        {"btn12", "Quilmet软件 实战交流", "交"},
+        {"btn9", "官方网站", "网"},
+        {"btn13", "联系方式", "联"},
     };
     int tag = 0;
     for (const auto& companion : companions) {
-        auto* action = addAction(QString::fromUtf8(companion.name) + QStringLiteral("Action"),
-                                 QString::fromUtf8(companion.caption), tag, QString::fromUtf8(companion.glyph),
-                                 QColor(0x6a, 0x4c, 0x93));
+        auto* action = makeAction(QString::fromUtf8(companion.name) + QStringLiteral("Action"),
+                                  QString::fromUtf8(companion.caption), tag, QString::fromUtf8(companion.glyph),
+                                  QColor(0x6a, 0x4c, 0x93));
         QToolButton* button = barHome->addLargeButton(QString::fromUtf8(companion.name), action);
         button->setProperty("Tag", tag);
         ++tag;
@@ -382,8 +387,8 @@ void TfrmLumo_Main::actSaveDataExecute(QObject*)
             WarningBox(QStringLiteral("没有要储存的内容!"));
             return;
         }
-        const QString title =
-            UserDialogs().inputBox(QStringLiteral("标题(关键字)"), QStringLiteral("请输入:"), QStringLiteral("自录内容"));
+        const QString title = UserDialogs().inputBox(QStringLiteral("标题(关键字)"), QStringLiteral("请输入:"),
+                                                     QStringLiteral("自录内容"));
         QString newId;
         if (!title.isEmpty()) {
             newId = NewRecordID();

@@ -82,8 +82,7 @@ private:
 
     void buildRibbon();
     void buildPages();
-    QAction* addAction(const QString& name, const QString& caption, int tag, const QString& glyph,
-                       const QColor& tile);
+    QAction* makeAction(const QString& name, const QString& caption, int tag, const QString& glyph, const QColor& tile);
     void showBackstage(bool show);
     TListQuery& listQuery() const;
     // Reads the list again from the database; the mode filter and the current entry stay.

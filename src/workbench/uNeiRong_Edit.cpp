@@ -2,8 +2,8 @@
 
 #include "store/Sql.h"
 #include "store/StoreError.h"
-#include "store/udmMain.h"
 #include "store/uWinPublic.h"
+#include "store/udmMain.h"
 #include "workbench/EntryText.h"
 #include "workbench/WorkbenchFonts.h"
 

@@ -58,8 +58,7 @@ protected:
 
 // Runs `act` on the next modal widget of type T as soon as it is up (the modal loop has started);
 // fails the test when none comes within five seconds.
-template <typename T>
-void WhenModal(std::function<void(T*)> act)
+template <typename T> void WhenModal(std::function<void(T*)> act)
 {
     auto* timer = new QTimer;
     auto* clock = new QElapsedTimer;

@@ -20,8 +20,8 @@ protected:
         insert("C", "2024-04-01", "夏天", 0, QStringLiteral("夏天"));
         insert("D", "2024-01-01", "长", 1, QStringLiteral("长大,长短"));
         m_model.setSourceModel(m_dm->dsModule());
-        m_tester = std::make_unique<QAbstractItemModelTester>(&m_model,
-                                                              QAbstractItemModelTester::FailureReportingMode::Fatal);
+        m_tester =
+            std::make_unique<QAbstractItemModelTester>(&m_model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
 
     void show(int mode)
@@ -47,7 +47,8 @@ TEST_F(EntryGridModelTest, SevenColumnsOverTheListsFour)
     show(0);
     EXPECT_EQ(m_model.columnCount(), 7);
     EXPECT_EQ(column(EntryGridModel::ColID), (QStringList{QStringLiteral("C"), QStringLiteral("A")}));
-    EXPECT_EQ(column(EntryGridModel::ColRiQi), (QStringList{QStringLiteral("2024-04-01"), QStringLiteral("2024-03-01")}));
+    EXPECT_EQ(column(EntryGridModel::ColRiQi),
+              (QStringList{QStringLiteral("2024-04-01"), QStringLiteral("2024-03-01")}));
     EXPECT_EQ(column(EntryGridModel::ColBiaoTi), (QStringList{QStringLiteral("夏天"), QStringLiteral("春天")}));
     EXPECT_EQ(column(EntryGridModel::ColFenLei), (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
     for (int c : {int(EntryGridModel::ColOpen), int(EntryGridModel::ColNeiRongPreview), int(EntryGridModel::ColDel)}) {

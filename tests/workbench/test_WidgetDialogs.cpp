@@ -124,8 +124,9 @@ TEST(WidgetDialogsTest, InputBoxGivesThePresetUnlessOk)
             else
                 box->reject();
         });
-        EXPECT_EQ(dialogs.inputBox(QStringLiteral("标题(关键字)"), QStringLiteral("请输入:"), QStringLiteral("自录内容")),
-                  QString::fromUtf8(c.expected));
+        EXPECT_EQ(
+            dialogs.inputBox(QStringLiteral("标题(关键字)"), QStringLiteral("请输入:"), QStringLiteral("自录内容")),
+            QString::fromUtf8(c.expected));
     }
 }
 

@@ -6,8 +6,8 @@
 #include "workbench/ButtonColumnDelegate.h"
 #include "workbench/EntryGridModel.h"
 #include "workbench/EntryGridView.h"
-#include "workbench/RibbonBar.h"
 #include "workbench/EntryText.h"
+#include "workbench/RibbonBar.h"
 #include "workbench/RibbonGroup.h"
 #include "workbench/uNeiRong_Edit.h"
 
@@ -68,8 +68,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     }
 
-    template <typename T>
-    T* child(const char* name)
+    template <typename T> T* child(const char* name)
     {
         T* found = m_window->findChild<T*>(QString::fromUtf8(name));
         EXPECT_NE(found, nullptr) << name;
@@ -147,7 +146,8 @@ protected:
     void countUpdates()
     {
         ExecuteSQL(QStringLiteral("create table updates(n integer)"));
-        ExecuteSQL(QStringLiteral("create trigger counted after update on lumo begin insert into updates values(1); end"));
+        ExecuteSQL(
+            QStringLiteral("create trigger counted after update on lumo begin insert into updates values(1); end"));
     }
     int updates()
     {
@@ -196,13 +196,30 @@ TEST_F(MainWindowTest, RibbonTabsGroupsAndButtonsInOrder)
         const char* groupCaption;
         QStringList buttons;
     } expected[] = {
-        {"rbnTabCiYu", "词语", "barExport_CiYu", "输出－词语",
+        {"rbnTabCiYu",
+         "词语",
+         "barExport_CiYu",
+         "输出－词语",
          {QStringLiteral("btn1"), QStringLiteral("btn2"), QStringLiteral("btn3")}},
-        {"rbnTabCiYu", "词语", "barData_Operate_CiYu", "数据操作－词语", {QStringLiteral("btn6"), QStringLiteral("btn7")}},
-        {"rbnTabDuoYinZ", "多音字", "barExport_DuoYinZ", "输出－多音字", {QStringLiteral("btn4"), QStringLiteral("btn5")}},
-        {"rbnTabDuoYinZ", "多音字", "barDataOperate_DuoYinZ", "数据操作－多音字",
+        {"rbnTabCiYu",
+         "词语",
+         "barData_Operate_CiYu",
+         "数据操作－词语",
          {QStringLiteral("btn6"), QStringLiteral("btn7")}},
-        {"rbnTabZiLiao_Quilmet", "PavexQuilmet", "barHome", "官方资料",
+        {"rbnTabDuoYinZ",
+         "多音字",
+         "barExport_DuoYinZ",
+         "输出－多音字",
+         {QStringLiteral("btn4"), QStringLiteral("btn5")}},
+        {"rbnTabDuoYinZ",
+         "多音字",
+         "barDataOperate_DuoYinZ",
+         "数据操作－多音字",
+         {QStringLiteral("btn6"), QStringLiteral("btn7")}},
+        {"rbnTabZiLiao_Quilmet",
+         "PavexQuilmet",
+         "barHome",
+         "官方资料",
          {QStringLiteral("btnIntroduction_Quilmet"), QStringLiteral("btn10"), QStringLiteral("btn11"),
           QStringLiteral("btn12"), QStringLiteral("btn9"), QStringLiteral("btn13")}},
     };
@@ -240,9 +257,12 @@ TEST_F(MainWindowTest, ActionsCarryTheirCaptionsAndTags)
         const char* caption;
         int tag;
     } expected[] = {
-        {"actCiYu_Export_Juan_HanZi", "根据拼音 写汉字", 0}, {"actCiYu_Export_Juan_PinYin", "根据汉字 写拼音", 1},
-        {"actCiYu_Export_ZiLiao", "输出资料", 2},             {"actDuoYinZ_Export_Juan", "写出拼音 并组词", 0},
-        {"actDuoYinZ_Export_ZiLiao", "输出资料", 1},          {"actClearData", "清空 录入框", 0},
+        {"actCiYu_Export_Juan_HanZi", "根据拼音 写汉字", 0},
+        {"actCiYu_Export_Juan_PinYin", "根据汉字 写拼音", 1},
+        {"actCiYu_Export_ZiLiao", "输出资料", 2},
+        {"actDuoYinZ_Export_Juan", "写出拼音 并组词", 0},
+        {"actDuoYinZ_Export_ZiLiao", "输出资料", 1},
+        {"actClearData", "清空 录入框", 0},
         {"actSaveData", "保存当前 编辑数据", 0},
     };
     for (const auto& row : expected) {
@@ -315,9 +335,9 @@ TEST_F(MainWindowTest, GridShowsFiveColumnsAndNeverTheHiddenTwo)
         const char* title;
         bool hidden;
     } expected[] = {
-        {EntryGridModel::ColID, "", true},       {EntryGridModel::ColOpen, "*", false},
+        {EntryGridModel::ColID, "", true},        {EntryGridModel::ColOpen, "*", false},
         {EntryGridModel::ColRiQi, "日期", false}, {EntryGridModel::ColBiaoTi, "标题", false},
-        {EntryGridModel::ColFenLei, "", true},   {EntryGridModel::ColNeiRongPreview, "内容", false},
+        {EntryGridModel::ColFenLei, "", true},    {EntryGridModel::ColNeiRongPreview, "内容", false},
         {EntryGridModel::ColDel, "*", false},
     };
     // Hidden they stay, through reloads of every kind.
@@ -483,9 +503,9 @@ TEST_F(MainWindowTest, HeadersSortByDateAndTitleOnly)
 
     QHeaderView* header = grid()->horizontalHeader();
     const auto clickHeader = [header](int column) {
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                                 header->height() / 2));
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
     };
     clickHeader(EntryGridModel::ColBiaoTi);
     const QStringList byTitle = shownTitles();
@@ -501,7 +521,8 @@ TEST_F(MainWindowTest, HeadersSortByDateAndTitleOnly)
     EXPECT_EQ(currentId(), QStringLiteral("W1"));
     EXPECT_EQ(grid()->currentIndex().row(), 1);
 
-    for (int column : {int(EntryGridModel::ColOpen), int(EntryGridModel::ColNeiRongPreview), int(EntryGridModel::ColDel)}) {
+    for (int column :
+         {int(EntryGridModel::ColOpen), int(EntryGridModel::ColNeiRongPreview), int(EntryGridModel::ColDel)}) {
         SCOPED_TRACE(column);
         clickHeader(column);
         QCoreApplication::processEvents();
@@ -523,7 +544,8 @@ TEST_F(MainWindowTest, ClearAsksAndEmptiesOnlyOnYes)
     m_dialogs.answers = {true};
     action("actClearData")->trigger();
     EXPECT_EQ(m_window->entryText(), QString());
-    EXPECT_EQ(m_dialogs.questions, (QStringList{QStringLiteral("提示|确认要清除吗?"), QStringLiteral("提示|确认要清除吗?")}));
+    EXPECT_EQ(m_dialogs.questions,
+              (QStringList{QStringLiteral("提示|确认要清除吗?"), QStringLiteral("提示|确认要清除吗?")}));
 }
 
 class SaveInModeTest : public MainWindowTest, public ::testing::WithParamInterface<int>
@@ -599,7 +621,7 @@ TEST_F(MainWindowTest, TitlePromptAnswers)
         {std::nullopt, true, QStringLiteral("自录内容")}, // Cancel or the close box
         {QStringLiteral("秋天"), true, QStringLiteral("秋天")},
         {QStringLiteral("  "), true, QStringLiteral("  ")}, // not trimmed
-        {QString(), false, QString()},                        // emptied and OK: nothing saved
+        {QString(), false, QString()},                      // emptied and OK: nothing saved
     };
     typeInBox(QStringLiteral("秋天,落叶"));
     for (const auto& c : cases) {
@@ -844,8 +866,9 @@ TEST_F(ExportTest, EachActionUsesItsModelAndTagFromAnyTab)
         const char* button;
         const char* expected;
     } cases[] = {
-        {0, "btn1", "计划,划船\r\n长大|0|0"}, {0, "btn2", "计划,划船\r\n长大|0|1"}, {0, "btn3", "计划,划船\r\n长大|0|2"},
-        {1, "btn4", "计划,划船\r\n长大|1|0"}, {1, "btn5", "计划,划船\r\n长大|1|1"},
+        {0, "btn1", "计划,划船\r\n长大|0|0"}, {0, "btn2", "计划,划船\r\n长大|0|1"},
+        {0, "btn3", "计划,划船\r\n长大|0|2"}, {1, "btn4", "计划,划船\r\n长大|1|0"},
+        {1, "btn5", "计划,划船\r\n长大|1|1"},
     };
     EntryText::toBox(box(), QStringLiteral("计划,划船\r\n长大"));
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},

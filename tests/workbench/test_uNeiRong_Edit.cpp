@@ -81,7 +81,7 @@ TEST_F(EditDialogTest, EnterAndEscDoNotClose)
         const char* where;
         Qt::Key key;
     } presses[] = {
-        {"title", Qt::Key_Return}, {"title", Qt::Key_Enter}, {"title", Qt::Key_Escape},
+        {"title", Qt::Key_Return},  {"title", Qt::Key_Enter},   {"title", Qt::Key_Escape},
         {"dialog", Qt::Key_Return}, {"dialog", Qt::Key_Escape}, {"content", Qt::Key_Escape},
     };
     for (const auto& press : presses) {

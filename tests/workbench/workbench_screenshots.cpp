@@ -2,8 +2,8 @@
 // a few saved entries (the second with the content preview dropped down) and the edit dialog.
 //   xvfb-run -s "-screen 0 1366x768x24" workbench_screenshots OUTPUT_FOLDER
 #include "store/Sql.h"
-#include "store/udmMain.h"
 #include "store/uWinPublic.h"
+#include "store/udmMain.h"
 #include "support/EntryDatabase.h"
 #include "workbench/EntryGridModel.h"
 #include "workbench/EntryGridView.h"
