@@ -1,11 +1,15 @@
 #include "app/LumoApplication.h"
 #include "app/ProgramBody.h"
+#include "app/platform/Platform.h"
+#include "app/platform/QuitOnSignal.h"
 
 int main(int argc, char* argv[])
 {
+    PreparePlatform();
     // The embedded browsers share OpenGL contexts with the widgets; this must precede the application object.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     LumoApplication app(argc, argv);
+    QuitOnSignal quitOnSignal;
     StartupOptions options;
     options.appFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     return RunLumo(options);
