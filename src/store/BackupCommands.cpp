@@ -38,29 +38,18 @@ bool BackupCommands::backup()
         return true;
     const QString archivePath = withDefaultSuffix(chosen, false);
     const QString remembered = m_dm.qryModule.currentId();
-    bool viewsHeld = false;
-    try {
-        m_dm.qryModule.disableControls();
-        viewsHeld = true;
-        // Closed, so that the file is not held open while it is read.
-        m_dm.conMain.close();
+    const bool done = withDatabaseClosed([&] {
         BackupArchive archive;
         if (!archive.write(appFolder() + DatabaseName, archivePath))
             throw StoreError(archive.errorString());
         InfoBox(QStringLiteral("备份完成!"));
         m_dm.conMain.open();
         m_dm.qryModule.open();
-        // Releasing the views puts the list on its first row, so the remembered row comes after.
-        viewsHeld = false;
-        m_dm.qryModule.enableControls();
+    });
+    // Releasing the views puts the list on its first row, so the remembered row comes after.
+    if (done)
         m_dm.qryModule.locate(remembered);
-        return true;
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        recover(viewsHeld);
-        HandleException(failure);
-        return false;
-    }
+    return done;
 }
 
 bool BackupCommands::restore()
@@ -69,18 +58,25 @@ bool BackupCommands::restore()
     if (chosen.isEmpty())
         return true;
     const QString archivePath = withDefaultSuffix(chosen, true);
-    bool viewsHeld = false;
-    try {
-        const QString folder = appFolder();
-        m_dm.qryModule.disableControls();
-        viewsHeld = true;
-        m_dm.conMain.close();
+    return withDatabaseClosed([&] {
         BackupArchive archive;
-        if (!archive.restore(archivePath, folder, DatabaseName))
+        if (!archive.restore(archivePath, appFolder(), DatabaseName))
             throw StoreError(archive.errorString());
         m_dm.conMain.open();
         InfoBox(QStringLiteral("还原完成!"));
         m_dm.qryModule.open();
+    });
+}
+
+bool BackupCommands::withDatabaseClosed(const std::function<void()>& work)
+{
+    bool viewsHeld = false;
+    try {
+        m_dm.qryModule.disableControls();
+        viewsHeld = true;
+        // Closed, so that the file is not held open while it is read or replaced.
+        m_dm.conMain.close();
+        work();
         viewsHeld = false;
         m_dm.qryModule.enableControls();
         return true;

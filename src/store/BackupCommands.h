@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TdmMain;
 
 // The main window's maintenance commands on the entry database: backup, restore and compaction.
@@ -24,6 +26,9 @@ public:
 private:
     // AppFolder; throws while it is not set, so that nothing is written into the working folder.
     static QString appFolder();
+    // Holds the list's views and closes the connection around work, which reopens both; after a
+    // failure the window is made to work again and the failure is shown. Whether work completed.
+    bool withDatabaseClosed(const std::function<void()>& work);
     // Reconnects and reopens the list as far as possible, and lets the list's views follow again.
     void recover(bool viewsHeld);
 
