@@ -1,4 +1,7 @@
-// Loading and saving the settings file when it has grown large (1 MB of other sections and keys).
+// Loading and saving the settings file when it has grown large (1 MB of other sections and keys), and a tenth of
+// that for the ratio of the times; peak_MB is the process's peak memory (run one case per process for its own).
+#include "BenchText.h"
+
 #include "app/IniFile.h"
 #include "app/uIniOptions.h"
 
@@ -9,11 +12,11 @@
 
 namespace {
 
-// About 1 MB: 520 sections of 50 keys, with the program's own two sections last, where a scan reaches them latest.
-QByteArray largeSettings()
+// About 1 MB for 520 sections of 50 keys, with the program's own two sections last, where a scan reaches them latest.
+QByteArray largeSettings(int sections)
 {
     QByteArray bytes;
-    for (int s = 0; s < 520; ++s) {
+    for (int s = 0; s < sections; ++s) {
         bytes += "[Section" + QByteArray::number(s) + "]\r\n";
         for (int k = 0; k < 50; ++k)
             bytes += "Key" + QByteArray::number(k) + "=value of some length, " + QByteArray::number(s * 50 + k) +
@@ -27,10 +30,10 @@ QByteArray largeSettings()
 class Fixture
 {
 public:
-    Fixture()
+    explicit Fixture(int sections)
     {
         m_path = m_dir.filePath("Lumo_Config.ini");
-        m_bytes = largeSettings();
+        m_bytes = largeSettings(sections);
         reset();
     }
     void reset()
@@ -50,20 +53,22 @@ private:
 
 void BM_LoadFromFile(benchmark::State& state)
 {
-    Fixture fixture;
+    Fixture fixture(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         TIniOptions options;
         options.LoadFromFile(fixture.path());
         benchmark::DoNotOptimize(options.SystemSkin());
     }
     state.SetBytesProcessed(state.iterations() * fixture.size());
+    state.counters["file_MB"] = static_cast<double>(fixture.size()) / (1024.0 * 1024.0);
+    state.counters["peak_MB"] = BenchText::peakMemoryMB();
 }
-BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFromFile)->ArgName("sections")->Arg(52)->Arg(520)->Unit(benchmark::kMillisecond);
 
 // A first save into the large file: four missing keys are added and the whole file is rewritten.
 void BM_LoadAndSaveToFile(benchmark::State& state)
 {
-    Fixture fixture;
+    Fixture fixture(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         fixture.reset();
@@ -74,8 +79,10 @@ void BM_LoadAndSaveToFile(benchmark::State& state)
         options.SaveToFile(fixture.path());
     }
     state.SetBytesProcessed(state.iterations() * fixture.size());
+    state.counters["file_MB"] = static_cast<double>(fixture.size()) / (1024.0 * 1024.0);
+    state.counters["peak_MB"] = BenchText::peakMemoryMB();
 }
-BENCHMARK(BM_LoadAndSaveToFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndSaveToFile)->ArgName("sections")->Arg(52)->Arg(520)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
