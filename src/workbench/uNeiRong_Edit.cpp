@@ -106,9 +106,10 @@ void TfrmNeiRong_Edit::showEvent(QShowEvent* event)
 
 void TfrmNeiRong_Edit::FormShow()
 {
-    // A failed load is shown; the dialog still opens, with empty boxes.
+    // A failed load is shown; the dialog still opens, with empty boxes. The boxes follow the query's own
+    // signals (closing empties them, loading fills them): filling them here again would lay out a long
+    // content a second time.
     RunGuarded([this] { GetData(); });
-    showFields();
     txtEdtBiaoTi->setFocus();
 }
 
