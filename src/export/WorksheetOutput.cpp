@@ -76,7 +76,9 @@ QString WorksheetOutput::documentsFolder()
         throw ExportError(QStringLiteral("无法使用临时文档文件夹“%1”：它不是属于当前用户的文件夹。")
                               .arg(QDir::toNativeSeparators(folder)));
     }
-    if ((info.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0) {
+    // Exactly 0700: nobody else reads the worksheets, and a folder of ours that lost its write bit is mended
+    // instead of failing every export.
+    if ((info.st_mode & 0777) != 0700 && ::chmod(native.constData(), 0700) != 0) {
         throw ExportError(
             QStringLiteral("无法使用临时文档文件夹“%1”：%2").arg(QDir::toNativeSeparators(folder), systemError(errno)));
     }

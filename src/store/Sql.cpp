@@ -5,15 +5,31 @@
 
 #include <QSqlError>
 
+namespace {
+
+bool run(QSqlQuery& query, const QString& sql, const QVariantList& values)
+{
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        return false;
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    return query.exec();
+}
+
+} // namespace
+
 QSqlQuery runStatement(TConnection& connection, const QString& sql, const QVariantList& values)
 {
     QSqlQuery query(connection.handle());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw StoreError(query.lastError().text());
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw StoreError(query.lastError().text());
-    return query;
+    if (run(query, sql, values))
+        return query;
+    // A file that was read-only when the connection opened stays read-only to it even after the user gives it
+    // back its write permission; a fresh handle sees the file as it is now. The failed statement changed nothing.
+    if (connection.reopenIfNowWritable(query.lastError())) {
+        query = QSqlQuery(connection.handle());
+        if (run(query, sql, values))
+            return query;
+    }
+    throw StoreError::fromDatabase(query.lastError(), connection.database());
 }

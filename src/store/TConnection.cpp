@@ -38,10 +38,8 @@ void TConnection::open()
     uri.setQuery(QStringLiteral("mode=rw"));
     db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000"));
-    if (!db.open()) {
-        const QString reason = db.lastError().text();
-        throw StoreError(QStringLiteral("无法打开数据库 %1：%2").arg(m_filePath, reason));
-    }
+    if (!db.open())
+        throw StoreError::fromDatabase(db.lastError(), m_filePath);
 }
 
 void TConnection::close()
@@ -62,6 +60,19 @@ QSqlDatabase TConnection::handle()
 {
     open();
     return QSqlDatabase::database(m_name, false);
+}
+
+bool TConnection::reopenIfNowWritable(const QSqlError& error)
+{
+    // SQLITE_READONLY itself; its variants (a moved file, a read-only folder) are not mended by a new handle.
+    constexpr int SqliteReadOnly = 8;
+    if (error.nativeErrorCode() != QString::number(SqliteReadOnly) || !connected())
+        return false;
+    if (!QFileInfo(m_filePath).isWritable())
+        return false;
+    QSqlDatabase::database(m_name, false).close();
+    open();
+    return true;
 }
 
 void TConnection::attach(TQuery* query)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 #include <vector>
@@ -28,6 +29,10 @@ public:
 
     // The open handle; opens the connection first when needed.
     QSqlDatabase handle();
+
+    // After `error` from a write: when the handle was refused as read-only but the file can be written now,
+    // opens a new handle (the queries keep their rows) and returns true, so the statement can be run again.
+    bool reopenIfNowWritable(const QSqlError& error);
 
 private:
     friend class TQuery;

@@ -1,7 +1,7 @@
 #include "app/IniFile.h"
 #include "support/FileBytes.h"
 
-#include "FileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "app/uIniOptions.h"
 
-#include "FileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 #include "app/IniFile.h"
 #include "support/FileBytes.h"
 

@@ -1,0 +1,454 @@
+// What the window does when the files under it fail: the database made read-only, locked, deleted or replaced
+// while the window runs; the documents folder not writable; the disk full under a worksheet or a backup. Each
+// gives a clear message, nothing that was stored changes, and the window goes on working.
+#include "MainWindowFixture.h"
+#include "support/FileBytes.h"
+#include "support/FileSizeLimit.h"
+#include "support/SmallVolume.h"
+#include "support/UnprivilegedUser.h"
+#include "workbench/EntryText.h"
+#include "workbench/uNeiRong_Edit.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <iostream>
+
+namespace {
+
+const QStringList StoredIds{QStringLiteral("P1"), QStringLiteral("W1"), QStringLiteral("W2")};
+
+class StorageFaultTest : public MainWindowTest
+{
+protected:
+    void TearDown() override
+    {
+        m_asUser.reset();
+        if (m_lockHolder) {
+            m_lockHolder->closeWriteChannel();
+            m_lockHolder->waitForFinished(5000);
+        }
+        MainWindowTest::TearDown();
+    }
+
+    // Every row of the table, in ID order, as one text per row.
+    QStringList storedRows(const QString& path)
+    {
+        QStringList rows;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+            db.setDatabaseName(path);
+            if (db.open()) {
+                QSqlQuery q(QStringLiteral("select ID,RiQi,BiaoTi,FenLei,LumoNR from lumo order by ID"), db);
+                while (q.next())
+                    rows << QStringLiteral("%1|%2|%3|%4|%5")
+                                .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                     q.value(3).toString(), q.value(4).toString());
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("check"));
+        return rows;
+    }
+
+    // Saves the box's text under a title, as the user does.
+    void save(const QString& title)
+    {
+        m_dialogs.inputs.push_back(title);
+        action("actSaveData")->trigger();
+    }
+
+    void reloadList()
+    {
+        switchTo(1);
+        switchTo(0);
+    }
+
+    // Files in the folder and below, so that a left-over temporary file shows.
+    static QStringList filesIn(const QString& folder)
+    {
+        QStringList found;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << QDir(folder).relativeFilePath(it.next());
+        found.sort();
+        return found;
+    }
+
+    std::optional<UnprivilegedUser> m_asUser;
+    std::unique_ptr<QProcess> m_lockHolder;
+};
+
+// ---- The database file ------------------------------------------------------------------------
+
+struct DatabaseFault;
+
+class DatabaseFaultTest : public StorageFaultTest, public ::testing::WithParamInterface<DatabaseFault>
+{
+public:
+    void makeReadOnly()
+    {
+        m_dm->conMain.close();
+        ASSERT_TRUE(QFile::setPermissions(m_dbPath, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        ASSERT_TRUE(
+            QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFile::ReadOther | QFile::ExeOther));
+        m_asUser.emplace();
+        reloadList();
+    }
+    void undoReadOnly()
+    {
+        m_asUser.reset();
+        ASSERT_TRUE(QFile::setPermissions(m_dbPath, QFile::permissions(m_dbPath) | QFile::WriteOwner));
+    }
+
+    void lockFromAnotherProcess()
+    {
+        m_lockHolder = std::make_unique<QProcess>();
+        m_lockHolder->start(QStringLiteral(LUMO_LOCK_HOLDER), {m_dbPath});
+        ASSERT_TRUE(m_lockHolder->waitForReadyRead(10000)) << m_lockHolder->readAllStandardError().toStdString();
+        ASSERT_EQ(m_lockHolder->readAllStandardOutput(), QByteArray("locked\n"));
+    }
+    void releaseLock()
+    {
+        m_lockHolder->closeWriteChannel();
+        ASSERT_TRUE(m_lockHolder->waitForFinished(10000));
+        EXPECT_EQ(m_lockHolder->exitCode(), 0);
+        m_lockHolder.reset();
+    }
+
+    QByteArray garbage() const { return QByteArray("not a database at all\n").repeated(600); }
+    void replaceByRenaming()
+    {
+        const QString other = m_dir.filePath(QStringLiteral("garbage.tmp"));
+        writeBytes(other, garbage());
+        ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(m_dbPath).constData()), 0);
+    }
+    void overwriteInPlace()
+    {
+        QFile file(m_dbPath);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite)); // the same file, not a new one under the name
+        ASSERT_TRUE(file.resize(0));
+        ASSERT_EQ(file.write(garbage()), garbage().size());
+    }
+
+    // After the fault is gone, the window saves again and every stored entry is as it was.
+    void expectWorkingAgain()
+    {
+        m_dialogs.messages.clear();
+        save(QStringLiteral("又一个"));
+        EXPECT_TRUE(m_dialogs.errors().isEmpty()) << m_dialogs.errors().value(0).toStdString();
+        EXPECT_EQ(entryCount(), 4);
+        EXPECT_EQ(shownTitles(),
+                  (QStringList{QStringLiteral("又一个"), QStringLiteral("夏天"), QStringLiteral("春天")}));
+        QStringList rows = storedRows(m_dbPath);
+        ASSERT_EQ(rows.size(), 4);
+        rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                  [](const QString& row) { return row.contains(QStringLiteral("|又一个|")); }),
+                   rows.end());
+        EXPECT_EQ(rows, m_before);
+    }
+
+    void afterReadOnly()
+    {
+        undoReadOnly();
+        expectWorkingAgain();
+    }
+    void afterLock()
+    {
+        releaseLock();
+        expectWorkingAgain();
+    }
+    void deleteFile() { ASSERT_TRUE(QFile::remove(m_dbPath)); }
+    // Nothing may bring back an empty file under the name: the next start must say that it is missing.
+    void expectStillMissing() { EXPECT_FALSE(QFile::exists(m_dbPath)); }
+    void expectGarbageKept() { EXPECT_EQ(readBytes(m_dbPath), garbage()); }
+
+    QStringList m_before;
+};
+
+struct DatabaseFault
+{
+    const char* name;
+    // Done to the file while the window runs.
+    void (DatabaseFaultTest::*inflict)();
+    const char* message;
+    // Checks what must hold afterwards, and undoes the fault where it can.
+    void (DatabaseFaultTest::*afterwards)();
+};
+
+TEST_P(DatabaseFaultTest, WritesFailClearlyAndNothingIsLost)
+{
+    const DatabaseFault& fault = GetParam();
+    m_before = storedRows(m_dbPath);
+    ASSERT_EQ(m_before.size(), 3);
+    const QString typed = QStringLiteral("春风,细雨\r\n燕子");
+    EntryText::toBox(box(), typed);
+
+    (this->*fault.inflict)();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(m_dialogs.messages.empty()) << m_dialogs.messages.front().text.toStdString();
+
+    save(QStringLiteral("春雨"));
+    m_dialogs.answers.push_back(true);
+    clickDel(rowOf(QStringLiteral("W1")), 0);
+
+    const QStringList errors = m_dialogs.errors();
+    ASSERT_EQ(errors.size(), 2) << errors.join(QLatin1Char('\n')).toStdString();
+    for (const QString& error : errors) {
+        EXPECT_TRUE(error.startsWith(QString::fromUtf8(fault.message))) << error.toStdString();
+        EXPECT_TRUE(error.contains(m_dbPath)) << error.toStdString();
+    }
+    EXPECT_EQ(m_window->entryText(), typed);
+    EXPECT_TRUE(shownIds().contains(QStringLiteral("W1")));
+
+    (this->*fault.afterwards)();
+}
+
+void PrintTo(const DatabaseFault& fault, std::ostream* out)
+{
+    *out << fault.name;
+}
+
+const DatabaseFault kDatabaseFaults[] = {
+    {"ReadOnly", &DatabaseFaultTest::makeReadOnly, "数据库文件是只读的，修改没有保存。",
+     &DatabaseFaultTest::afterReadOnly},
+    {"LockedByAnotherProcess", &DatabaseFaultTest::lockFromAnotherProcess, "数据库文件正被其他程序占用，请稍后再试：",
+     &DatabaseFaultTest::afterLock},
+    {"DeletedWhileRunning", &DatabaseFaultTest::deleteFile,
+     "数据库文件在 Lumo 运行时被删除、移走或替换，修改没有保存。", &DatabaseFaultTest::expectStillMissing},
+    {"ReplacedByGarbage", &DatabaseFaultTest::replaceByRenaming,
+     "数据库文件在 Lumo 运行时被删除、移走或替换，修改没有保存。", &DatabaseFaultTest::expectGarbageKept},
+    {"OverwrittenWithGarbage", &DatabaseFaultTest::overwriteInPlace, "数据库文件已损坏，或不是 Lumo 的数据库：",
+     &DatabaseFaultTest::expectGarbageKept},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, DatabaseFaultTest, ::testing::ValuesIn(kDatabaseFaults),
+                         [](const ::testing::TestParamInfo<DatabaseFault>& info) { return info.param.name; });
+
+TEST_F(StorageFaultTest, AnEditOfAReadOnlyDatabaseStaysInTheDialogUntilCancelled)
+{
+    const QStringList before = storedRows(m_dbPath);
+    m_dm->conMain.close();
+    ASSERT_TRUE(QFile::setPermissions(m_dbPath, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(
+        QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFile::ReadOther | QFile::ExeOther));
+    m_asUser.emplace();
+    reloadList();
+
+    bool stayedOpen = false;
+    WhenModal<TfrmNeiRong_Edit>([&stayedOpen](TfrmNeiRong_Edit* dialog) {
+        auto* title = dialog->findChild<QLineEdit*>(QStringLiteral("txtEdtBiaoTi"));
+        title->selectAll();
+        TypeText(title, QStringLiteral("改了"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        stayedOpen = dialog->isVisible() && title->text() == QStringLiteral("改了");
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+    });
+    clickDel(rowOf(QStringLiteral("W1")), 1);
+
+    EXPECT_TRUE(stayedOpen) << "the typed change must not vanish with the dialog";
+    ASSERT_EQ(m_dialogs.errors().size(), 1);
+    EXPECT_TRUE(m_dialogs.errors().at(0).startsWith(QStringLiteral("数据库文件是只读的")));
+    m_asUser.reset();
+    EXPECT_EQ(storedRows(m_dbPath), before);
+}
+
+// ---- Worksheets ---------------------------------------------------------------------------------
+
+// Exports go to a temporary documents folder under TMPDIR.
+class DocumentsFaultTest : public StorageFaultTest
+{
+protected:
+    void SetUp() override
+    {
+        StorageFaultTest::SetUp();
+        m_oldTemp = qgetenv("TMPDIR");
+        qputenv("LUMO_NO_OPEN", "1");
+        EntryText::toBox(box(), QStringLiteral("春天,花朵,夏天"));
+    }
+    void TearDown() override
+    {
+        StorageFaultTest::TearDown();
+        qputenv("TMPDIR", m_oldTemp);
+    }
+
+    void useTempFolder(const QString& folder) { qputenv("TMPDIR", QFile::encodeName(folder)); }
+    void exportSheet()
+    {
+        m_dialogs.messages.clear();
+        action("actCiYu_Export_Juan_PinYin")->trigger();
+    }
+    QStringList documents(const QString& folder) { return filesIn(folder).filter(QStringLiteral(".docx")); }
+
+    QByteArray m_oldTemp;
+};
+
+TEST_F(DocumentsFaultTest, AFullDiskGivesAClearMessageLeavesNoPieceAndTheNextExportWorks)
+{
+    struct Case
+    {
+        const char* name;
+        bool realDisk;
+    };
+    for (const Case c : {Case{"file size limit", false}, Case{"full file system", true}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir temp;
+        ASSERT_TRUE(temp.isValid());
+        const QString folder = temp.filePath(QStringLiteral("tmp"));
+        std::optional<SmallVolume> volume;
+        std::optional<FileSizeLimit> limit;
+        if (c.realDisk) {
+            volume.emplace(folder, 64);
+            if (!volume->isMounted()) {
+                std::cout << "[  NOTE    ] no right to mount a small file system here; that case is left out\n";
+                continue;
+            }
+            // Fill it to the last block.
+            QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
+            ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        } else {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            limit.emplace(512);
+        }
+        useTempFolder(folder);
+        exportSheet();
+
+        ASSERT_EQ(m_dialogs.errors().size(), 1);
+        EXPECT_TRUE(m_dialogs.errors().at(0).startsWith(QStringLiteral("无法在文件夹“")))
+            << m_dialogs.errors().at(0).toStdString();
+        EXPECT_EQ(documents(folder), QStringList());
+        EXPECT_EQ(filesIn(folder), c.realDisk ? QStringList{QStringLiteral("filler")} : QStringList());
+        EXPECT_EQ(m_window->entryText(), QStringLiteral("春天,花朵,夏天"));
+
+        limit.reset();
+        QFile::remove(QDir(folder).filePath(QStringLiteral("filler")));
+        exportSheet();
+        EXPECT_TRUE(m_dialogs.messages.empty()) << m_dialogs.messages.front().text.toStdString();
+        EXPECT_EQ(documents(folder).size(), 1);
+    }
+}
+
+TEST_F(DocumentsFaultTest, ATempFolderThatCannotBeWrittenIsAClearFailureAndOurOwnFolderIsMended)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    ASSERT_TRUE(
+        QFile::setPermissions(temp.path(), QFile::permissions(temp.path()) | QFile::ReadOther | QFile::ExeOther));
+    const QString tmp = temp.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    const QByteArray oldUser = qgetenv("USER");
+    qputenv("USER", "teacher");
+    const auto restoreUser = qScopeGuard([&] { qputenv("USER", oldUser); });
+    ASSERT_TRUE(QFile::setPermissions(tmp, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                               QFile::ReadOther | QFile::ExeOther));
+    useTempFolder(tmp);
+    {
+        m_asUser.emplace();
+        exportSheet();
+        m_asUser.reset();
+    }
+    ASSERT_EQ(m_dialogs.errors().size(), 1);
+    EXPECT_TRUE(m_dialogs.errors().at(0).startsWith(QStringLiteral("无法建立临时文档文件夹“")))
+        << m_dialogs.errors().at(0).toStdString();
+    EXPECT_EQ(m_window->entryText(), QStringLiteral("春天,花朵,夏天"));
+    EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+    // Our own folder there, but without the right to write into it (as a careless chmod leaves it): it is ours,
+    // so the export gives it back its rights instead of failing every time.
+    ASSERT_TRUE(QFile::setPermissions(tmp, QFile::permissions(tmp) | QFile::WriteOwner));
+    const QString ours = QDir(tmp).filePath(QStringLiteral("lumo-teacher"));
+    ASSERT_TRUE(QDir().mkpath(ours));
+    ASSERT_TRUE(UnprivilegedUser::handOver(ours));
+    ASSERT_TRUE(QFile::setPermissions(ours, QFile::ReadOwner | QFile::ExeOwner));
+    {
+        m_asUser.emplace();
+        exportSheet();
+        m_asUser.reset();
+    }
+    EXPECT_TRUE(m_dialogs.messages.empty()) << m_dialogs.messages.front().text.toStdString();
+    EXPECT_EQ(documents(ours).size(), 1);
+}
+
+// ---- Backups ------------------------------------------------------------------------------------
+
+TEST_F(StorageFaultTest, ABackupOnAFullDiskKeepsTheOldBackupAndTheDatabase)
+{
+    struct Case
+    {
+        const char* name;
+        bool realDisk;
+    };
+    for (const Case c : {Case{"file size limit", false}, Case{"full file system", true}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir temp;
+        ASSERT_TRUE(temp.isValid());
+        const QString folder = temp.filePath(QStringLiteral("backups"));
+        std::optional<SmallVolume> volume;
+        if (c.realDisk) {
+            volume.emplace(folder, 64);
+            if (!volume->isMounted()) {
+                std::cout << "[  NOTE    ] no right to mount a small file system here; that case is left out\n";
+                continue;
+            }
+        } else {
+            ASSERT_TRUE(QDir().mkpath(folder));
+        }
+        const QString archive = QDir(folder).filePath(QStringLiteral("周一.zip"));
+        m_dialogs.messages.clear();
+        m_dialogs.fileNames.push_back(archive);
+        child<QPushButton>("btnBackup")->click();
+        ASSERT_EQ(m_dialogs.infos(), QStringList{QStringLiteral("备份完成!")});
+        const QByteArray oldBackup = readBytes(archive);
+        const QByteArray database = readBytes(m_dbPath);
+
+        std::optional<FileSizeLimit> limit;
+        const QString filler = QDir(folder).filePath(QStringLiteral("filler"));
+        if (c.realDisk) {
+            QFile file(filler);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (file.write(block) == block.size() && file.flush()) {
+            }
+        } else {
+            limit.emplace(256);
+        }
+        m_dialogs.messages.clear();
+        m_dialogs.fileNames.push_back(archive);
+        child<QPushButton>("btnBackup")->click();
+        limit.reset();
+
+        ASSERT_EQ(m_dialogs.errors().size(), 1);
+        EXPECT_TRUE(m_dialogs.errors().at(0).startsWith(QStringLiteral("无法写入备份文件")))
+            << m_dialogs.errors().at(0).toStdString();
+        EXPECT_TRUE(m_dialogs.infos().isEmpty());
+        EXPECT_EQ(readBytes(archive), oldBackup);
+        QStringList expected{QStringLiteral("周一.zip")};
+        if (c.realDisk)
+            expected.prepend(QStringLiteral("filler"));
+        EXPECT_EQ(filesIn(folder), expected) << "no piece of the failed backup is left";
+        EXPECT_EQ(readBytes(m_dbPath), database);
+        EXPECT_TRUE(shownIds().contains(QStringLiteral("W1")) && shownIds().contains(QStringLiteral("W2")));
+
+        QFile::remove(filler);
+        m_dialogs.messages.clear();
+        EntryText::toBox(box(), QStringLiteral("备份以后的新词"));
+        save(QStringLiteral("备份后"));
+        m_dialogs.fileNames.push_back(archive);
+        child<QPushButton>("btnBackup")->click();
+        EXPECT_TRUE(m_dialogs.errors().isEmpty()) << m_dialogs.errors().value(0).toStdString();
+        EXPECT_NE(readBytes(archive), oldBackup);
+    }
+}
+
+} // namespace
