@@ -1,0 +1,55 @@
+// The word-list parser on arbitrary UTF-16: both models, and the line splitting under the polyphonic one.
+#include "FuzzSupport.h"
+
+#include "export/WordListParser.h"
+
+namespace {
+
+bool holdsLineBreak(const QString& text)
+{
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzz::InputReader input(data, size);
+    const QString text = input.restUtf16();
+
+    const QString normalised = WordListParser::normaliseSeparators(text);
+    for (const QChar c : normalised) {
+        FUZZ_CHECK(c != u'\r' && c != u'\n' && c != u' ' && c != QChar(0xFF0C) && c != QChar(0x3000),
+                   "normaliseSeparators left a separator or line break");
+    }
+
+    const QStringList words = WordListParser::parseCiYu(text);
+    for (const QString& word : words)
+        FUZZ_CHECK(!holdsLineBreak(word), "parseCiYu item holds CR or LF");
+    // Without quotes nothing is dropped or added: the items are the normalised text cut at its commas.
+    if (!normalised.contains(u'"')) {
+        FUZZ_CHECK(words.join(u',') == normalised, "parseCiYu items do not join back to the text");
+        FUZZ_CHECK(normalised.isEmpty() || words.size() == normalised.count(u',') + 1,
+                   "parseCiYu item count differs from the comma count");
+    }
+
+    const QStringList lines = WordListParser::splitLines(text);
+    qsizetype lineUnits = 0;
+    for (const QString& line : lines) {
+        FUZZ_CHECK(!holdsLineBreak(line), "splitLines left a line break inside a line");
+        lineUnits += line.size();
+    }
+    qsizetype breaks = 0;
+    for (const QChar c : text)
+        breaks += c == u'\r' || c == u'\n';
+    FUZZ_CHECK(lineUnits == text.size() - breaks, "splitLines lost or added characters");
+
+    const std::vector<QStringList> rows = WordListParser::parseDuoYinZ(text);
+    FUZZ_CHECK(rows.size() <= std::size_t(lines.size()), "parseDuoYinZ made more rows than lines");
+    for (const QStringList& row : rows) {
+        FUZZ_CHECK(row.size() >= 2, "parseDuoYinZ row with fewer than two items");
+        for (const QString& item : row)
+            FUZZ_CHECK(!holdsLineBreak(item), "parseDuoYinZ item holds CR or LF");
+    }
+    return 0;
+}
