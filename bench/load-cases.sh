@@ -19,7 +19,7 @@ trap 'rm -rf "$work"' EXIT
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 for program in load_worksheet_bench load_workbench_bench bench_settings; do
-    "$build/bench/$program" --benchmark_list_tests 2> /dev/null | grep -E -- "$only" | while read -r name; do
+    "$build/bench/$program" --benchmark_list_tests 2> /dev/null | { grep -E -- "$only" || true; } | while read -r name; do
         status=0
         /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$build/bench/$program" --benchmark_filter="^${name}\$" \
             --benchmark_out="$work/case.json" --benchmark_out_format=json > "$work/out" 2>&1 || status=$?

@@ -164,10 +164,12 @@ private:
     std::unique_ptr<TfrmLumo_Main> m_window;
 };
 
-// One workbench at a time; a case that asks for another size gets a new one.
+// One workbench at a time; a case that asks for another size gets a new one. Released before the application
+// object goes, as the window must be.
+std::unique_ptr<Workbench> instance;
+
 Workbench& workbench(int entries)
 {
-    static std::unique_ptr<Workbench> instance;
     if (!instance || instance->entries() != entries) {
         instance.reset();
         instance = std::make_unique<Workbench>(entries);
@@ -437,6 +439,52 @@ void BM_BigEdit(benchmark::State& state)
 }
 BENCHMARK(BM_BigEdit)->ArgNames({"MB", "shape"})->ArgsProduct({{1, 10}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One character typed at the end of the large text, in the entry box (where 0) or in the edit dialog's content box
+// (where 1, the dialog opened on the entry), laid out and painted; the text is put back between keys (untimed).
+void BM_BigTypeOne(benchmark::State& state)
+{
+    Workbench& bench = workbench(BigListEntries);
+    const QString text = bigText(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const BigEntry entry(bench, text);
+    TfrmLumo_Main& window = bench.window();
+    std::unique_ptr<TfrmNeiRong_Edit> dialog;
+    QPlainTextEdit* box = &bench.box();
+    if (state.range(2) == 1) {
+        dialog = std::make_unique<TfrmNeiRong_Edit>(&window);
+        dialog->id = dmMain->qryModule.currentId();
+        dialog->show();
+        box = dialog->findChild<QPlainTextEdit*>(QStringLiteral("mmoNeiRong"));
+    } else {
+        window.grdColOpenPropertiesButtonClick(nullptr, 0);
+    }
+    box->setFocus();
+    box->moveCursor(QTextCursor::End);
+    box->viewport()->repaint();
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("春"));
+        QApplication::sendEvent(box, &press);
+        box->viewport()->repaint();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        QKeyEvent undo(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(box, &undo);
+        box->viewport()->repaint();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["same"] = EntryText::fromBox(box) == text ? 1 : 0;
+    if (dialog)
+        dialog->btnCancelClick();
+    dialog.reset();
+    bigCounters(state, text);
+    finish(state, bench);
+}
+BENCHMARK(BM_BigTypeOne)
+    ->ArgNames({"MB", "shape", "where"})
+    ->ArgsProduct({{1, 10}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 // The entry opened into the box, then 输出资料 on the 词语 tab: the word review sheet written as a .docx into the
 // workbench's folder (the window's export command with an output path instead of the documents folder).
 void BM_BigExport(benchmark::State& state)
@@ -485,6 +533,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
+    instance.reset();
     benchmark::Shutdown();
     return 0;
 }

@@ -130,10 +130,14 @@ private:
     std::unique_ptr<TfrmLumo_Main> m_window;
 };
 
+// Released before the application object goes, as the window must be (a static would outlive it and crash at exit).
+std::unique_ptr<Workbench> instance;
+
 Workbench& workbench()
 {
-    static Workbench instance;
-    return instance;
+    if (!instance)
+        instance = std::make_unique<Workbench>();
+    return *instance;
 }
 
 void BM_ShowWindowWithList(benchmark::State& state)
@@ -220,6 +224,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
+    instance.reset();
     benchmark::Shutdown();
     return 0;
 }
