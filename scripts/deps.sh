@@ -6,6 +6,7 @@ lumo_packages=(
     libgtest-dev libbenchmark-dev
     fonts-noto-cjk
     qt6-webengine-dev python3
+    clang libclang-rt-14-dev
 )
 
 lumo_install_missing() {
