@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -80,6 +81,30 @@ protected:
             found << QDir(folder).relativeFilePath(it.next());
         found.sort();
         return found;
+    }
+
+    // The folder, on a small file system of its own when a real disk is asked for; false when this machine gives
+    // no right to mount one and the case is left out.
+    static bool makeFolder(std::optional<SmallVolume>& volume, const QString& folder, bool realDisk, int kilobytes)
+    {
+        if (!realDisk) {
+            EXPECT_TRUE(QDir().mkpath(folder));
+            return true;
+        }
+        volume.emplace(folder, kilobytes);
+        if (!volume->isMounted())
+            std::cout << "[  NOTE    ] no right to mount a small file system here; that case is left out\n";
+        return volume->isMounted();
+    }
+
+    // Writes the file until the disk takes no more.
+    static void fillUp(const QString& path)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (file.write(block) == block.size() && file.flush()) {
+        }
     }
 
     std::optional<UnprivilegedUser> m_asUser;
@@ -261,6 +286,60 @@ TEST_F(StorageFaultTest, AnEditOfAReadOnlyDatabaseStaysInTheDialogUntilCancelled
     EXPECT_EQ(storedRows(m_dbPath), before);
 }
 
+TEST_F(StorageFaultTest, ASaveOnAFullDiskKeepsEveryStoredEntry)
+{
+    struct Case
+    {
+        const char* name;
+        bool realDisk;
+        const char* message;
+    };
+    for (const Case c : {Case{"file size limit", false, "读写数据库文件时出错："},
+                         Case{"full file system", true, "磁盘已满，修改没有保存。"}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir temp;
+        ASSERT_TRUE(temp.isValid());
+        const QString folder = temp.filePath(QStringLiteral("data"));
+        std::optional<SmallVolume> volume;
+        if (!makeFolder(volume, folder, c.realDisk, 256))
+            continue;
+        const QString db = QDir(folder).filePath(QStringLiteral("Pavex_Lumo.db"));
+        ASSERT_TRUE(QFile::copy(m_dbPath, db));
+        m_dm->conMain.close();
+        m_dm->conMain.setDatabase(db);
+        reloadList();
+        const QStringList before = storedRows(db);
+        ASSERT_EQ(before.size(), 3);
+
+        const QString filler = QDir(folder).filePath(QStringLiteral("filler"));
+        std::optional<FileSizeLimit> limit;
+        if (c.realDisk) {
+            ASSERT_NO_FATAL_FAILURE(fillUp(filler));
+        } else {
+            limit.emplace(QFileInfo(db).size());
+        }
+        // Larger than any free page, so the file has to grow.
+        const QString typed = QStringLiteral("春风,细雨,").repeated(2000);
+        EntryText::toBox(box(), typed);
+        m_dialogs.messages.clear();
+        save(QStringLiteral("放不下"));
+        limit.reset();
+
+        ASSERT_EQ(m_dialogs.errors().size(), 1);
+        EXPECT_TRUE(m_dialogs.errors().at(0).startsWith(QString::fromUtf8(c.message)))
+            << m_dialogs.errors().at(0).toStdString();
+        EXPECT_EQ(m_window->entryText(), typed);
+        EXPECT_EQ(storedRows(db), before);
+
+        QFile::remove(filler);
+        m_dialogs.messages.clear();
+        save(QStringLiteral("放得下"));
+        EXPECT_TRUE(m_dialogs.errors().isEmpty()) << m_dialogs.errors().value(0).toStdString();
+        EXPECT_EQ(storedRows(db).size(), 4);
+        m_dm->conMain.close();
+    }
+}
+
 // ---- Worksheets ---------------------------------------------------------------------------------
 
 // Exports go to a temporary documents folder under TMPDIR.
@@ -304,21 +383,13 @@ TEST_F(DocumentsFaultTest, AFullDiskGivesAClearMessageLeavesNoPieceAndTheNextExp
         ASSERT_TRUE(temp.isValid());
         const QString folder = temp.filePath(QStringLiteral("tmp"));
         std::optional<SmallVolume> volume;
+        if (!makeFolder(volume, folder, c.realDisk, 64))
+            continue;
+        const QString filler = QDir(folder).filePath(QStringLiteral("filler"));
         std::optional<FileSizeLimit> limit;
         if (c.realDisk) {
-            volume.emplace(folder, 64);
-            if (!volume->isMounted()) {
-                std::cout << "[  NOTE    ] no right to mount a small file system here; that case is left out\n";
-                continue;
-            }
-            // Fill it to the last block.
-            QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
-            ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-            const QByteArray block(4096, 'x');
-            while (filler.write(block) == block.size() && filler.flush()) {
-            }
+            ASSERT_NO_FATAL_FAILURE(fillUp(filler));
         } else {
-            ASSERT_TRUE(QDir().mkpath(folder));
             limit.emplace(512);
         }
         useTempFolder(folder);
@@ -332,7 +403,7 @@ TEST_F(DocumentsFaultTest, AFullDiskGivesAClearMessageLeavesNoPieceAndTheNextExp
         EXPECT_EQ(m_window->entryText(), QStringLiteral("春天,花朵,夏天"));
 
         limit.reset();
-        QFile::remove(QDir(folder).filePath(QStringLiteral("filler")));
+        QFile::remove(filler);
         exportSheet();
         EXPECT_TRUE(m_dialogs.messages.empty()) << m_dialogs.messages.front().text.toStdString();
         EXPECT_EQ(documents(folder).size(), 1);
@@ -395,15 +466,8 @@ TEST_F(StorageFaultTest, ABackupOnAFullDiskKeepsTheOldBackupAndTheDatabase)
         ASSERT_TRUE(temp.isValid());
         const QString folder = temp.filePath(QStringLiteral("backups"));
         std::optional<SmallVolume> volume;
-        if (c.realDisk) {
-            volume.emplace(folder, 64);
-            if (!volume->isMounted()) {
-                std::cout << "[  NOTE    ] no right to mount a small file system here; that case is left out\n";
-                continue;
-            }
-        } else {
-            ASSERT_TRUE(QDir().mkpath(folder));
-        }
+        if (!makeFolder(volume, folder, c.realDisk, 64))
+            continue;
         const QString archive = QDir(folder).filePath(QStringLiteral("周一.zip"));
         m_dialogs.messages.clear();
         m_dialogs.fileNames.push_back(archive);
@@ -415,11 +479,7 @@ TEST_F(StorageFaultTest, ABackupOnAFullDiskKeepsTheOldBackupAndTheDatabase)
         std::optional<FileSizeLimit> limit;
         const QString filler = QDir(folder).filePath(QStringLiteral("filler"));
         if (c.realDisk) {
-            QFile file(filler);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            const QByteArray block(4096, 'x');
-            while (file.write(block) == block.size() && file.flush()) {
-            }
+            ASSERT_NO_FATAL_FAILURE(fillUp(filler));
         } else {
             limit.emplace(256);
         }
