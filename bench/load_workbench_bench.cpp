@@ -1,6 +1,6 @@
 // The main window under load, through its own commands, at two sizes ten times apart:
 //   - 5,000 and 50,000 saved entries: the window shown with the list, mode switch, mode filter, moving to the last
-//     row, deleting one entry and saving one more (BM_List*, argument: entries in the database);
+//     row, deleting one entry, saving one more, sorting by title (BM_List*, argument: entries in the database);
 //   - entry texts of 1 MB and 10 MB: saved from the entry box, opened into the entry box and into the edit dialog,
 //     and exported as the word review sheet (BM_Big*, arguments: MB, shape).
 //   load_workbench_bench [--benchmark_filter=...]    (offscreen, no page browsers, unless set otherwise)
@@ -14,6 +14,7 @@
 #include "store/Sql.h"
 #include "store/uWinPublic.h"
 #include "store/udmMain.h"
+#include "workbench/EntryGridModel.h"
 #include "workbench/EntryGridView.h"
 #include "workbench/EntryText.h"
 #include "workbench/RibbonBar.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -315,6 +317,23 @@ void BM_ListSaveOne(benchmark::State& state)
     finish(state, bench);
 }
 BENCHMARK(BM_ListSaveOne)->Arg(FewEntries)->Arg(ManyEntries)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A click on the 标题 header: the shown rows sorted by title, ascending and descending in turn, painted. The list's
+// own order (latest date first) comes back afterwards.
+void BM_ListSortByTitle(benchmark::State& state)
+{
+    Workbench& bench = workbench(static_cast<int>(state.range(0)));
+    EntryGridView& grid = bench.grid();
+    Qt::SortOrder order = Qt::DescendingOrder;
+    for (auto _ : state) {
+        order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        grid.horizontalHeader()->setSortIndicator(EntryGridModel::ColBiaoTi, order);
+        bench.paint();
+    }
+    dmMain->dsModule()->sort(-1);
+    finish(state, bench);
+}
+BENCHMARK(BM_ListSortByTitle)->Arg(FewEntries)->Arg(ManyEntries)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // ---- Large entry texts -------------------------------------------------------------------------------------------
 
