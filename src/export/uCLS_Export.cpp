@@ -126,8 +126,21 @@ void TExport_Word::MergeCell(const WordTable& tb, int col)
     }
 }
 
+void TExport_Word::checkTableFits(qsizetype words)
+{
+    constexpr int most = WordDocument::MaxTableRows - 1;
+    if (words > most) {
+        throw ExportError(QStringLiteral("内容太多，无法输出：一张练习卷的表格最多放 %1 个词语，这份内容有 %2 个。"
+                                         "请把内容分成几份，分别输出。")
+                              .arg(most)
+                              .arg(words));
+    }
+}
+
 void TExport_Word::ExportCiYu(int eType)
 {
+    if (eType >= 0 && eType <= 2)
+        checkTableFits(CiYuList.size());
     const int n = static_cast<int>(CiYuList.size());
     if (eType >= 0 && eType <= 2) {
         const CiYuSheet& sheet = kCiYuSheets[eType];
@@ -162,15 +175,16 @@ void TExport_Word::ExportCiYu(int eType)
 
 void TExport_Word::ExportDuoYinZ(int eType)
 {
+    qsizetype total = 0;
+    for (const QStringList& row : myDuoYinZList)
+        total += row.size();
+    checkTableFits(total);
+
     if (eType == 0)
         AddTitle(QStringLiteral("多音字测试卷"), kTitleFont, kTitleSize);
     else if (eType == 1)
         AddTitle(QStringLiteral("多音字资料"), kTitleFont, kTitleSize);
     FenLan(2);
-
-    qsizetype total = 0;
-    for (const QStringList& row : myDuoYinZList)
-        total += row.size();
 
     const WordRange last = wordDoc->paragraph(wordDoc->paragraphCount());
     const WordTable table = AddTable(last, static_cast<int>(total) + 1, 3, 1, QStringLiteral("字,拼音,词语"), 2);

@@ -58,6 +58,8 @@ public:
 
 private:
     void raiseWordWindow();
+    // Each word (each example word) takes one table row below the header row.
+    static void checkTableFits(qsizetype words);
     QString pinYin(const QString& word) const;
 
     TExportType FMyExportType;

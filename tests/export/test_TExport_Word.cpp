@@ -254,6 +254,52 @@ TEST_F(SheetTest, LongListRepeatsOnlyTheHeaderRow)
         ASSERT_FALSE(table.rows[r].header) << r;
 }
 
+TEST_F(SheetTest, AListLongerThanOneTableCanHoldIsRefusedBeforeAnythingIsWritten)
+{
+    // One row per word below the header: 32,766 words fit, one more does not, in either model.
+    const struct
+    {
+        TExportType model;
+        int kind;
+        QString text;
+        int words;
+    } cases[] = {
+        {etCiYu, 1, QStringList(32766, u"读书"_s).join(u','), 32766},
+        {etCiYu, 1, QStringList(32767, u"读书"_s).join(u','), 32767},
+        {etCiYu, 2, QStringList(100000, u"读书"_s).join(u','), 100000},
+        {etDuoYinZ, 1, u"计划,划船\r\n"_s.repeated(16383), 32766},
+        {etDuoYinZ, 0, u"计划,划船\r\n"_s.repeated(16384), 32768},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        const QString path = m_dir.filePath(u"long.docx"_s);
+        QFile::remove(path);
+        m_pinyin.calls = 0;
+        TExport_Word exporter(c.text, c.model, &m_pinyin, path);
+        const auto run = [&] {
+            if (c.model == etCiYu)
+                exporter.ExportCiYu(c.kind);
+            else
+                exporter.ExportDuoYinZ(c.kind);
+        };
+        if (c.words <= 32766) {
+            EXPECT_NO_THROW(run());
+            EXPECT_TRUE(QFile::exists(path));
+            continue;
+        }
+        try {
+            run();
+            ADD_FAILURE() << "no refusal";
+        } catch (const ExportError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      u"内容太多，无法输出：一张练习卷的表格最多放 32766 个词语，这份内容有 %1 个。"
+                      u"请把内容分成几份，分别输出。"_s.arg(c.words));
+        }
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_EQ(m_pinyin.calls, 0) << "refused before any lookup";
+    }
+}
+
 struct DuoYinZCase
 {
     const char* name;

@@ -11,7 +11,6 @@ namespace {
 constexpr double kMaxMarginPoints = 1584.0;
 constexpr int kMaxTextColumns = 45;
 constexpr int kMaxTableColumns = 63;
-constexpr int kMaxTableRows = 32767;
 
 [[noreturn]] void fail(const QString& what)
 {
@@ -105,7 +104,7 @@ WordTable WordDocument::addTable(const WordRange& at, int rows, int columns)
 {
     if (at.m_document != this || at.m_kind != WordRange::Kind::Paragraph)
         fail(QStringLiteral("表格只能插入在本文档的段落处。"));
-    if (rows < 1 || rows > kMaxTableRows || columns < 1 || columns > kMaxTableColumns)
+    if (rows < 1 || rows > MaxTableRows || columns < 1 || columns > kMaxTableColumns)
         fail(QStringLiteral("不能建立 %1 行 %2 列的表格。").arg(rows).arg(columns));
 
     TableData table;

@@ -31,6 +31,9 @@ public:
         int id; // index into the paragraphs or tables
     };
 
+    // Word's own limit: a table of more rows cannot be made.
+    static constexpr int MaxTableRows = 32767;
+
     WordDocument();
     WordDocument(const WordDocument&) = delete;
     WordDocument& operator=(const WordDocument&) = delete;
