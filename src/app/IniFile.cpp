@@ -127,22 +127,29 @@ void IniFile::load()
         return;
     }
 
-    if (bytes.startsWith("\xFF\xFE")) {
-        m_encoding = Encoding::Utf16LE;
+    m_encoding = detectEncoding(bytes);
+    if (m_encoding == Encoding::Utf16LE) {
         parseUtf16(bytes.mid(2));
     } else {
-        if (bytes.startsWith("\xEF\xBB\xBF")) {
-            m_encoding = Encoding::Utf8WithBom;
+        if (m_encoding == Encoding::Utf8WithBom)
             bytes.remove(0, 3);
-        } else {
-            QStringDecoder utf8(QStringDecoder::Utf8);
-            QStringDecoder gb(Gb18030Name);
-            if (!decodesCleanly(utf8, bytes) && gb.isValid() && decodesCleanly(gb, bytes))
-                m_encoding = Encoding::Gb18030;
-        }
         parseBytes(bytes);
     }
     reindex();
+}
+
+IniFile::Encoding IniFile::detectEncoding(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE"))
+        return Encoding::Utf16LE;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return Encoding::Utf8WithBom;
+    // Stateless: a sequence cut off at the end of the file is an error, not a character still to come.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QStringDecoder gb(Gb18030Name, QStringConverter::Flag::Stateless);
+    if (!decodesCleanly(utf8, bytes) && gb.isValid() && decodesCleanly(gb, bytes))
+        return Encoding::Gb18030;
+    return Encoding::Utf8;
 }
 
 void IniFile::parseBytes(const QByteArray& bytes)
@@ -150,6 +157,9 @@ void IniFile::parseBytes(const QByteArray& bytes)
     QStringDecoder gb;
     if (m_encoding == Encoding::Gb18030)
         gb = QStringDecoder(Gb18030Name);
+    // Line by line, and a U+FEFF that starts a line is text (QString::fromUtf8 would drop it).
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
 
     qsizetype start = 0;
     while (start < bytes.size()) {
@@ -167,7 +177,7 @@ void IniFile::parseBytes(const QByteArray& bytes)
             lineEnd = Lf;
         }
         QByteArray raw = bytes.mid(start, contentEnd - start);
-        QString text = m_encoding == Encoding::Gb18030 ? QString(gb.decode(raw)) : QString::fromUtf8(raw);
+        QString text = m_encoding == Encoding::Gb18030 ? QString(gb.decode(raw)) : QString(utf8.decode(raw));
         appendLine(std::move(text), std::move(raw), std::move(lineEnd));
         start = newline + 1;
     }
@@ -368,6 +378,11 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         throw Error(messageFor(m_fileName, QStringLiteral("键名“%1”不能写入设置文件").arg(keyName)));
     if (hasLineBreak(value))
         throw Error(messageFor(m_fileName, QStringLiteral("键“%1”的值含有换行符，不能写入设置文件").arg(keyName)));
+    // A lone surrogate has no UTF-8 or GB18030 form: it would be saved as another character. UTF-16 keeps it.
+    if (m_encoding != Encoding::Utf16LE &&
+        !(sectionName.isValidUtf16() && keyName.isValidUtf16() && value.isValidUtf16()))
+        throw Error(messageFor(m_fileName,
+                               QStringLiteral("键“%1”的名称或值含有不成对的代理字符，不能写入设置文件").arg(keyName)));
 
     const QString written = quotedForWriting(value);
     if (const SectionRange* range = findSection(sectionName)) {
@@ -415,8 +430,11 @@ int IniFile::insertionPoint(const SectionRange& range) const
 void IniFile::insertLine(int index, const QString& text)
 {
     const QByteArray lineEnd = defaultLineEnd();
-    if (index > 0 && m_lines[index - 1].lineEnd.isEmpty())
-        m_lines[index - 1].lineEnd = lineEnd;
+    if (index > 0 && m_lines[index - 1].lineEnd.isEmpty()) {
+        // A last line ending in a lone CR would lose it to a following LF: the CR stays text before CR LF.
+        Line& last = m_lines[index - 1];
+        last.lineEnd = last.text.endsWith(u'\r') ? CrLf : lineEnd;
+    }
     Line line;
     line.text = text;
     line.lineEnd = lineEnd;
@@ -434,9 +452,9 @@ QByteArray IniFile::defaultLineEnd() const
     return CrLf;
 }
 
-QByteArray IniFile::encode(const QString& text) const
+QByteArray IniFile::encode(const QString& text, Encoding encoding)
 {
-    switch (m_encoding) {
+    switch (encoding) {
     case Encoding::Utf16LE: {
         QByteArray bytes(text.size() * 2, Qt::Uninitialized);
         uchar* data = reinterpret_cast<uchar*>(bytes.data());
@@ -457,15 +475,31 @@ QByteArray IniFile::encode(const QString& text) const
 
 QByteArray IniFile::toBytes() const
 {
+    return savedForm().first;
+}
+
+std::pair<QByteArray, IniFile::Encoding> IniFile::savedForm() const
+{
+    QByteArray out = bytesIn(m_encoding, false);
+    // A file without a mark is read as UTF-8 or GB18030 by its content. When a write tips that guess (the last
+    // bytes that only one of them accepts are gone, or came in), every other line would read as different text:
+    // then the whole text goes out as UTF-8 with a mark, which reads back exactly as it reads now.
+    if ((m_encoding == Encoding::Utf8 || m_encoding == Encoding::Gb18030) && detectEncoding(out) != m_encoding)
+        return {bytesIn(Encoding::Utf8WithBom, true), Encoding::Utf8WithBom};
+    return {out, m_encoding};
+}
+
+QByteArray IniFile::bytesIn(Encoding encoding, bool reencode) const
+{
     QByteArray out;
-    if (m_encoding == Encoding::Utf8WithBom)
+    if (encoding == Encoding::Utf8WithBom)
         out += QByteArray("\xEF\xBB\xBF");
-    else if (m_encoding == Encoding::Utf16LE)
+    else if (encoding == Encoding::Utf16LE)
         out += QByteArray("\xFF\xFE");
-    const bool wide = m_encoding == Encoding::Utf16LE;
+    const bool wide = encoding == Encoding::Utf16LE;
     for (const Line& line : m_lines) {
-        out += (line.changed || wide) ? encode(line.text) : line.raw;
-        out += wide ? encode(QString::fromLatin1(line.lineEnd)) : line.lineEnd;
+        out += (line.changed || wide || reencode) ? encode(line.text, encoding) : line.raw;
+        out += wide ? encode(QString::fromLatin1(line.lineEnd), encoding) : line.lineEnd;
     }
     out += m_trailingByte;
     return out;
@@ -479,7 +513,7 @@ void IniFile::updateFile()
     }
     if (!m_modified)
         return;
-    const QByteArray bytes = toBytes();
+    const auto [bytes, encoding] = savedForm();
     QSaveFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw Error(messageFor(m_fileName, file.errorString()));
@@ -493,9 +527,11 @@ void IniFile::updateFile()
     if (!file.commit())
         throw Error(messageFor(m_fileName, file.errorString()));
     m_modified = false;
+    const bool reencoded = encoding != m_encoding;
+    m_encoding = encoding;
     for (Line& line : m_lines) {
-        if (line.changed && m_encoding != Encoding::Utf16LE)
-            line.raw = encode(line.text);
+        if ((line.changed || reencoded) && m_encoding != Encoding::Utf16LE)
+            line.raw = encode(line.text, m_encoding);
         line.changed = false;
     }
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 /*
@@ -23,6 +24,8 @@
  * Encodings: a file with a UTF-16 LE byte order mark is kept UTF-16 with its mark; a UTF-8 mark is kept; a file
  * without mark is UTF-8, or GB18030 when it is not valid UTF-8 but valid GB18030 (the ANSI code page of a Chinese
  * Windows, in which the Windows program wrote this file). A new file is UTF-8 without mark, with CR LF line ends.
+ * When a write would make a file without mark read in the other of those two encodings, the whole file is saved
+ * as UTF-8 with a mark instead, so that nothing in it reads differently.
  */
 class IniFile
 {
@@ -107,7 +110,11 @@ private:
     void reindex();
     const SectionRange* findSection(const QString& section) const;
     int findKey(const SectionRange& range, const QString& key) const;
-    QByteArray encode(const QString& text) const;
+    static QByteArray encode(const QString& text, Encoding encoding);
+    static Encoding detectEncoding(const QByteArray& bytes);
+    // What updateFile() writes, and the encoding in which a fresh reader will read it.
+    std::pair<QByteArray, Encoding> savedForm() const;
+    QByteArray bytesIn(Encoding encoding, bool reencode) const;
     QByteArray defaultLineEnd() const;
     int insertionPoint(const SectionRange& range) const;
     void insertLine(int index, const QString& text);

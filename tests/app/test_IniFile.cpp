@@ -304,6 +304,64 @@ TEST_F(IniFileTest, UndecodableLinesAreWrittenBackByteForByte)
     EXPECT_EQ(readBytes(path()), odd + "[System]\nSkin=b\n");
 }
 
+// Files on which one write used to make other keys (or the written one) read differently after saving.
+TEST_F(IniFileTest, SavedFileReadsBackAsItWasWritten)
+{
+    const struct
+    {
+        const char* what;
+        QByteArray file;
+        const char* section;
+        const char* key;
+        const char* value;
+        QByteArray saved;
+        const char* otherKey; // in the same section; reads the same before and after
+    } cases[] = {
+        {"lone CR ending the last line stays text", "[a]\nx=1\r", "a", "k", "v", "[a]\nx=1\r\r\nk=v\n", "x"},
+        {"GB18030 whose only GB-only bytes are overwritten becomes UTF-8 with a mark",
+         "[a]\r\nk=\xC9\xCF\r\nx=\xC3\xA9\r\n", "a", "k", "1", "\xEF\xBB\xBF[a]\r\nk=1\r\nx=\xE8\x8C\x85\r\n", "x"},
+        {"file that would turn into GB18030 stays UTF-8, with a mark", "[a]\r\nx=\xD6\xD0\r\nk=\xFF\r\n", "a", "k", "1",
+         "\xEF\xBB\xBF[a]\r\nx=\xEF\xBF\xBD\xEF\xBF\xBD\r\nk=1\r\n", "x"},
+        {"a sequence cut off at the end is no GB18030", "[a]\r\nx=\xFE", "a", "k", "上",
+         "[a]\r\nx=\xFE\r\nk=\xE4\xB8\x8A\r\n", "x"},
+        {"U+FEFF starting a line is part of the key", "[a]\n\xEF\xBB\xBFx=1\n", "a", "k", "v",
+         "[a]\n\xEF\xBB\xBFx=1\nk=v\n", "\xEF\xBB\xBFx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(path(), c.file);
+        const QString otherBefore = IniFile(path()).readString("a", u8(c.otherKey), "missing");
+        IniFile ini(path());
+        ini.writeString(u8(c.section), u8(c.key), u8(c.value));
+        ini.updateFile();
+        EXPECT_EQ(readBytes(path()), c.saved);
+        const IniFile reloaded(path());
+        EXPECT_EQ(reloaded.readString(u8(c.section), u8(c.key), "missing"), u8(c.value));
+        EXPECT_EQ(reloaded.readString("a", u8(c.otherKey), "missing"), otherBefore);
+        EXPECT_EQ(reloaded.toBytes(), c.saved);
+    }
+    // The U+FEFF case read the key without its U+FEFF before.
+    writeBytes(path(), "[a]\n\xEF\xBB\xBFx=1\n");
+    EXPECT_EQ(IniFile(path()).readString("a", "x", "missing"), "missing");
+}
+
+TEST_F(IniFileTest, LoneSurrogatesAreRefusedWhereTheEncodingCannotHoldThem)
+{
+    const QString lone = QStringLiteral("a") + QChar(0xD800);
+    writeBytes(path(), "[a]\r\nk=v\r\n");
+    IniFile utf8(path());
+    EXPECT_THROW(utf8.writeString("a", "k", lone), IniFile::Error);
+    EXPECT_THROW(utf8.writeString("a", lone, "v"), IniFile::Error);
+    EXPECT_THROW(utf8.writeString(lone, "k", "v"), IniFile::Error);
+    EXPECT_FALSE(utf8.isModified());
+
+    writeBytes(path(), "\xFF\xFE" + utf16le("[a]\r\nk=v\r\n"));
+    IniFile wide(path());
+    wide.writeString("a", "k", lone);
+    wide.updateFile();
+    EXPECT_EQ(IniFile(path()).readString("a", "k", "missing"), lone);
+}
+
 // ---- failures ----
 
 TEST_F(IniFileTest, PathThatIsAFolderIsReadAsMissingAndNeverReplaced)
