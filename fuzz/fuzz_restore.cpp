@@ -1,5 +1,10 @@
-// The restore path on arbitrary archive bytes. Whatever the archive holds, nothing may appear outside the target
-// folder but the archive itself, and a refused restore leaves the (empty) target folder empty.
+// The restore path on archives. Whatever the archive holds, nothing may appear outside the target folder but the
+// archive itself, and a refused restore leaves the (empty) target folder empty.
+//
+// An input whose first byte is even is the archive file itself (so every seed zip, starting with "PK", is one).
+// An odd first byte asks for an archive built here from entries described by the rest, because libzip is not
+// instrumented and random bytes rarely make an archive that opens: the restore's own checks of names, folders,
+// links and the database file then get the fuzzer's attention.
 #include "FuzzSupport.h"
 
 #include "store/BackupArchive.h"
@@ -7,7 +12,82 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <zip.h>
+
+#include <sys/stat.h>
+
+#include <vector>
+
 namespace {
+
+// Entry names worth trying, besides raw bytes.
+const char* const NamePool[] = {
+    "Pavex_Lumo.db",
+    "../x",
+    "../../x",
+    "../../../x",
+    "/tmp/lumo-fuzz-absolute",
+    "Custom/",
+    "Custom/a.txt",
+    "a\\..\\..\\x",
+    "C:x",
+    "./Pavex_Lumo.db",
+    "a/../b",
+    "..",
+    "a/",
+    "a",
+    "a/b",
+    "./",
+    "Custom//../../y",
+    "x/./../../z",
+};
+
+enum EntryFlags : std::uint8_t
+{
+    PooledName = 1,
+    DatabaseMagic = 2,
+    SymbolicLink = 4,
+    Stored = 8,
+};
+
+// Writes an archive of up to six entries: flags, name (from the pool or raw bytes), content.
+bool buildArchive(fuzz::InputReader& input, const QString& path)
+{
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return false;
+    std::vector<QByteArray> contents; // zip_source_buffer reads them at zip_close
+    contents.reserve(6);
+    for (int n = 0; n < 6 && !input.atEnd(); ++n) {
+        const std::uint8_t flags = input.byte();
+        const QByteArray name = (flags & PooledName) ? QByteArray(NamePool[input.byte() % std::size(NamePool)])
+                                                     : input.bytes(input.byte() % 24);
+        QByteArray content = input.bytes(input.byte() % 64);
+        if (flags & DatabaseMagic)
+            content.prepend(QByteArray("SQLite format 3\0", 16));
+        contents.push_back(std::move(content));
+        const QByteArray& data = contents.back();
+        zip_source_t* source = zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
+        if (!source)
+            continue;
+        const zip_int64_t index = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_RAW);
+        if (index < 0) {
+            zip_source_free(source);
+            continue;
+        }
+        if (flags & SymbolicLink)
+            zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                             zip_uint32_t(S_IFLNK | 0777) << 16);
+        if (flags & Stored)
+            zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
+    }
+    if (zip_close(archive) != 0) {
+        zip_discard(archive);
+        return false;
+    }
+    return true;
+}
 
 constexpr QDir::Filters Everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
 
@@ -34,7 +114,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool made = QDir().mkpath(folder);
     FUZZ_CHECK(made, "cannot make the target folder");
 
-    {
+    if (size > 0 && (data[0] & 1)) {
+        fuzz::InputReader input(data + 1, size - 1);
+        QFile::remove(archivePath);
+        // An archive with no entry is no file at all; restore must refuse the missing archive as well.
+        if (!buildArchive(input, archivePath) || !QFile::exists(archivePath)) {
+            QFile empty(archivePath);
+            FUZZ_CHECK(empty.open(QIODevice::WriteOnly), "cannot write the archive");
+        }
+    } else {
         QFile archive(archivePath);
         FUZZ_CHECK(archive.open(QIODevice::WriteOnly | QIODevice::Truncate), "cannot write the archive");
         FUZZ_CHECK(archive.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size),
@@ -44,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BackupArchive backup;
     const bool restored = backup.restore(archivePath, folder, QStringLiteral("Pavex_Lumo.db"));
 
+    FUZZ_CHECK(!QFileInfo::exists(QStringLiteral("/tmp/lumo-fuzz-absolute")), "an absolute name was written");
     FUZZ_CHECK(listing(fuzz::scratchFolder()) == QStringList{QStringLiteral("a")}, "something was written outside");
     FUZZ_CHECK(listing(top) == QStringList{QStringLiteral("b")}, "something was written outside");
     FUZZ_CHECK(listing(middle) == QStringList{QStringLiteral("c")}, "something was written outside");

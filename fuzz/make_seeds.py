@@ -100,3 +100,15 @@ put("fuzz_restore", "database", archive([("Pavex_Lumo.db", database_bytes(), zip
 put("fuzz_restore", "subfolder", archive([("Custom/", b"", zipfile.ZIP_STORED),
                                            ("Custom/Lumo.ini", b"[System]\r\nSkin=Black\r\n", zipfile.ZIP_STORED)]))
 put("fuzz_restore", "climbing", archive([("../x", b"outside", zipfile.ZIP_STORED)]))
+
+# Archives built by the target from entry descriptions (odd first byte): flags, name, content.
+POOLED, MAGIC, LINK, STORED = 1, 2, 4, 8
+
+def entry(flags, name, content):
+    head = bytes([flags]) + (bytes([name]) if flags & POOLED else bytes([len(name)]) + name)
+    return head + bytes([len(content)]) + content
+
+put("fuzz_restore", "built-database-and-folder", bytes([1]) + entry(POOLED | MAGIC, 0, b"\x10\x00\x01\x01")
+    + entry(POOLED | STORED, 5, b"") + entry(POOLED, 6, b"[System]\r\n"))
+put("fuzz_restore", "built-climbing-and-link", bytes([1]) + entry(POOLED, 1, b"x") + entry(LINK, b"link", b"/etc")
+    + entry(0, b"a\\b", b"y"))
