@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <zip.h>
@@ -351,6 +352,18 @@ bool BackupArchive::restore(const QString& archivePath, const QString& folder, c
         if (!relativeEntryPath(entry.name, entry.relative, entry.isFolder) || isLinkEntry(zip, index))
             return fail(unsafeEntry(entry.name));
         entries.push_back(std::move(entry));
+    }
+    // A name that one entry makes a file and another a folder cannot be both: the last rename would fail after
+    // the others had replaced their files.
+    QSet<QString> folders;
+    for (const Entry& entry : entries) {
+        const QStringList parts = entry.relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        for (qsizetype n = 1; n < parts.size() + (entry.isFolder ? 1 : 0); ++n)
+            folders.insert(parts.first(n).join(QLatin1Char('/')));
+    }
+    for (const Entry& entry : entries) {
+        if (!entry.isFolder && folders.contains(entry.relative))
+            return fail(QStringLiteral("备份文件中的“%1”既是文件又是文件夹，没有还原任何文件。").arg(entry.name));
     }
 
     // Each file goes to a temporary file beside its target; the targets are untouched until every

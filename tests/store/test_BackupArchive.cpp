@@ -219,6 +219,36 @@ TEST_F(BackupArchiveTest, ALinkInTheFolderCannotLeadOutsideIt)
     EXPECT_TRUE(TreeOf(outside).isEmpty()) << TreeOf(outside).join(QLatin1Char(' ')).toStdString();
 }
 
+TEST_F(BackupArchiveTest, ANameThatIsBothFileAndFolderRefusesTheWholeRestore)
+{
+    const struct
+    {
+        const char* label;
+        std::vector<TestZipEntry> entries;
+    } cases[] = {
+        {"file, then a file below it", {{"a", "file"}, {"a/b", "below"}}},
+        {"file below, then the file", {{"a/b", "below"}, {"a", "file"}}},
+        {"file, then a folder entry", {{"a", "file"}, {"a/", "", TestZipEntry::Folder}}},
+        {"deeper, with backslashes", {{"Custom\\x\\y", "below"}, {"Custom/x", "file"}}},
+    };
+    const QStringList before = TreeOf(m_dir.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString archivePath = path(QStringLiteral("both.zip"));
+        std::vector<TestZipEntry> entries{{"first.txt", "safe"}};
+        entries.insert(entries.end(), c.entries.begin(), c.entries.end());
+        entries.push_back({"Pavex_Lumo.db", FakeDatabaseBytes("new")});
+        ASSERT_TRUE(WriteTestZip(archivePath, entries));
+        BackupArchive archive;
+        EXPECT_FALSE(archive.restore(archivePath, m_app, QStringLiteral("Pavex_Lumo.db")));
+        EXPECT_FALSE(archive.errorString().isEmpty());
+        EXPECT_EQ(FileBytes(m_db), m_oldDb);
+        QStringList after = TreeOf(m_dir.path());
+        after.removeOne(QStringLiteral("both.zip"));
+        EXPECT_EQ(after, before);
+    }
+}
+
 TEST_F(BackupArchiveTest, UnreadableArchivesChangeNothing)
 {
     const QString good = path(QStringLiteral("good.zip"));
