@@ -21,15 +21,19 @@
 #include <sys/stat.h>
 
 #include <functional>
-#include <iostream>
+#include <ostream>
 
 namespace {
-
-const QStringList StoredIds{QStringLiteral("P1"), QStringLiteral("W1"), QStringLiteral("W2")};
 
 class StorageFaultTest : public MainWindowTest
 {
 protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        m_oldTemp = qgetenv("TMPDIR");
+        qputenv("LUMO_NO_OPEN", "1");
+    }
     void TearDown() override
     {
         m_asUser.reset();
@@ -38,7 +42,17 @@ protected:
             m_lockHolder->waitForFinished(5000);
         }
         MainWindowTest::TearDown();
+        qputenv("TMPDIR", m_oldTemp);
     }
+
+    // Exports go to a temporary documents folder under TMPDIR.
+    void useTempFolder(const QString& folder) { qputenv("TMPDIR", QFile::encodeName(folder)); }
+    void exportSheet()
+    {
+        m_dialogs.messages.clear();
+        action("actCiYu_Export_Juan_PinYin")->trigger();
+    }
+    QStringList documents(const QString& folder) { return filesIn(folder).filter(QStringLiteral(".docx")); }
 
     // Every row of the table, in ID order, as one text per row.
     QStringList storedRows(const QString& path)
@@ -83,32 +97,9 @@ protected:
         return found;
     }
 
-    // The folder, on a small file system of its own when a real disk is asked for; false when this machine gives
-    // no right to mount one and the case is left out.
-    static bool makeFolder(std::optional<SmallVolume>& volume, const QString& folder, bool realDisk, int kilobytes)
-    {
-        if (!realDisk) {
-            EXPECT_TRUE(QDir().mkpath(folder));
-            return true;
-        }
-        volume.emplace(folder, kilobytes);
-        if (!volume->isMounted())
-            std::cout << "[  NOTE    ] no right to mount a small file system here; that case is left out\n";
-        return volume->isMounted();
-    }
-
-    // Writes the file until the disk takes no more.
-    static void fillUp(const QString& path)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        const QByteArray block(4096, 'x');
-        while (file.write(block) == block.size() && file.flush()) {
-        }
-    }
-
     std::optional<UnprivilegedUser> m_asUser;
     std::unique_ptr<QProcess> m_lockHolder;
+    QByteArray m_oldTemp;
 };
 
 // ---- The database file ------------------------------------------------------------------------
@@ -286,131 +277,9 @@ TEST_F(StorageFaultTest, AnEditOfAReadOnlyDatabaseStaysInTheDialogUntilCancelled
     EXPECT_EQ(storedRows(m_dbPath), before);
 }
 
-TEST_F(StorageFaultTest, ASaveOnAFullDiskKeepsEveryStoredEntry)
-{
-    struct Case
-    {
-        const char* name;
-        bool realDisk;
-        const char* message;
-    };
-    for (const Case c : {Case{"file size limit", false, "读写数据库文件时出错："},
-                         Case{"full file system", true, "磁盘已满，修改没有保存。"}}) {
-        SCOPED_TRACE(c.name);
-        QTemporaryDir temp;
-        ASSERT_TRUE(temp.isValid());
-        const QString folder = temp.filePath(QStringLiteral("data"));
-        std::optional<SmallVolume> volume;
-        if (!makeFolder(volume, folder, c.realDisk, 256))
-            continue;
-        const QString db = QDir(folder).filePath(QStringLiteral("Pavex_Lumo.db"));
-        ASSERT_TRUE(QFile::copy(m_dbPath, db));
-        m_dm->conMain.close();
-        m_dm->conMain.setDatabase(db);
-        reloadList();
-        const QStringList before = storedRows(db);
-        ASSERT_EQ(before.size(), 3);
+// ---- The documents folder ----------------------------------------------------------------------
 
-        const QString filler = QDir(folder).filePath(QStringLiteral("filler"));
-        std::optional<FileSizeLimit> limit;
-        if (c.realDisk) {
-            ASSERT_NO_FATAL_FAILURE(fillUp(filler));
-        } else {
-            limit.emplace(QFileInfo(db).size());
-        }
-        // Larger than any free page, so the file has to grow.
-        const QString typed = QStringLiteral("春风,细雨,").repeated(2000);
-        EntryText::toBox(box(), typed);
-        m_dialogs.messages.clear();
-        save(QStringLiteral("放不下"));
-        limit.reset();
-
-        ASSERT_EQ(m_dialogs.errors().size(), 1);
-        EXPECT_TRUE(m_dialogs.errors().at(0).startsWith(QString::fromUtf8(c.message)))
-            << m_dialogs.errors().at(0).toStdString();
-        EXPECT_EQ(m_window->entryText(), typed);
-        EXPECT_EQ(storedRows(db), before);
-
-        QFile::remove(filler);
-        m_dialogs.messages.clear();
-        save(QStringLiteral("放得下"));
-        EXPECT_TRUE(m_dialogs.errors().isEmpty()) << m_dialogs.errors().value(0).toStdString();
-        EXPECT_EQ(storedRows(db).size(), 4);
-        m_dm->conMain.close();
-    }
-}
-
-// ---- Worksheets ---------------------------------------------------------------------------------
-
-// Exports go to a temporary documents folder under TMPDIR.
-class DocumentsFaultTest : public StorageFaultTest
-{
-protected:
-    void SetUp() override
-    {
-        StorageFaultTest::SetUp();
-        m_oldTemp = qgetenv("TMPDIR");
-        qputenv("LUMO_NO_OPEN", "1");
-        EntryText::toBox(box(), QStringLiteral("春天,花朵,夏天"));
-    }
-    void TearDown() override
-    {
-        StorageFaultTest::TearDown();
-        qputenv("TMPDIR", m_oldTemp);
-    }
-
-    void useTempFolder(const QString& folder) { qputenv("TMPDIR", QFile::encodeName(folder)); }
-    void exportSheet()
-    {
-        m_dialogs.messages.clear();
-        action("actCiYu_Export_Juan_PinYin")->trigger();
-    }
-    QStringList documents(const QString& folder) { return filesIn(folder).filter(QStringLiteral(".docx")); }
-
-    QByteArray m_oldTemp;
-};
-
-TEST_F(DocumentsFaultTest, AFullDiskGivesAClearMessageLeavesNoPieceAndTheNextExportWorks)
-{
-    struct Case
-    {
-        const char* name;
-        bool realDisk;
-    };
-    for (const Case c : {Case{"file size limit", false}, Case{"full file system", true}}) {
-        SCOPED_TRACE(c.name);
-        QTemporaryDir temp;
-        ASSERT_TRUE(temp.isValid());
-        const QString folder = temp.filePath(QStringLiteral("tmp"));
-        std::optional<SmallVolume> volume;
-        if (!makeFolder(volume, folder, c.realDisk, 64))
-            continue;
-        const QString filler = QDir(folder).filePath(QStringLiteral("filler"));
-        std::optional<FileSizeLimit> limit;
-        if (c.realDisk) {
-            ASSERT_NO_FATAL_FAILURE(fillUp(filler));
-        } else {
-            limit.emplace(512);
-        }
-        useTempFolder(folder);
-        exportSheet();
-
-        ASSERT_EQ(m_dialogs.errors().size(), 1);
-        EXPECT_TRUE(m_dialogs.errors().at(0).startsWith(QStringLiteral("无法在文件夹“")))
-            << m_dialogs.errors().at(0).toStdString();
-        EXPECT_EQ(documents(folder), QStringList());
-        EXPECT_EQ(filesIn(folder), c.realDisk ? QStringList{QStringLiteral("filler")} : QStringList());
-        EXPECT_EQ(m_window->entryText(), QStringLiteral("春天,花朵,夏天"));
-
-        limit.reset();
-        QFile::remove(filler);
-        exportSheet();
-        EXPECT_TRUE(m_dialogs.messages.empty()) << m_dialogs.messages.front().text.toStdString();
-        EXPECT_EQ(documents(folder).size(), 1);
-    }
-}
-
-TEST_F(DocumentsFaultTest, ATempFolderThatCannotBeWrittenIsAClearFailureAndOurOwnFolderIsMended)
+TEST_F(StorageFaultTest, ATempFolderThatCannotBeWrittenIsAClearFailureAndOurOwnFolderIsMended)
 {
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
@@ -424,6 +293,7 @@ TEST_F(DocumentsFaultTest, ATempFolderThatCannotBeWrittenIsAClearFailureAndOurOw
     ASSERT_TRUE(QFile::setPermissions(tmp, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
                                                QFile::ReadOther | QFile::ExeOther));
     useTempFolder(tmp);
+    EntryText::toBox(box(), QStringLiteral("春天,花朵,夏天"));
     {
         m_asUser.emplace();
         exportSheet();
@@ -451,64 +321,162 @@ TEST_F(DocumentsFaultTest, ATempFolderThatCannotBeWrittenIsAClearFailureAndOurOw
     EXPECT_EQ(documents(ours).size(), 1);
 }
 
-// ---- Backups ------------------------------------------------------------------------------------
+// ---- A full disk --------------------------------------------------------------------------------
 
-TEST_F(StorageFaultTest, ABackupOnAFullDiskKeepsTheOldBackupAndTheDatabase)
+struct FullDisk
 {
-    struct Case
-    {
-        const char* name;
-        bool realDisk;
-    };
-    for (const Case c : {Case{"file size limit", false}, Case{"full file system", true}}) {
-        SCOPED_TRACE(c.name);
-        QTemporaryDir temp;
-        ASSERT_TRUE(temp.isValid());
-        const QString folder = temp.filePath(QStringLiteral("backups"));
-        std::optional<SmallVolume> volume;
-        if (!makeFolder(volume, folder, c.realDisk, 64))
-            continue;
-        const QString archive = QDir(folder).filePath(QStringLiteral("周一.zip"));
-        m_dialogs.messages.clear();
-        m_dialogs.fileNames.push_back(archive);
-        child<QPushButton>("btnBackup")->click();
-        ASSERT_EQ(m_dialogs.infos(), QStringList{QStringLiteral("备份完成!")});
-        const QByteArray oldBackup = readBytes(archive);
-        const QByteArray database = readBytes(m_dbPath);
+    const char* name;
+    // A small file system of its own, filled up (ENOSPC); otherwise a file size limit (EFBIG) on an ordinary one.
+    bool realDisk;
+};
 
-        std::optional<FileSizeLimit> limit;
-        const QString filler = QDir(folder).filePath(QStringLiteral("filler"));
-        if (c.realDisk) {
-            ASSERT_NO_FATAL_FAILURE(fillUp(filler));
-        } else {
-            limit.emplace(256);
-        }
-        m_dialogs.messages.clear();
-        m_dialogs.fileNames.push_back(archive);
-        child<QPushButton>("btnBackup")->click();
-        limit.reset();
-
-        ASSERT_EQ(m_dialogs.errors().size(), 1);
-        EXPECT_TRUE(m_dialogs.errors().at(0).startsWith(QStringLiteral("无法写入备份文件")))
-            << m_dialogs.errors().at(0).toStdString();
-        EXPECT_TRUE(m_dialogs.infos().isEmpty());
-        EXPECT_EQ(readBytes(archive), oldBackup);
-        QStringList expected{QStringLiteral("周一.zip")};
-        if (c.realDisk)
-            expected.prepend(QStringLiteral("filler"));
-        EXPECT_EQ(filesIn(folder), expected) << "no piece of the failed backup is left";
-        EXPECT_EQ(readBytes(m_dbPath), database);
-        EXPECT_TRUE(shownIds().contains(QStringLiteral("W1")) && shownIds().contains(QStringLiteral("W2")));
-
-        QFile::remove(filler);
-        m_dialogs.messages.clear();
-        EntryText::toBox(box(), QStringLiteral("备份以后的新词"));
-        save(QStringLiteral("备份后"));
-        m_dialogs.fileNames.push_back(archive);
-        child<QPushButton>("btnBackup")->click();
-        EXPECT_TRUE(m_dialogs.errors().isEmpty()) << m_dialogs.errors().value(0).toStdString();
-        EXPECT_NE(readBytes(archive), oldBackup);
-    }
+void PrintTo(const FullDisk& disk, std::ostream* out)
+{
+    *out << disk.name;
 }
+
+// A folder where writing fails as on a full disk, until makeRoom().
+class FullDiskTest : public StorageFaultTest, public ::testing::WithParamInterface<FullDisk>
+{
+protected:
+    void SetUp() override
+    {
+        StorageFaultTest::SetUp();
+        ASSERT_TRUE(m_temp.isValid());
+        m_folder = m_temp.filePath(QStringLiteral("full"));
+        if (GetParam().realDisk) {
+            m_volume.emplace(m_folder, 256);
+            if (!m_volume->isMounted())
+                GTEST_SKIP() << "no right to mount a small file system here";
+        } else {
+            ASSERT_TRUE(QDir().mkpath(m_folder));
+        }
+    }
+
+    QString path(const QString& name) const { return QDir(m_folder).filePath(name); }
+
+    // Any write that makes a file larger than `limit` fails (a full file system fails them all).
+    void fill(qint64 limit)
+    {
+        if (!GetParam().realDisk) {
+            m_limit.emplace(static_cast<rlim_t>(limit));
+            return;
+        }
+        QFile file(path(QStringLiteral("filler")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (file.write(block) == block.size() && file.flush()) {
+        }
+    }
+    void makeRoom()
+    {
+        m_limit.reset();
+        QFile::remove(path(QStringLiteral("filler")));
+    }
+    // What is in the folder besides the files of the test itself.
+    QStringList filesBesides(const QStringList& own)
+    {
+        QStringList found = filesIn(m_folder);
+        for (const QString& name : own + QStringList{QStringLiteral("filler")})
+            found.removeAll(name);
+        return found;
+    }
+
+    QTemporaryDir m_temp;
+    QString m_folder;
+    std::optional<SmallVolume> m_volume;
+    std::optional<FileSizeLimit> m_limit;
+};
+
+TEST_P(FullDiskTest, ASaveKeepsEveryStoredEntryAndTheTypedText)
+{
+    const QString db = path(QStringLiteral("Pavex_Lumo.db"));
+    ASSERT_TRUE(QFile::copy(m_dbPath, db));
+    m_dm->conMain.close();
+    m_dm->conMain.setDatabase(db);
+    reloadList();
+    const QStringList before = storedRows(db);
+    ASSERT_EQ(before.size(), 3);
+
+    ASSERT_NO_FATAL_FAILURE(fill(QFileInfo(db).size()));
+    // Larger than any free page, so the file has to grow.
+    const QString typed = QStringLiteral("春风,细雨,").repeated(2000);
+    EntryText::toBox(box(), typed);
+    save(QStringLiteral("放不下"));
+    m_limit.reset();
+
+    ASSERT_EQ(m_dialogs.errors().size(), 1);
+    // ENOSPC is a full disk to SQLite; EFBIG only a failed write.
+    const QString expected =
+        GetParam().realDisk ? QStringLiteral("磁盘已满，修改没有保存。") : QStringLiteral("读写数据库文件时出错：");
+    EXPECT_TRUE(m_dialogs.errors().at(0).startsWith(expected)) << m_dialogs.errors().at(0).toStdString();
+    EXPECT_EQ(m_window->entryText(), typed);
+    EXPECT_EQ(storedRows(db), before);
+
+    makeRoom();
+    m_dialogs.messages.clear();
+    save(QStringLiteral("放得下"));
+    EXPECT_TRUE(m_dialogs.errors().isEmpty()) << m_dialogs.errors().value(0).toStdString();
+    EXPECT_EQ(storedRows(db).size(), 4);
+    m_dm->conMain.close();
+}
+
+TEST_P(FullDiskTest, AWorksheetFailsClearlyLeavesNoPieceAndTheNextExportWorks)
+{
+    useTempFolder(m_folder);
+    EntryText::toBox(box(), QStringLiteral("春天,花朵,夏天"));
+    ASSERT_NO_FATAL_FAILURE(fill(512));
+    exportSheet();
+
+    ASSERT_EQ(m_dialogs.errors().size(), 1);
+    EXPECT_TRUE(m_dialogs.errors().at(0).startsWith(QStringLiteral("无法在文件夹“")))
+        << m_dialogs.errors().at(0).toStdString();
+    EXPECT_EQ(filesBesides({}), QStringList()) << "no piece of the document is left";
+    EXPECT_EQ(m_window->entryText(), QStringLiteral("春天,花朵,夏天"));
+
+    makeRoom();
+    exportSheet();
+    EXPECT_TRUE(m_dialogs.messages.empty()) << m_dialogs.messages.front().text.toStdString();
+    EXPECT_EQ(documents(m_folder).size(), 1);
+}
+
+TEST_P(FullDiskTest, ABackupFailsClearlyAndKeepsTheOldBackupAndTheDatabase)
+{
+    const QString archive = path(QStringLiteral("周一.zip"));
+    m_dialogs.fileNames.push_back(archive);
+    child<QPushButton>("btnBackup")->click();
+    ASSERT_EQ(m_dialogs.infos(), QStringList{QStringLiteral("备份完成!")});
+    const QByteArray oldBackup = readBytes(archive);
+    const QByteArray database = readBytes(m_dbPath);
+
+    ASSERT_NO_FATAL_FAILURE(fill(256));
+    m_dialogs.messages.clear();
+    m_dialogs.fileNames.push_back(archive);
+    child<QPushButton>("btnBackup")->click();
+    m_limit.reset();
+
+    ASSERT_EQ(m_dialogs.errors().size(), 1);
+    EXPECT_TRUE(m_dialogs.errors().at(0).startsWith(QStringLiteral("无法写入备份文件")))
+        << m_dialogs.errors().at(0).toStdString();
+    EXPECT_TRUE(m_dialogs.infos().isEmpty());
+    EXPECT_EQ(readBytes(archive), oldBackup);
+    EXPECT_EQ(filesBesides({QStringLiteral("周一.zip")}), QStringList()) << "no piece of the failed backup is left";
+    EXPECT_EQ(readBytes(m_dbPath), database);
+    EXPECT_EQ(shownIds(), (QStringList{QStringLiteral("W2"), QStringLiteral("W1")}));
+
+    makeRoom();
+    m_dialogs.messages.clear();
+    EntryText::toBox(box(), QStringLiteral("备份以后的新词"));
+    save(QStringLiteral("备份后"));
+    m_dialogs.fileNames.push_back(archive);
+    child<QPushButton>("btnBackup")->click();
+    EXPECT_TRUE(m_dialogs.errors().isEmpty()) << m_dialogs.errors().value(0).toStdString();
+    EXPECT_NE(readBytes(archive), oldBackup);
+}
+
+const FullDisk kFullDisks[] = {{"FileSizeLimit", false}, {"FullFileSystem", true}};
+
+INSTANTIATE_TEST_SUITE_P(Disks, FullDiskTest, ::testing::ValuesIn(kFullDisks),
+                         [](const ::testing::TestParamInfo<FullDisk>& info) { return info.param.name; });
 
 } // namespace
