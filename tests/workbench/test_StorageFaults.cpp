@@ -97,18 +97,7 @@ protected:
         return found;
     }
 
-    std::optional<UnprivilegedUser> m_asUser;
-    std::unique_ptr<QProcess> m_lockHolder;
-    QByteArray m_oldTemp;
-};
-
-// ---- The database file ------------------------------------------------------------------------
-
-struct DatabaseFault;
-
-class DatabaseFaultTest : public StorageFaultTest, public ::testing::WithParamInterface<DatabaseFault>
-{
-public:
+    // The database as a file the program may only read (root runs as an ordinary user until undoReadOnly()).
     void makeReadOnly()
     {
         m_dm->conMain.close();
@@ -123,6 +112,20 @@ public:
         m_asUser.reset();
         ASSERT_TRUE(QFile::setPermissions(m_dbPath, QFile::permissions(m_dbPath) | QFile::WriteOwner));
     }
+
+    std::optional<UnprivilegedUser> m_asUser;
+    std::unique_ptr<QProcess> m_lockHolder;
+    QByteArray m_oldTemp;
+};
+
+// ---- The database file ------------------------------------------------------------------------
+
+struct DatabaseFault;
+
+class DatabaseFaultTest : public StorageFaultTest, public ::testing::WithParamInterface<DatabaseFault>
+{
+public:
+    using StorageFaultTest::makeReadOnly;
 
     void lockFromAnotherProcess()
     {
@@ -252,12 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, DatabaseFaultTest, ::testing::ValuesIn(kDatabas
 TEST_F(StorageFaultTest, AnEditOfAReadOnlyDatabaseStaysInTheDialogUntilCancelled)
 {
     const QStringList before = storedRows(m_dbPath);
-    m_dm->conMain.close();
-    ASSERT_TRUE(QFile::setPermissions(m_dbPath, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    ASSERT_TRUE(
-        QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFile::ReadOther | QFile::ExeOther));
-    m_asUser.emplace();
-    reloadList();
+    ASSERT_NO_FATAL_FAILURE(makeReadOnly());
 
     bool stayedOpen = false;
     WhenModal<TfrmNeiRong_Edit>([&stayedOpen](TfrmNeiRong_Edit* dialog) {
@@ -273,7 +271,7 @@ TEST_F(StorageFaultTest, AnEditOfAReadOnlyDatabaseStaysInTheDialogUntilCancelled
     EXPECT_TRUE(stayedOpen) << "the typed change must not vanish with the dialog";
     ASSERT_EQ(m_dialogs.errors().size(), 1);
     EXPECT_TRUE(m_dialogs.errors().at(0).startsWith(QStringLiteral("数据库文件是只读的")));
-    m_asUser.reset();
+    undoReadOnly();
     EXPECT_EQ(storedRows(m_dbPath), before);
 }
 
