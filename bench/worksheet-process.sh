@@ -40,8 +40,8 @@ make_input() {
 }
 
 runs=${RUNS:-10}
-for spec in "${cases[@]}"; do
-    IFS=: read -r model kind count <<< "$spec"
+for item in "${cases[@]}"; do
+    IFS=: read -r model kind count <<< "$item"
     make_input "$model" "$count" > "$work/input.txt"
     echo "== $model, kind $kind, $count $([ "$model" = words ] && echo words || echo lines)," \
          "input $(( $(stat -c %s "$work/input.txt") / 1024 )) KB"

@@ -2,6 +2,7 @@
 #include "store/StoreError.h"
 #include "store/udmMain.h"
 #include "store/uWinPublic.h"
+#include "support/DatabaseFixture.h"
 #include "support/EntryDatabase.h"
 #include "support/ScriptedDialogs.h"
 
@@ -16,19 +17,9 @@
 
 namespace {
 
-class StoreTest : public ::testing::Test
+class StoreTest : public DatabaseFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        m_dbPath = m_dir.filePath(QStringLiteral("Pavex_Lumo.db"));
-        ASSERT_TRUE(CreateEntryDatabase(m_dbPath));
-        m_dm = std::make_unique<TdmMain>();
-        m_dm->DataModuleCreate(m_dir.path(), {});
-        ASSERT_TRUE(m_dm->conMain.connected());
-    }
-
     void seed()
     {
         ASSERT_TRUE(InsertEntry(m_dbPath, QStringLiteral("A"), QStringLiteral("2024-03-01"), QStringLiteral("春天"), 0,
@@ -60,11 +51,6 @@ protected:
         EXPECT_TRUE(q.next());
         return q.value(QStringLiteral("LumoNR")).toString();
     }
-
-    QTemporaryDir m_dir;
-    QString m_dbPath;
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<TdmMain> m_dm;
 };
 
 TEST_F(StoreTest, ValuesRoundTripExactlyThroughBoundStatements)
