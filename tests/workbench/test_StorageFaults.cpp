@@ -18,8 +18,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
-#include <sys/stat.h>
-
+#include <cstdio>
 #include <functional>
 #include <ostream>
 
@@ -42,7 +41,10 @@ protected:
             m_lockHolder->waitForFinished(5000);
         }
         MainWindowTest::TearDown();
-        qputenv("TMPDIR", m_oldTemp);
+        if (m_oldTemp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_oldTemp);
     }
 
     // Exports go to a temporary documents folder under TMPDIR.
