@@ -1,15 +1,12 @@
 #include "workbench/uLumo_Main.h"
 
-#include "store/udmMain.h"
-#include "support/EntryDatabase.h"
-#include "support/ScriptedDialogs.h"
+#include "support/DatabaseFixture.h"
 #include "test_BackupSupport.h"
 #include "workbench/BackstageView.h"
 #include "workbench/EntryGridView.h"
 #include "workbench/RibbonBar.h"
 
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -20,22 +17,15 @@
 namespace {
 
 // The three maintenance buttons of the real window, clicked as the user would.
-class BackupWindowTest : public ::testing::Test
+class BackupWindowTest : public DatabaseFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        m_db = m_dir.filePath(QStringLiteral("Pavex_Lumo.db"));
-        ASSERT_TRUE(CreateEntryDatabase(m_db));
-        ASSERT_TRUE(InsertEntry(m_db, QStringLiteral("W1"), QStringLiteral("2024-03-01"), QStringLiteral("春天"), 0,
-                                QStringLiteral("春天,花朵")));
-        ASSERT_TRUE(InsertEntry(m_db, QStringLiteral("P1"), QStringLiteral("2024-05-01"), QStringLiteral("划"), 1,
-                                QStringLiteral("计划,划船")));
-        ASSERT_TRUE(InsertEntry(m_db, QStringLiteral("W2"), QStringLiteral("2024-04-01"), QStringLiteral("夏天"), 0,
-                                QStringLiteral("夏天")));
-        m_dm = std::make_unique<TdmMain>();
-        m_dm->DataModuleCreate(m_dir.path(), {});
+        DatabaseFixture::SetUp();
+        insert("W1", "2024-03-01", "春天", 0, QStringLiteral("春天,花朵"));
+        insert("P1", "2024-05-01", "划", 1, QStringLiteral("计划,划船"));
+        insert("W2", "2024-04-01", "夏天", 0, QStringLiteral("夏天"));
         m_window = std::make_unique<TfrmLumo_Main>(QStringLiteral("Pavex Lumo 测试"));
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
@@ -70,10 +60,6 @@ protected:
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
-    QTemporaryDir m_dir;
-    QString m_db;
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<TdmMain> m_dm;
     std::unique_ptr<TfrmLumo_Main> m_window;
 };
 
@@ -83,14 +69,14 @@ TEST_F(BackupWindowTest, BackupAndRestoreThroughTheBackstageButtons)
     m_dialogs.fileNames.push_back(path(QStringLiteral("b.zip")));
     child<QPushButton>("btnBackup")->click();
     EXPECT_EQ(m_dialogs.infos(), QStringList({QStringLiteral("备份完成!")}));
-    const QByteArray backedUp = FileBytes(m_db);
+    const QByteArray backedUp = FileBytes(m_dbPath);
 
     ExecuteSQL(QStringLiteral("delete from lumo where ID=?"), {QStringLiteral("W2")});
     m_dialogs.fileNames.push_back(path(QStringLiteral("b.zip")));
     child<QPushButton>("btnRestore")->click();
     EXPECT_EQ(m_dialogs.infos(), QStringList({QStringLiteral("备份完成!"), QStringLiteral("还原完成!")}));
     EXPECT_TRUE(m_dialogs.errors().isEmpty());
-    EXPECT_EQ(FileBytes(m_db), backedUp);
+    EXPECT_EQ(FileBytes(m_dbPath), backedUp);
     EXPECT_EQ(gridTitles(), QStringList({"夏天", "春天"}));
 }
 
@@ -101,14 +87,14 @@ TEST_F(BackupWindowTest, AFailedRestoreLeavesTheWindowWorking)
     child<QPushButton>("btnBackup")->click();
     const QByteArray whole = FileBytes(archivePath);
     ASSERT_TRUE(WriteBytes(archivePath, whole.left(whole.size() / 2)));
-    const QByteArray before = FileBytes(m_db);
+    const QByteArray before = FileBytes(m_dbPath);
 
     m_dialogs.messages.clear();
     m_dialogs.fileNames.push_back(archivePath);
     child<QPushButton>("btnRestore")->click();
     ASSERT_EQ(m_dialogs.errors().size(), 1);
     EXPECT_TRUE(m_dialogs.errors().at(0).startsWith(QStringLiteral("无法读取备份文件")));
-    EXPECT_EQ(FileBytes(m_db), before);
+    EXPECT_EQ(FileBytes(m_dbPath), before);
     EXPECT_TRUE(m_dm->conMain.connected());
     EXPECT_EQ(gridTitles(), QStringList({"夏天", "春天"}));
 
