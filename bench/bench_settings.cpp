@@ -2,8 +2,8 @@
 // that for the ratio of the times; peak_MB is the process's peak memory (run one case per process for its own).
 #include "BenchText.h"
 
-#include "app/IniFile.h"
-#include "app/uIniOptions.h"
+#include "base/IniFile.h"
+#include "base/uIniOptions.h"
 
 #include <QFile>
 #include <QTemporaryDir>

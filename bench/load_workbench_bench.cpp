@@ -7,10 +7,11 @@
 // bench/load-cases.sh runs each case in its own process, so peak_MB is the case's own peak memory.
 //
 // Shapes of the large texts: 0, comma-separated words of 2-4 characters on one line; 1, the same broken into lines
-// of about 60 characters; 2, long "words" of 106 characters, 3,276 a MB, few enough for one worksheet table (a list of short
-// words this large has far more words than a table takes rows, and its export is refused with a message).
+// of about 60 characters; 2, long "words" of 106 characters, 3,276 a MB, few enough for one worksheet table (a list of
+// short words this large has far more words than a table takes rows, and its export is refused with a message).
 #include "BenchText.h"
 
+#include "base/UserDialogs.h"
 #include "store/Sql.h"
 #include "store/uWinPublic.h"
 #include "store/udmMain.h"
@@ -400,7 +401,11 @@ void BM_BigSave(benchmark::State& state)
     bigCounters(state, text);
     finish(state, bench);
 }
-BENCHMARK(BM_BigSave)->ArgNames({"MB", "shape"})->ArgsProduct({{1, 10}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BigSave)
+    ->ArgNames({"MB", "shape"})
+    ->ArgsProduct({{1, 10}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The open button of the row: the entry read from the database into the entry box, painted.
 void BM_BigOpen(benchmark::State& state)
@@ -422,7 +427,11 @@ void BM_BigOpen(benchmark::State& state)
     bigCounters(state, text);
     finish(state, bench);
 }
-BENCHMARK(BM_BigOpen)->ArgNames({"MB", "shape"})->ArgsProduct({{1, 10}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BigOpen)
+    ->ArgNames({"MB", "shape"})
+    ->ArgsProduct({{1, 10}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The edit button of the row: the dialog opens with the entry, is painted, and OK closes it (nothing changed, so
 // nothing is written; the list is read again).
@@ -456,7 +465,11 @@ void BM_BigEdit(benchmark::State& state)
     bigCounters(state, text);
     finish(state, bench);
 }
-BENCHMARK(BM_BigEdit)->ArgNames({"MB", "shape"})->ArgsProduct({{1, 10}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BigEdit)
+    ->ArgNames({"MB", "shape"})
+    ->ArgsProduct({{1, 10}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // One character typed at the end of the large text, in the entry box (where 0) or in the edit dialog's content box
 // (where 1, the dialog opened on the entry), laid out and painted; the text is put back between keys (untimed).

@@ -7,6 +7,7 @@
 #include "app/Skin.h"
 #include "app/UDevExpressToChinese.h"
 #include "app/uSplash.h"
+#include "base/UserDialogs.h"
 #include "store/Sql.h"
 #include "store/uWinPublic.h"
 #include "store/udmMain.h"

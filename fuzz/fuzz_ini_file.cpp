@@ -2,7 +2,7 @@
 // reader of the saved file must see every accepted write, every other key as it was, and the very bytes saved.
 #include "FuzzSupport.h"
 
-#include "app/IniFile.h"
+#include "base/IniFile.h"
 
 #include <QFile>
 

@@ -2,11 +2,13 @@
 
 #include "app/Skin.h"
 #include "app/UDevExpressToChinese.h"
-#include "app/uIniOptions.h"
 #include "app/uSingleInstance.h"
 #include "app/uSplash.h"
-#include "store/udmMain.h"
+#include "base/CommandGuard.h"
+#include "base/UserDialogs.h"
+#include "base/uIniOptions.h"
 #include "store/uWinPublic.h"
+#include "store/udmMain.h"
 #include "workbench/WidgetDialogs.h"
 #include "workbench/uLumo_Main.h"
 

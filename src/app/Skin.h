@@ -2,9 +2,6 @@
 
 #include <QString>
 
-// The theme file that a first start uses.
-inline constexpr char DefaultSkinName[] = "Office2010Silver.skinres";
-
 // Loads the theme file AppFolder + "Custom/" + name (a Qt style sheet, UTF-8) and applies it to
 // every window; throws std::runtime_error with a Chinese text when the file cannot be read, and
 // then changes nothing. Returns the name applied, which the caller stores back into the settings.

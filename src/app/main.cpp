@@ -1,7 +1,7 @@
 #include "app/LumoApplication.h"
 #include "app/ProgramBody.h"
-#include "app/platform/Platform.h"
-#include "app/platform/QuitOnSignal.h"
+#include "base/platform/Platform.h"
+#include "base/platform/QuitOnSignal.h"
 
 int main(int argc, char* argv[])
 {

@@ -1,5 +1,7 @@
 #include "store/BackupCommands.h"
 
+#include "base/CommandGuard.h"
+#include "base/UserDialogs.h"
 #include "store/BackupArchive.h"
 #include "store/Sql.h"
 #include "store/StoreError.h"

@@ -1,93 +1,11 @@
 #include "store/uWinPublic.h"
 
+#include "base/UserDialogs.h"
 #include "store/TEditQuery.h"
 #include "store/TListQuery.h"
 
 #include <QDateTime>
 #include <QUuid>
-
-#include <cstdio>
-
-namespace {
-
-// Used where no window exists (command-line tools, start-up before the first window):
-// messages go to stderr and every question is answered No.
-class ConsoleDialogs final : public IUserDialogs
-{
-public:
-    void message(Kind, const QString& caption, const QString& text) override
-    {
-        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(caption), qUtf8Printable(text));
-    }
-    bool question(const QString&, const QString&) override { return false; }
-    QString inputBox(const QString&, const QString&, const QString& preset) override { return preset; }
-    QString saveFileName(const QString&, const QString&) override { return {}; }
-    QString openFileName(const QString&, const QString&) override { return {}; }
-};
-
-ConsoleDialogs g_consoleDialogs;
-IUserDialogs* g_dialogs = nullptr;
-
-} // namespace
-
-void SetUserDialogs(IUserDialogs* dialogs)
-{
-    g_dialogs = dialogs;
-}
-
-IUserDialogs& UserDialogs()
-{
-    return g_dialogs ? *g_dialogs : g_consoleDialogs;
-}
-
-void ErrorBox(const QString& text)
-{
-    UserDialogs().message(IUserDialogs::Kind::Error, QStringLiteral("错误"), text);
-}
-
-void WarningBox(const QString& text)
-{
-    UserDialogs().message(IUserDialogs::Kind::Warning, QStringLiteral("提示"), text);
-}
-
-void InfoBox(const QString& text)
-{
-    UserDialogs().message(IUserDialogs::Kind::Information, QStringLiteral("提示"), text);
-}
-
-bool QuestionBox(const QString& text)
-{
-    return UserDialogs().question(QStringLiteral("提示"), text);
-}
-
-void HandleException(std::exception_ptr failure)
-{
-    QString text;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        text = QString::fromUtf8(e.what());
-    } catch (...) {
-        text = QStringLiteral("发生了未知错误。");
-    }
-    try {
-        ErrorBox(text);
-    } catch (...) {
-        // Showing the failure must never become a second failure.
-        std::fprintf(stderr, "%s\n", qUtf8Printable(text));
-    }
-}
-
-bool RunGuarded(const std::function<void()>& command)
-{
-    try {
-        command();
-        return true;
-    } catch (...) {
-        HandleException(std::current_exception());
-        return false;
-    }
-}
 
 QString NewRecordID()
 {

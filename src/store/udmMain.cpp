@@ -1,5 +1,6 @@
 #include "store/udmMain.h"
 
+#include "base/CommandGuard.h"
 #include "store/Sql.h"
 #include "store/StoreError.h"
 #include "store/uWinPublic.h"

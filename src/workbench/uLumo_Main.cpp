@@ -1,5 +1,7 @@
 #include "workbench/uLumo_Main.h"
 
+#include "base/CommandGuard.h"
+#include "base/UserDialogs.h"
 #include "store/Sql.h"
 #include "store/StoreError.h"
 #include "store/uWinPublic.h"

@@ -1,5 +1,6 @@
 #include "workbench/uNeiRong_Edit.h"
 
+#include "base/CommandGuard.h"
 #include "store/Sql.h"
 #include "store/StoreError.h"
 #include "store/uWinPublic.h"

@@ -1,5 +1,5 @@
 #include "app/Skin.h"
-#include "app/uIniOptions.h"
+#include "base/uIniOptions.h"
 
 #include "store/udmMain.h"
 #include "support/EntryDatabase.h"

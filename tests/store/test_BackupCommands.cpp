@@ -1,5 +1,6 @@
 #include "store/BackupCommands.h"
 
+#include "base/UserDialogs.h"
 #include "store/Sql.h"
 #include "store/uWinPublic.h"
 #include "store/udmMain.h"

@@ -1,6 +1,7 @@
 #include "workbench/WidgetDialogs.h"
 
 #include "WorkbenchFixture.h"
+#include "base/UserDialogs.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>

@@ -1,6 +1,7 @@
 // Pictures of the workbench for docs/screenshots: the main window in the 词语 and 多音字 modes with
 // a few saved entries (the second with the content preview dropped down) and the edit dialog.
 //   xvfb-run -s "-screen 0 1366x768x24" workbench_screenshots OUTPUT_FOLDER
+#include "base/UserDialogs.h"
 #include "store/Sql.h"
 #include "store/uWinPublic.h"
 #include "store/udmMain.h"

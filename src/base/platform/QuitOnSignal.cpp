@@ -1,4 +1,4 @@
-#include "app/platform/QuitOnSignal.h"
+#include "base/platform/QuitOnSignal.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -1,6 +1,6 @@
-#include "app/uIniOptions.h"
+#include "base/uIniOptions.h"
 
-#include "app/IniFile.h"
+#include "base/IniFile.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "app/uIniOptions.h"
+#include "base/uIniOptions.h"
 
-#include "support/FileSizeLimit.h"
-#include "app/IniFile.h"
+#include "base/IniFile.h"
 #include "support/FileBytes.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
