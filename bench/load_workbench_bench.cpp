@@ -15,7 +15,7 @@
 #include "store/Sql.h"
 #include "store/uWinPublic.h"
 #include "store/udmMain.h"
-#include "workbench/EntryGridModel.h"
+#include "store/EntryListModel.h"
 #include "workbench/EntryGridView.h"
 #include "workbench/EntryText.h"
 #include "workbench/RibbonBar.h"
@@ -140,7 +140,7 @@ public:
     // Creates and shows the window (its list loads when shown) and paints it once.
     void show()
     {
-        m_window = std::make_unique<TfrmLumo_Main>(QStringLiteral("Lumo"));
+        m_window = std::make_unique<TfrmLumo_Main>(*m_dm, QStringLiteral("Lumo"));
         m_window->show();
         paint();
     }
@@ -158,6 +158,7 @@ public:
     }
 
     QuietDialogs& dialogs() { return m_dialogs; }
+    TdmMain& dm() { return *m_dm; }
 
 private:
     int m_entries;
@@ -240,10 +241,10 @@ void BM_ListFilter(benchmark::State& state)
     int mode = 0;
     for (auto _ : state) {
         mode = 1 - mode;
-        FilterQuery(dmMain->qryModule, mode);
+        FilterQuery(bench.dm().qryModule, mode);
         bench.paint();
     }
-    FilterQuery(dmMain->qryModule, 0);
+    FilterQuery(bench.dm().qryModule, 0);
     finish(state, bench);
 }
 BENCHMARK(BM_ListFilter)->Arg(FewEntries)->Arg(ManyEntries)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -259,7 +260,7 @@ void BM_ListLastRow(benchmark::State& state)
         sendKey(&grid, Qt::Key_End, Qt::ControlModifier);
         bench.paint();
         state.PauseTiming();
-        reached = reached && dmMain->qryModule.currentRow() == grid.model()->rowCount() - 1;
+        reached = reached && bench.dm().qryModule.currentRow() == grid.model()->rowCount() - 1;
         sendKey(&grid, Qt::Key_Home, Qt::ControlModifier);
         bench.paint();
         state.ResumeTiming();
@@ -275,12 +276,12 @@ void BM_ListDeleteOne(benchmark::State& state)
 {
     Workbench& bench = workbench(static_cast<int>(state.range(0)));
     TfrmLumo_Main& window = bench.window();
-    TListQuery& list = dmMain->qryModule;
+    TListQuery& list = bench.dm().qryModule;
     for (auto _ : state) {
         state.PauseTiming();
         list.setCurrentRow(list.recordCount() / 2);
         const QString id = list.currentId();
-        QSqlQuery row = OpenQuery(Sql::OneEntry, {id});
+        QSqlQuery row = OpenQuery(bench.dm().conMain, Sql::OneEntry, {id});
         row.next();
         const QVariantList values = {id, row.value(1), row.value(2), row.value(3), row.value(4)};
         row.finish();
@@ -290,7 +291,7 @@ void BM_ListDeleteOne(benchmark::State& state)
         state.PauseTiming();
         if (list.currentId() == id)
             state.SkipWithError("the entry was not deleted");
-        ExecuteSQL(Sql::Insert, values);
+        ExecuteSQL(bench.dm().conMain, Sql::Insert, values);
         state.ResumeTiming();
     }
     window.GetData();
@@ -310,7 +311,7 @@ void BM_ListSaveOne(benchmark::State& state)
         save.trigger();
         bench.paint();
         state.PauseTiming();
-        ExecuteSQL(QStringLiteral("delete from lumo where ID=?"), {dmMain->qryModule.currentId()});
+        ExecuteSQL(bench.dm().conMain, QStringLiteral("delete from lumo where ID=?"), {bench.dm().qryModule.currentId()});
         state.ResumeTiming();
     }
     bench.box().clear();
@@ -328,10 +329,10 @@ void BM_ListSortByTitle(benchmark::State& state)
     Qt::SortOrder order = Qt::DescendingOrder;
     for (auto _ : state) {
         order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-        grid.horizontalHeader()->setSortIndicator(EntryGridModel::ColBiaoTi, order);
+        grid.horizontalHeader()->setSortIndicator(EntryListModel::ColBiaoTi, order);
         bench.paint();
     }
-    dmMain->dsModule()->sort(-1);
+    grid.model()->sort(-1);
     finish(state, bench);
 }
 BENCHMARK(BM_ListSortByTitle)->Arg(FewEntries)->Arg(ManyEntries)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -354,13 +355,13 @@ class BigEntry
 public:
     BigEntry(Workbench& bench, const QString& text) : m_bench(bench), m_id(NewRecordID())
     {
-        ExecuteSQL(Sql::Insert, {m_id, QStringLiteral("2099-01-01"), QStringLiteral("大"), 0, text});
+        ExecuteSQL(bench.dm().conMain, Sql::Insert, {m_id, QStringLiteral("2099-01-01"), QStringLiteral("大"), 0, text});
         bench.window().GetData();
-        dmMain->qryModule.locate(m_id);
+        bench.dm().qryModule.locate(m_id);
     }
     ~BigEntry()
     {
-        ExecuteSQL(QStringLiteral("delete from lumo where ID=?"), {m_id});
+        ExecuteSQL(m_bench.dm().conMain, QStringLiteral("delete from lumo where ID=?"), {m_id});
         m_bench.box().clear();
         m_bench.window().GetData();
     }
@@ -389,11 +390,11 @@ void BM_BigSave(benchmark::State& state)
         save.trigger();
         bench.paint();
         state.PauseTiming();
-        const QString id = dmMain->qryModule.currentId();
-        QSqlQuery row = OpenQuery(Sql::OneEntry, {id});
+        const QString id = bench.dm().qryModule.currentId();
+        QSqlQuery row = OpenQuery(bench.dm().conMain, Sql::OneEntry, {id});
         stored = stored && row.next() && row.value(4).toString().size() == text.size();
         row.finish();
-        ExecuteSQL(QStringLiteral("delete from lumo where ID=?"), {id});
+        ExecuteSQL(bench.dm().conMain, QStringLiteral("delete from lumo where ID=?"), {id});
         state.ResumeTiming();
     }
     bench.box().clear();
@@ -482,8 +483,8 @@ void BM_BigTypeOne(benchmark::State& state)
     std::unique_ptr<TfrmNeiRong_Edit> dialog;
     QPlainTextEdit* box = &bench.box();
     if (state.range(2) == 1) {
-        dialog = std::make_unique<TfrmNeiRong_Edit>(&window);
-        dialog->id = dmMain->qryModule.currentId();
+        dialog = std::make_unique<TfrmNeiRong_Edit>(bench.dm().entries, &window);
+        dialog->id = bench.dm().qryModule.currentId();
         dialog->show();
         box = dialog->findChild<QPlainTextEdit*>(QStringLiteral("mmoNeiRong"));
     } else {

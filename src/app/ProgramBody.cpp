@@ -48,7 +48,7 @@ int RunLumo(const StartupOptions& options)
 
         // A window that fails to come up is shown like any failure; the settings are still written.
         RunGuarded([&] {
-            auto window = std::make_unique<TfrmLumo_Main>(settings.SystemApplicationName());
+            auto window = std::make_unique<TfrmLumo_Main>(dm, settings.SystemApplicationName());
             if (options.mainWindowCreated)
                 options.mainWindowCreated(*window);
             if (firstCopy) {

@@ -1,30 +1,12 @@
 #include "store/BackupCommands.h"
 
-#include "base/CommandGuard.h"
-#include "base/UserDialogs.h"
 #include "store/BackupArchive.h"
 #include "store/Sql.h"
 #include "store/StoreError.h"
-#include "store/uWinPublic.h"
 #include "store/udmMain.h"
 
-#include <QFileInfo>
-
-namespace {
-const QString DatabaseName = QStringLiteral("Pavex_Lumo.db");
-const QString ArchiveSuffix = QStringLiteral("zip");
-const QString ArchiveFilter = QStringLiteral("备份文件|*.zip");
-} // namespace
 
 BackupCommands::BackupCommands(TdmMain& dataModule) : m_dm(dataModule) {}
-
-QString BackupCommands::withDefaultSuffix(const QString& chosen, bool forOpening)
-{
-    const QFileInfo info(chosen);
-    if (!info.suffix().isEmpty() || (forOpening && info.isFile()))
-        return chosen;
-    return chosen + QLatin1Char('.') + ArchiveSuffix;
-}
 
 QString BackupCommands::appFolder()
 {
@@ -33,44 +15,36 @@ QString BackupCommands::appFolder()
     return AppFolder();
 }
 
-bool BackupCommands::backup()
+void BackupCommands::backup(const QString& archivePath, const std::function<void()>& completed)
 {
-    const QString chosen = UserDialogs().saveFileName(ArchiveSuffix, ArchiveFilter);
-    if (chosen.isEmpty())
-        return true;
-    const QString archivePath = withDefaultSuffix(chosen, false);
     const QString remembered = m_dm.qryModule.currentId();
-    const bool done = withDatabaseClosed([&] {
+    withDatabaseClosed([&] {
         BackupArchive archive;
-        if (!archive.write(appFolder() + DatabaseName, archivePath))
+        if (!archive.write(appFolder() + DatabaseFileName, archivePath))
             throw StoreError(archive.errorString());
-        InfoBox(QStringLiteral("备份完成!"));
+        if (completed)
+            completed();
         m_dm.conMain.open();
         m_dm.qryModule.open();
     });
     // Releasing the views puts the list on its first row, so the remembered row comes after.
-    if (done)
-        m_dm.qryModule.locate(remembered);
-    return done;
+    m_dm.qryModule.locate(remembered);
 }
 
-bool BackupCommands::restore()
+void BackupCommands::restore(const QString& archivePath, const std::function<void()>& completed)
 {
-    const QString chosen = UserDialogs().openFileName(ArchiveSuffix, ArchiveFilter);
-    if (chosen.isEmpty())
-        return true;
-    const QString archivePath = withDefaultSuffix(chosen, true);
-    return withDatabaseClosed([&] {
+    withDatabaseClosed([&] {
         BackupArchive archive;
-        if (!archive.restore(archivePath, appFolder(), DatabaseName))
+        if (!archive.restore(archivePath, appFolder(), DatabaseFileName))
             throw StoreError(archive.errorString());
         m_dm.conMain.open();
-        InfoBox(QStringLiteral("还原完成!"));
+        if (completed)
+            completed();
         m_dm.qryModule.open();
     });
 }
 
-bool BackupCommands::withDatabaseClosed(const std::function<void()>& work)
+void BackupCommands::withDatabaseClosed(const std::function<void()>& work)
 {
     bool viewsHeld = false;
     try {
@@ -81,26 +55,15 @@ bool BackupCommands::withDatabaseClosed(const std::function<void()>& work)
         work();
         viewsHeld = false;
         m_dm.qryModule.enableControls();
-        return true;
     } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
         recover(viewsHeld);
-        HandleException(failure);
-        return false;
+        throw;
     }
 }
 
-bool BackupCommands::compact()
+void BackupCommands::compact()
 {
-    try {
-        ExecuteSQL(Sql::Vacuum);
-        InfoBox(QStringLiteral("优化完毕！"));
-        return true;
-    } catch (...) {
-        // The failure's own text is not shown here: the box says only that compaction failed.
-        ErrorBox(QStringLiteral("优化错误！"));
-        return false;
-    }
+    ExecuteSQL(m_dm.conMain, Sql::Vacuum);
 }
 
 void BackupCommands::recover(bool viewsHeld)

@@ -6,29 +6,30 @@
 
 class TdmMain;
 
-// The main window's maintenance commands on the entry database: backup, restore and compaction.
-// None of them throws: a failure is shown in the error box after the connection and the list are
-// working again.
+// Backup, restore and compaction of the entry database. The window picks the archive and tells the
+// user; these do the work. A failed backup or restore throws only after the connection and the list
+// are working again.
 class BackupCommands
 {
 public:
     explicit BackupCommands(TdmMain& dataModule);
 
-    // Each returns whether the command ran to its end; a cancelled dialog counts as an end.
-    bool backup();
-    bool restore();
-    bool compact();
-
-    // The chosen name with ".zip" added when it has no extension. An open dialog may be given an
-    // existing file without one, which is taken as it is.
-    static QString withDefaultSuffix(const QString& chosen, bool forOpening);
+    // Writes the database into a zip archive at archivePath, replacing a file there. `completed` runs
+    // once the archive is whole, while the database is still closed; then the list is reopened on the
+    // entry it stood on.
+    void backup(const QString& archivePath, const std::function<void()>& completed);
+    // Extracts every entry of the archive into the application folder. `completed` runs once the
+    // database is connected again, before the list is reopened on its first row.
+    void restore(const QString& archivePath, const std::function<void()>& completed);
+    // Reclaims unused space in the database file; throws on failure.
+    void compact();
 
 private:
     // AppFolder; throws while it is not set, so that nothing is written into the working folder.
     static QString appFolder();
     // Holds the list's views and closes the connection around work, which reopens both; after a
-    // failure the window is made to work again and the failure is shown. Whether work completed.
-    bool withDatabaseClosed(const std::function<void()>& work);
+    // failure the window is made to work again and the failure is passed on.
+    void withDatabaseClosed(const std::function<void()>& work);
     // Reconnects and reopens the list as far as possible, and lets the list's views follow again.
     void recover(bool viewsHeld);
 

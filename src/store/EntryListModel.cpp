@@ -12,7 +12,11 @@ int EntryListModel::columnCount(const QModelIndex& parent) const
 
 QVariant EntryListModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || isButtonColumn(index.column()))
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     const Row& r = row(index.row());
     switch (index.column()) {
@@ -31,10 +35,32 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const
 
 QVariant EntryListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
         return {};
-    static const char* const names[ColumnCount] = {"ID", "RiQi", "BiaoTi", "FenLei"};
-    return section >= 0 && section < ColumnCount ? QString::fromLatin1(names[section]) : QVariant();
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case ColOpen:
+    case ColDel:
+        return QStringLiteral("*");
+    case ColRiQi:
+        return QStringLiteral("日期");
+    case ColBiaoTi:
+        return QStringLiteral("标题");
+    case ColNeiRongPreview:
+        return QStringLiteral("内容");
+    default:
+        return QString();
+    }
+}
+
+Qt::ItemFlags EntryListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
 void EntryListModel::setRows(std::vector<Row> rows)

@@ -5,13 +5,24 @@
 
 #include <vector>
 
-// The rows of the entry list as the list statement returns them: no content, which is read
-// per entry when needed.
+// The saved entries as the list shows them: one row per entry, without its content (read per entry
+// when needed). Besides the date and title it has the hidden ID and FenLei columns and three button
+// columns that hold no data: their cells are painted and clicked by the list's delegates.
 class EntryListModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Column { ColID, ColRiQi, ColBiaoTi, ColFenLei, ColumnCount };
+    enum Column
+    {
+        ColID,
+        ColOpen,
+        ColRiQi,
+        ColBiaoTi,
+        ColFenLei,
+        ColNeiRongPreview,
+        ColDel,
+        ColumnCount
+    };
 
     struct Row
     {
@@ -23,10 +34,17 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
+    static bool isSortable(int column) { return column == ColRiQi || column == ColBiaoTi; }
+    static bool isButtonColumn(int column)
+    {
+        return column == ColOpen || column == ColNeiRongPreview || column == ColDel;
+    }
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     const Row& row(int r) const { return m_rows[static_cast<size_t>(r)]; }
     void setRows(std::vector<Row> rows);

@@ -33,3 +33,11 @@ QSqlQuery runStatement(TConnection& connection, const QString& sql, const QVaria
     }
     throw StoreError::fromDatabase(query.lastError(), connection.database());
 }
+
+QString Sql::Update(const QStringList& columns)
+{
+    QStringList assignments;
+    for (const QString& column : columns)
+        assignments << QStringLiteral("\"%1\"=?").arg(column);
+    return QStringLiteral("update lumo set %1 where ID=?").arg(assignments.join(QLatin1Char(',')));
+}

@@ -25,26 +25,22 @@ void TEditQuery::setFieldText(const QString& name, const QString& value)
     if (m_fields.value(name).toString() == value)
         return;
     m_fields.insert(name, value);
-    emit fieldsChanged();
 }
 
 void TEditQuery::post()
 {
     if (state() != State::Edit)
         return;
-    QStringList assignments;
+    QStringList columns;
     QVariantList values;
     for (const QString& name : m_names) {
-        if (name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 || m_fields.value(name) == m_saved.value(name))
+        if (name.compare(Sql::ColumnID, Qt::CaseInsensitive) == 0 || m_fields.value(name) == m_saved.value(name))
             continue;
-        // Column names come from the table itself, never from the user.
-        assignments << QStringLiteral("\"%1\"=?").arg(name);
+        columns << name;
         values << m_fields.value(name);
     }
-    values << m_saved.value(QStringLiteral("ID"));
-    QSqlQuery done = runStatement(connection(),
-                                  QStringLiteral("update lumo set %1 where ID=?").arg(assignments.join(QLatin1Char(','))),
-                                  values);
+    values << m_saved.value(Sql::ColumnID);
+    QSqlQuery done = runStatement(connection(), Sql::Update(columns), values);
     if (done.numRowsAffected() != 1)
         throw StoreError(QStringLiteral("这条记录已不在数据库中，修改没有保存。"));
     m_saved = m_fields;

@@ -12,21 +12,6 @@ TListQuery::TListQuery(TConnection& connection, QObject* parent)
     m_filtered.setSourceModel(&m_rows);
 }
 
-void TListQuery::ModeFilter::setMode(std::optional<int> mode, bool enabled)
-{
-    fenLei = mode;
-    on = enabled;
-    invalidateFilter();
-}
-
-bool TListQuery::ModeFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
-{
-    if (!on || !fenLei)
-        return true;
-    const auto* model = static_cast<const EntryListModel*>(sourceModel());
-    return model->row(sourceRow).fenLei == *fenLei;
-}
-
 void TListQuery::setFilterFenLei(std::optional<int> fenLei)
 {
     m_fenLei = fenLei;
@@ -91,7 +76,7 @@ void TListQuery::deleteCurrent()
     if (row < 0)
         return;
     const QModelIndex source = m_filtered.mapToSource(m_filtered.index(row, 0));
-    runStatement(connection(), QStringLiteral("delete from lumo where ID=?"), {m_rows.row(source.row()).id});
+    runStatement(connection(), Sql::Delete, {m_rows.row(source.row()).id});
     m_rows.removeRowAt(source.row());
     setCurrentRow(std::min(row, recordCount() - 1));
 }
@@ -105,10 +90,10 @@ void TListQuery::enableControls()
 void TListQuery::load(QSqlQuery& query)
 {
     const QSqlRecord record = query.record();
-    const int id = record.indexOf(QStringLiteral("ID"));
-    const int riQi = record.indexOf(QStringLiteral("RiQi"));
-    const int biaoTi = record.indexOf(QStringLiteral("BiaoTi"));
-    const int fenLei = record.indexOf(QStringLiteral("FenLei"));
+    const int id = record.indexOf(Sql::ColumnID);
+    const int riQi = record.indexOf(Sql::ColumnRiQi);
+    const int biaoTi = record.indexOf(Sql::ColumnBiaoTi);
+    const int fenLei = record.indexOf(Sql::ColumnFenLei);
     std::vector<EntryListModel::Row> rows;
     while (query.next()) {
         rows.push_back({query.value(id).toString(), riQi < 0 ? QString() : query.value(riQi).toString(),

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "store/EntryFilter.h"
 #include "store/EntryListModel.h"
 #include "store/TQuery.h"
-
-#include <QSortFilterProxyModel>
 
 #include <optional>
 
 class QItemSelectionModel;
 
 // The list of saved entries with its local mode filter. The filtered model is what views show
-// (dsModule); its selection model's current row is the list's current row.
+// (dsModule) and its selection model (cursor) is theirs too: the list's current row is the one
+// the user sees selected.
 class TListQuery : public TQuery
 {
     Q_OBJECT
@@ -46,22 +46,10 @@ protected:
     void clear() override;
 
 private:
-    class ModeFilter : public QSortFilterProxyModel
-    {
-    public:
-        using QSortFilterProxyModel::QSortFilterProxyModel;
-        void setMode(std::optional<int> fenLei, bool on);
-        std::optional<int> fenLei;
-        bool on = false;
-
-    protected:
-        bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
-    };
-
     void moveToFirstRow();
 
     EntryListModel m_rows;
-    ModeFilter m_filtered;
+    EntryFilter m_filtered;
     QItemSelectionModel* const m_cursor;
     std::optional<int> m_fenLei;
     bool m_filterOn = false;

@@ -1,6 +1,5 @@
 #include "store/uWinPublic.h"
 
-#include "base/UserDialogs.h"
 #include "store/TEditQuery.h"
 #include "store/TListQuery.h"
 
@@ -46,9 +45,7 @@ void FilterQuery(TListQuery& query, int fenLei)
 
 void DeleteCurrentRecord(TListQuery& query)
 {
-    if (query.recordCount() == 0)
-        return;
-    if (QuestionBox(QStringLiteral("是否确认要删除当前记录?")))
+    if (query.recordCount() > 0)
         query.deleteCurrent();
 }
 

@@ -2,7 +2,6 @@
 
 #include "base/CommandGuard.h"
 #include "store/Sql.h"
-#include "store/StoreError.h"
 #include "store/uWinPublic.h"
 
 TdmMain* dmMain = nullptr;
@@ -17,7 +16,8 @@ QString AppFolder()
 }
 
 TdmMain::TdmMain(QObject* parent)
-    : QObject(parent), conMain(QStringLiteral("conMain")), qryModule(conMain, this), qryOther(conMain, this)
+    : QObject(parent), conMain(QStringLiteral("conMain")), qryModule(conMain, this), qryOther(conMain, this),
+      entries(conMain, qryModule, qryOther)
 {
     dmMain = this;
 }
@@ -35,16 +35,16 @@ void TdmMain::DataModuleCreate(const QString& appFolder, const Hooks& hooks)
     m_hooks = hooks;
     g_appFolder = appFolder.endsWith(QLatin1Char('/')) ? appFolder : appFolder + QLatin1Char('/');
     if (m_hooks.loadSettings)
-        RunGuarded([&] { m_hooks.loadSettings(g_appFolder + QStringLiteral("Lumo_Config.ini")); });
+        RunGuarded([&] { m_hooks.loadSettings(g_appFolder + SettingsFileName); });
     if (m_hooks.applySkin)
         RunGuarded([&] { m_hooks.applySkin(); });
-    ConnectDatabase(conMain, g_appFolder + QStringLiteral("Pavex_Lumo.db"));
+    ConnectDatabase(conMain, g_appFolder + DatabaseFileName);
 }
 
 void TdmMain::DataModuleDestroy()
 {
     if (m_hooks.saveSettings && !g_appFolder.isEmpty())
-        RunGuarded([&] { m_hooks.saveSettings(g_appFolder + QStringLiteral("Lumo_Config.ini")); });
+        RunGuarded([&] { m_hooks.saveSettings(g_appFolder + SettingsFileName); });
 }
 
 bool ConnectDatabase(TConnection& connection, const QString& filePath)
@@ -58,19 +58,12 @@ bool ConnectDatabase(TConnection& connection, const QString& filePath)
     }
 }
 
-static TConnection& mainConnection()
+QSqlQuery OpenQuery(TConnection& connection, const QString& sql, const QVariantList& values)
 {
-    if (!dmMain)
-        throw StoreError(QStringLiteral("数据模块尚未创建。"));
-    return dmMain->conMain;
+    return runStatement(connection, sql, values);
 }
 
-QSqlQuery OpenQuery(const QString& sql, const QVariantList& values)
+void ExecuteSQL(TConnection& connection, const QString& sql, const QVariantList& values)
 {
-    return runStatement(mainConnection(), sql, values);
-}
-
-void ExecuteSQL(const QString& sql, const QVariantList& values)
-{
-    runStatement(mainConnection(), sql, values);
+    runStatement(connection, sql, values);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/EntryStore.h"
 #include "store/TConnection.h"
 #include "store/TEditQuery.h"
 #include "store/TListQuery.h"
@@ -9,6 +10,10 @@
 #include <QVariantList>
 
 #include <functional>
+
+// The files the data module finds in the application folder.
+inline const QString DatabaseFileName = QStringLiteral("Pavex_Lumo.db");
+inline const QString SettingsFileName = QStringLiteral("Lumo_Config.ini");
 
 // The folder of the running program, with a trailing "/": settings, database and Custom/ live there.
 QString AppFolder();
@@ -39,17 +44,20 @@ public:
     TListQuery qryModule;
     TEditQuery qryOther;
     QAbstractItemModel* dsModule() { return qryModule.dataSource(); }
+    // The entry API over the connection and the two queries.
+    EntryStore entries;
 
 private:
     Hooks m_hooks;
 };
 
-// The one instance, while it exists.
+// The one instance, while it exists. Only the program body reaches it this way; everything else is
+// handed the data module it works on.
 extern TdmMain* dmMain;
 
 // True when the database opened; the failure is neither shown nor passed on.
 bool ConnectDatabase(TConnection& connection, const QString& filePath);
-// A new query on conMain holding the rows of the statement; values are bound to its placeholders.
-QSqlQuery OpenQuery(const QString& sql, const QVariantList& values = {});
-// Runs one statement that returns no rows on conMain.
-void ExecuteSQL(const QString& sql, const QVariantList& values = {});
+// A new query on the connection holding the rows of the statement; values are bound to its placeholders.
+QSqlQuery OpenQuery(TConnection& connection, const QString& sql, const QVariantList& values = {});
+// Runs one statement that returns no rows.
+void ExecuteSQL(TConnection& connection, const QString& sql, const QVariantList& values = {});

@@ -1,7 +1,7 @@
 #include "workbench/EntryGridView.h"
 
+#include "store/EntryListModel.h"
 #include "workbench/ButtonColumnDelegate.h"
-#include "workbench/EntryGridModel.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -49,26 +49,24 @@ EntryGridView::EntryGridView(QWidget* parent)
     m_emptyText = QStringLiteral("<没有任何记录>");
 }
 
-void EntryGridView::bind(EntryGridModel* model, QItemSelectionModel* cursor)
+void EntryGridView::bind(QAbstractItemModel* model, QItemSelectionModel* cursor)
 {
     m_model = model;
-    m_cursor = cursor;
     setModel(model);
-    setItemDelegateForColumn(EntryGridModel::ColOpen, m_open);
-    setItemDelegateForColumn(EntryGridModel::ColNeiRongPreview, m_preview);
-    setItemDelegateForColumn(EntryGridModel::ColDel, m_delete);
+    if (cursor) {
+        // The list's own selection model takes the place of the one the view just made for the model.
+        QItemSelectionModel* made = selectionModel();
+        setSelectionModel(cursor);
+        if (made != cursor)
+            made->deleteLater();
+    }
+    setItemDelegateForColumn(EntryListModel::ColOpen, m_open);
+    setItemDelegateForColumn(EntryListModel::ColNeiRongPreview, m_preview);
+    setItemDelegateForColumn(EntryListModel::ColDel, m_delete);
     applyColumns();
 
     // A reset may rebuild the header's sections; hide and share again each time.
-    connect(model, &QAbstractItemModel::modelReset, this, [this] {
-        applyColumns();
-        followCursor();
-    });
-    connect(model, &QAbstractItemModel::layoutChanged, this, &EntryGridView::followCursor);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &EntryGridView::followCursor);
-    if (cursor)
-        connect(cursor, &QItemSelectionModel::currentChanged, this, &EntryGridView::followCursor);
-    followCursor();
+    connect(model, &QAbstractItemModel::modelReset, this, &EntryGridView::applyColumns);
 }
 
 void EntryGridView::setEmptyText(const QString& text)
@@ -80,17 +78,17 @@ void EntryGridView::setEmptyText(const QString& text)
 int EntryGridView::designWidth(int column)
 {
     switch (column) {
-    case EntryGridModel::ColOpen:
+    case EntryListModel::ColOpen:
         return 108;
-    case EntryGridModel::ColRiQi:
+    case EntryListModel::ColRiQi:
         return 97;
-    case EntryGridModel::ColBiaoTi:
+    case EntryListModel::ColBiaoTi:
         return 128;
-    case EntryGridModel::ColFenLei:
+    case EntryListModel::ColFenLei:
         return 100;
-    case EntryGridModel::ColNeiRongPreview:
+    case EntryListModel::ColNeiRongPreview:
         return 41;
-    case EntryGridModel::ColDel:
+    case EntryListModel::ColDel:
         return 74;
     default:
         return 0;
@@ -100,10 +98,10 @@ int EntryGridView::designWidth(int column)
 void EntryGridView::applyColumns()
 {
     QHeaderView* header = horizontalHeader();
-    for (int column = 0; column < EntryGridModel::ColumnCount; ++column)
+    for (int column = 0; column < EntryListModel::ColumnCount; ++column)
         header->setSectionResizeMode(column, QHeaderView::Fixed);
-    setColumnHidden(EntryGridModel::ColID, true);
-    setColumnHidden(EntryGridModel::ColFenLei, true);
+    setColumnHidden(EntryListModel::ColID, true);
+    setColumnHidden(EntryListModel::ColFenLei, true);
     shareWidths();
 }
 
@@ -113,7 +111,7 @@ void EntryGridView::shareWidths()
         return;
     int total = 0;
     int lastVisible = -1;
-    for (int column = 0; column < EntryGridModel::ColumnCount; ++column) {
+    for (int column = 0; column < EntryListModel::ColumnCount; ++column) {
         if (!isColumnHidden(column)) {
             total += designWidth(column);
             lastVisible = column;
@@ -123,7 +121,7 @@ void EntryGridView::shareWidths()
         return;
     const int available = viewport()->width();
     int used = 0;
-    for (int column = 0; column < EntryGridModel::ColumnCount; ++column) {
+    for (int column = 0; column < EntryListModel::ColumnCount; ++column) {
         if (isColumnHidden(column))
             continue;
         // The last column takes what rounding left over, so the columns fill the grid exactly.
@@ -158,42 +156,9 @@ void EntryGridView::paintEvent(QPaintEvent* event)
     painter.drawText(firstRow, Qt::AlignCenter, m_emptyText);
 }
 
-void EntryGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
-{
-    QTableView::currentChanged(current, previous);
-    if (m_syncing || !m_cursor || !m_model || !current.isValid())
-        return;
-    const QAbstractItemModel* list = m_cursor->model();
-    if (!list || current.row() >= list->rowCount())
-        return;
-    if (m_cursor->currentIndex().row() == current.row())
-        return;
-    m_syncing = true;
-    m_cursor->setCurrentIndex(list->index(current.row(), 0),
-                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_syncing = false;
-}
-
-void EntryGridView::followCursor()
-{
-    if (m_syncing || !m_cursor || !m_model || !selectionModel())
-        return;
-    const QModelIndex listCurrent = m_cursor->currentIndex();
-    m_syncing = true;
-    if (!listCurrent.isValid() || listCurrent.row() >= m_model->rowCount()) {
-        selectionModel()->clear();
-    } else if (currentIndex().row() != listCurrent.row() || !selectionModel()->isRowSelected(listCurrent.row())) {
-        const int column = currentIndex().isValid() ? currentIndex().column() : int(EntryGridModel::ColRiQi);
-        const QModelIndex here = m_model->index(listCurrent.row(), column);
-        selectionModel()->setCurrentIndex(here, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        scrollTo(here);
-    }
-    m_syncing = false;
-}
-
 void EntryGridView::onSortIndicatorChanged(int column, Qt::SortOrder order)
 {
-    if (!EntryGridModel::isSortable(column)) {
+    if (!EntryListModel::isSortable(column)) {
         // Only date and title sort; any other header click leaves the indicator where it was.
         const QSignalBlocker blocker(horizontalHeader());
         horizontalHeader()->setSortIndicator(m_sortColumn, m_sortOrder);

@@ -4,20 +4,19 @@
 #include <QTableView>
 
 class ButtonColumnDelegate;
-class EntryGridModel;
 class QItemSelectionModel;
 
-// The list grid: the seven columns of EntryGridModel, the hidden ones never offered, the button
+// The list grid: the seven columns of the entry list, the hidden ones never offered, the button
 // columns painted by delegates, date and title sortable from their headers, and the empty text
-// over an empty list. Its current row follows the list query's cursor and leads it.
+// over an empty list. It shares the list's selection model, so its current row is the list's.
 class EntryGridView : public QTableView
 {
     Q_OBJECT
 public:
     explicit EntryGridView(QWidget* parent = nullptr);
 
-    // The grid shows `model`; `cursor` is the list query's selection model over the model's source.
-    void bind(EntryGridModel* model, QItemSelectionModel* cursor);
+    // The grid shows the list's `model` (columns as in EntryListModel) and uses its `cursor`.
+    void bind(QAbstractItemModel* model, QItemSelectionModel* cursor);
 
     ButtonColumnDelegate* openColumn() const { return m_open; }
     ButtonColumnDelegate* previewColumn() const { return m_preview; }
@@ -29,7 +28,6 @@ public:
     static int designWidth(int column);
 
 protected:
-    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // The viewport narrows when the vertical scroll bar comes: share its width again.
@@ -38,16 +36,13 @@ protected:
 private:
     void applyColumns();
     void shareWidths();
-    void followCursor();
     void onSortIndicatorChanged(int column, Qt::SortOrder order);
 
     ButtonColumnDelegate* const m_open;
     ButtonColumnDelegate* const m_preview;
     ButtonColumnDelegate* const m_delete;
-    EntryGridModel* m_model = nullptr;
-    QPointer<QItemSelectionModel> m_cursor;
+    QPointer<QAbstractItemModel> m_model;
     QString m_emptyText;
-    bool m_syncing = false;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

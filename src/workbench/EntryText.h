@@ -14,7 +14,5 @@ void toBox(QPlainTextEdit* box, const QString& text);
 // Adds the text after the box's last character, line breaks as in toBox; the box's undo
 // history and the rest of its text stay.
 void appendToBox(QPlainTextEdit* box, const QString& text);
-// Removes from both ends every character whose code is 32 or less; U+3000 stays.
-QString trimControls(const QString& text);
 
 } // namespace EntryText

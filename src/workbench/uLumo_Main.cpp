@@ -2,14 +2,12 @@
 
 #include "base/CommandGuard.h"
 #include "base/UserDialogs.h"
-#include "store/Sql.h"
-#include "store/StoreError.h"
-#include "store/uWinPublic.h"
+#include "store/EntryListModel.h"
+#include "store/EntryStore.h"
 #include "store/udmMain.h"
 #include "workbench/BackstageView.h"
 #include "workbench/ButtonColumnDelegate.h"
 #include "workbench/CompanionPages.h"
-#include "workbench/EntryGridModel.h"
 #include "workbench/EntryGridView.h"
 #include "workbench/EntryText.h"
 #include "workbench/GlyphIcon.h"
@@ -19,7 +17,6 @@
 #include "workbench/uNeiRong_Edit.h"
 
 #include <QAction>
-#include <QDate>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -27,7 +24,6 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QSplitter>
-#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolButton>
@@ -42,7 +38,11 @@ constexpr int ModeCiYu = 0;
 constexpr int ModeDuoYinZ = 1;
 } // namespace
 
-TfrmLumo_Main::TfrmLumo_Main(const QString& applicationName, QWidget* parent) : QMainWindow(parent)
+const QString TfrmLumo_Main::BackupSuffix = QStringLiteral("zip");
+const QString TfrmLumo_Main::BackupFilter = QStringLiteral("备份文件|*.zip");
+
+TfrmLumo_Main::TfrmLumo_Main(TdmMain& dataModule, const QString& applicationName, QWidget* parent)
+    : QMainWindow(parent), m_dm(dataModule)
 {
     setObjectName(QStringLiteral("frmLumo_Main"));
     setFont(WorkbenchFonts::windowFont());
@@ -75,10 +75,7 @@ TfrmLumo_Main::TfrmLumo_Main(const QString& applicationName, QWidget* parent) : 
     rbnStatusMain->addWidget(contact);
     setStatusBar(rbnStatusMain);
 
-    if (dmMain) {
-        m_gridModel->setSourceModel(dmMain->dsModule());
-        grdLumo->bind(m_gridModel, dmMain->qryModule.cursor());
-    }
+    grdLumo->bind(m_dm.qryModule.dataSource(), m_dm.qryModule.cursor());
     connect(grdLumo->openColumn(), &ButtonColumnDelegate::buttonClicked, this, [this](int row, int button) {
         makeRowCurrent(row);
         grdColOpenPropertiesButtonClick(grdLumo->openColumn(), button);
@@ -226,7 +223,6 @@ void TfrmLumo_Main::buildPages()
     groupLayout->setContentsMargins(4, 4, 4, 4);
     groupLayout->addWidget(mmoMain);
 
-    m_gridModel = new EntryGridModel(this);
     grdLumo = new EntryGridView(tsLuRu);
 
     split1 = new QSplitter(Qt::Horizontal, tsLuRu);
@@ -328,26 +324,14 @@ void TfrmLumo_Main::setExportRunner(ExportRunner runner)
     m_exportRunner = runner ? std::move(runner) : ExportRunner(&TfrmLumo_Main::RunExporter);
 }
 
-TListQuery& TfrmLumo_Main::listQuery() const
+EntryStore& TfrmLumo_Main::entries() const
 {
-    if (!dmMain)
-        throw StoreError(QStringLiteral("数据模块尚未创建。"));
-    return dmMain->qryModule;
+    return m_dm.entries;
 }
 
 void TfrmLumo_Main::GetData()
 {
-    const int mode = modeIndex();
-    ReloadQuery(listQuery(), Sql::List);
-    FilterQuery(listQuery(), mode);
-}
-
-void TfrmLumo_Main::refreshList()
-{
-    TListQuery& query = listQuery();
-    const QString current = query.currentId();
-    ReloadQuery(query, Sql::List);
-    query.locate(current);
+    entries().showMode(modeIndex());
 }
 
 void TfrmLumo_Main::rbnMainTabChanged()
@@ -382,39 +366,23 @@ void TfrmLumo_Main::actClearDataExecute(QObject*)
 void TfrmLumo_Main::actSaveDataExecute(QObject*)
 {
     RunGuarded([this] {
-        const int mode = modeIndex();
-        // Only the stored copy loses its surrounding blank lines; the box keeps them.
-        const QString content = EntryText::trimControls(entryText());
-        if (content.isEmpty()) {
+        const auto askTitle = [] {
+            return UserDialogs().inputBox(QStringLiteral("标题(关键字)"), QStringLiteral("请输入:"),
+                                          QStringLiteral("自录内容"));
+        };
+        if (entries().save(entryText(), modeIndex(), askTitle) == EntryStore::SaveOutcome::NothingToSave)
             WarningBox(QStringLiteral("没有要储存的内容!"));
-            return;
-        }
-        const QString title = UserDialogs().inputBox(QStringLiteral("标题(关键字)"), QStringLiteral("请输入:"),
-                                                     QStringLiteral("自录内容"));
-        QString newId;
-        if (!title.isEmpty()) {
-            newId = NewRecordID();
-            const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-            ExecuteSQL(Sql::Insert, {newId, today, title, mode, content});
-        }
-        refreshList();
-        listQuery().locate(newId);
     });
 }
 
 QString TfrmLumo_Main::GetNeiRong()
 {
-    QString result;
-    const QString id = listQuery().currentId();
-    QSqlQuery entry = OpenQuery(Sql::OneEntry, {id});
-    if (entry.next())
-        result = entry.value(QStringLiteral("LumoNR")).toString();
-    return result;
+    return entries().currentContent();
 }
 
 void TfrmLumo_Main::makeRowCurrent(int row)
 {
-    RunGuarded([this, row] { listQuery().setCurrentRow(row); });
+    RunGuarded([this, row] { m_dm.qryModule.setCurrentRow(row); });
 }
 
 void TfrmLumo_Main::grdColOpenPropertiesButtonClick(QObject*, int buttonIndex)
@@ -433,12 +401,13 @@ void TfrmLumo_Main::grdColDelPropertiesButtonClick(QObject*, int buttonIndex)
 {
     RunGuarded([this, buttonIndex] {
         if (buttonIndex == 0) {
-            DeleteCurrentRecord(listQuery());
+            if (entries().hasCurrent() && QuestionBox(QStringLiteral("是否确认要删除当前记录?")))
+                entries().deleteCurrent();
         } else if (buttonIndex == 1) {
-            TfrmNeiRong_Edit dialog(this);
-            dialog.id = listQuery().currentId();
+            TfrmNeiRong_Edit dialog(entries(), this);
+            dialog.id = entries().currentId();
             if (dialog.exec() == QDialog::Accepted)
-                refreshList();
+                entries().refresh();
         }
     });
 }
@@ -454,7 +423,7 @@ void TfrmLumo_Main::dropDownPreview(int row)
     if (!grdColNeiRongPreviewPropertiesPopup(grdLumo->previewColumn()))
         return;
     // Under the cell, its right edge on the cell's, kept on the screen.
-    const QRect cell = grdLumo->visualRect(m_gridModel->index(row, EntryGridModel::ColNeiRongPreview));
+    const QRect cell = grdLumo->visualRect(grdLumo->model()->index(row, EntryListModel::ColNeiRongPreview));
     QPoint topLeft = grdLumo->viewport()->mapToGlobal(QPoint(cell.right() + 1 - m_popup->width(), cell.bottom() + 1));
     if (const QScreen* area = grdLumo->screen()) {
         const QRect bounds = area->availableGeometry();

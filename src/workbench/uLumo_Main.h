@@ -8,7 +8,6 @@
 #include <functional>
 
 class BackstageView;
-class EntryGridModel;
 class EntryGridView;
 class PageBrowser;
 class QAction;
@@ -23,7 +22,8 @@ class QStatusBar;
 class QToolButton;
 class RibbonBar;
 class RibbonGroup;
-class TListQuery;
+class TdmMain;
+class EntryStore;
 
 // The program's working window. The active ribbon tab is the mode: 词语 (0), 多音字 (1) and the
 // companion pages (2). In the first two the entry box stands beside the list of the entries saved
@@ -32,13 +32,18 @@ class TfrmLumo_Main : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TfrmLumo_Main(const QString& applicationName, QWidget* parent = nullptr);
+    // The window works on the entries of `dataModule`, which outlives it.
+    TfrmLumo_Main(TdmMain& dataModule, const QString& applicationName, QWidget* parent = nullptr);
     ~TfrmLumo_Main() override;
 
     // Loads the list for the current mode: every entry, latest date first, the mode's rows shown.
     void GetData();
     // The content of the entry in the list's current row, read from the database each time.
     QString GetNeiRong();
+
+    // The fixed texts of the backup and restore dialogs.
+    static const QString BackupSuffix;
+    static const QString BackupFilter;
 
     // The index of the active ribbon tab.
     int modeIndex() const;
@@ -84,9 +89,7 @@ private:
     void buildPages();
     QAction* makeAction(const QString& name, const QString& caption, int tag, const QString& glyph, const QColor& tile);
     void showBackstage(bool show);
-    TListQuery& listQuery() const;
-    // Reads the list again from the database; the mode filter and the current entry stay.
-    void refreshList();
+    EntryStore& entries() const;
     void makeRowCurrent(int row);
     void dropDownPreview(int row);
     void runExport(QObject* sender, TExportType model);
@@ -125,10 +128,10 @@ private:
     QGroupBox* grpMain = nullptr;
     QPlainTextEdit* mmoMain = nullptr;
     EntryGridView* grdLumo = nullptr;
-    EntryGridModel* m_gridModel = nullptr;
     QFrame* m_popup = nullptr;
     QPlainTextEdit* mmoPopup = nullptr;
     QStatusBar* rbnStatusMain = nullptr;
 
+    TdmMain& m_dm;
     ExportRunner m_exportRunner = &TfrmLumo_Main::RunExporter;
 };

@@ -1,10 +1,8 @@
 #include "workbench/uNeiRong_Edit.h"
 
 #include "base/CommandGuard.h"
-#include "store/Sql.h"
-#include "store/StoreError.h"
-#include "store/uWinPublic.h"
-#include "store/udmMain.h"
+#include "store/EntryStore.h"
+#include "store/TEditQuery.h"
 #include "workbench/EntryText.h"
 #include "workbench/WorkbenchFonts.h"
 
@@ -16,26 +14,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
-const QString BiaoTi = QStringLiteral("BiaoTi");
-const QString LumoNR = QStringLiteral("LumoNR");
-
-TEditQuery& editQuery()
-{
-    if (!dmMain)
-        throw StoreError(QStringLiteral("数据模块尚未创建。"));
-    return dmMain->qryOther;
-}
-} // namespace
-
-TfrmNeiRong_Edit::TfrmNeiRong_Edit(QWidget* parent)
+TfrmNeiRong_Edit::TfrmNeiRong_Edit(EntryStore& entries, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       layoutGrpRoot(new QWidget(this)), txtEdtBiaoTi(new QLineEdit(layoutGrpRoot)),
       mmoNeiRong(new QPlainTextEdit(layoutGrpRoot)), btnOK(new QPushButton(QStringLiteral("确定"), layoutGrpRoot)),
-      btnCancel(new QPushButton(QStringLiteral("取消"), layoutGrpRoot))
+      btnCancel(new QPushButton(QStringLiteral("取消"), layoutGrpRoot)), m_entries(entries)
 {
     setObjectName(QStringLiteral("frmNeiRong_Edit"));
     setWindowTitle(QStringLiteral("编辑存档"));
@@ -82,10 +69,11 @@ TfrmNeiRong_Edit::TfrmNeiRong_Edit(QWidget* parent)
 
     connect(btnOK, &QPushButton::clicked, this, &TfrmNeiRong_Edit::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmNeiRong_Edit::btnCancelClick);
-    connect(txtEdtBiaoTi, &QLineEdit::textChanged, this, &TfrmNeiRong_Edit::titleEdited);
-    connect(mmoNeiRong, &QPlainTextEdit::textChanged, this, &TfrmNeiRong_Edit::contentEdited);
-    if (dmMain)
-        connect(&dmMain->qryOther, &TEditQuery::fieldsChanged, this, &TfrmNeiRong_Edit::showFields);
+    TEditQuery& record = m_entries.editRecord();
+    connect(txtEdtBiaoTi, &QLineEdit::textChanged, this, [this, &record] { record.setBiaoTi(txtEdtBiaoTi->text()); });
+    connect(mmoNeiRong, &QPlainTextEdit::textChanged, this,
+            [this, &record] { record.setLumoNR(EntryText::fromBox(mmoNeiRong)); });
+    connect(&record, &TEditQuery::fieldsChanged, this, &TfrmNeiRong_Edit::showFields);
 
     resize(731, 457);
     FormCreate();
@@ -107,8 +95,8 @@ void TfrmNeiRong_Edit::showEvent(QShowEvent* event)
 
 void TfrmNeiRong_Edit::FormShow()
 {
-    // A failed load is shown; the dialog still opens, with empty boxes. The boxes follow the query's own
-    // signals (closing empties them, loading fills them): filling them here again would lay out a long
+    // A failed load is shown; the dialog still opens, with empty boxes. The boxes follow the record's own
+    // signal (closing empties them, loading fills them): filling them here again would lay out a long
     // content a second time.
     RunGuarded([this] { GetData(); });
     txtEdtBiaoTi->setFocus();
@@ -116,21 +104,21 @@ void TfrmNeiRong_Edit::FormShow()
 
 void TfrmNeiRong_Edit::GetData()
 {
-    ReloadQuery(editQuery(), Sql::OneEntry, id);
+    m_entries.openForEdit(id);
 }
 
 void TfrmNeiRong_Edit::btnOKClick()
 {
     // A failed write is shown and the dialog stays open with the change still pending.
     RunGuarded([this] {
-        PostIfEditing(editQuery());
+        m_entries.postEdit();
         accept();
     });
 }
 
 void TfrmNeiRong_Edit::btnCancelClick()
 {
-    RunGuarded([this] { editQuery().close(); });
+    RunGuarded([this] { m_entries.closeEdit(); });
     reject();
 }
 
@@ -149,29 +137,11 @@ void TfrmNeiRong_Edit::keyPressEvent(QKeyEvent* event)
 
 void TfrmNeiRong_Edit::showFields()
 {
-    if (m_writing || !dmMain)
-        return;
-    const TEditQuery& query = dmMain->qryOther;
-    m_showing = true;
-    txtEdtBiaoTi->setText(query.fieldText(BiaoTi));
-    EntryText::toBox(mmoNeiRong, query.fieldText(LumoNR));
-    m_showing = false;
-}
-
-void TfrmNeiRong_Edit::titleEdited()
-{
-    if (m_showing || !dmMain)
-        return;
-    m_writing = true;
-    dmMain->qryOther.setFieldText(BiaoTi, txtEdtBiaoTi->text());
-    m_writing = false;
-}
-
-void TfrmNeiRong_Edit::contentEdited()
-{
-    if (m_showing || !dmMain)
-        return;
-    m_writing = true;
-    dmMain->qryOther.setFieldText(LumoNR, EntryText::fromBox(mmoNeiRong));
-    m_writing = false;
+    const TEditQuery& record = m_entries.editRecord();
+    // Filling the boxes is no edit: a text that reads back differently (a lone line feed becomes the box's
+    // line break) must not count as a change.
+    const QSignalBlocker titleQuiet(txtEdtBiaoTi);
+    const QSignalBlocker contentQuiet(mmoNeiRong);
+    txtEdtBiaoTi->setText(record.biaoTi());
+    EntryText::toBox(mmoNeiRong, record.lumoNR());
 }

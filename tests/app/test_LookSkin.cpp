@@ -131,7 +131,8 @@ TEST_F(LookSkin, TheFourColourButtonsChangeNothing)
     ApplySkin(QStringLiteral("Calm.skinres"), m_custom);
     const QString sheet = qApp->styleSheet();
     const QString style = qApp->style()->name();
-    TfrmLumo_Main window(QStringLiteral("Lumo"));
+    TdmMain dm;
+    TfrmLumo_Main window(dm, QStringLiteral("Lumo"));
     const QPalette palette = window.palette();
 
     for (const char* name : {"btnBlack", "btnSilver", "btnBlue", "btnCamera"}) {

@@ -2,6 +2,7 @@
 
 #include "base/UserDialogs.h"
 #include "store/Sql.h"
+#include "store/StoreError.h"
 #include "store/uWinPublic.h"
 #include "store/udmMain.h"
 #include "support/EntryDatabase.h"
@@ -74,11 +75,32 @@ protected:
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
+    // Runs a backup or restore, noting whether the database was connected when it told of completion.
+    void backup(const QString& archivePath)
+    {
+        BackupCommands(*m_dm).backup(archivePath, [this] { m_completedConnected << m_dm->conMain.connected(); });
+    }
+    void restore(const QString& archivePath)
+    {
+        BackupCommands(*m_dm).restore(archivePath, [this] { m_completedConnected << m_dm->conMain.connected(); });
+    }
+    // The store's failure text, empty when none was thrown.
+    template <typename Command> QString failureOf(Command command)
+    {
+        try {
+            command();
+        } catch (const StoreError& error) {
+            return QString::fromUtf8(error.what());
+        }
+        return {};
+    }
+
     QTemporaryDir m_dir;
     QString m_app;
     QString m_db;
     std::unique_ptr<TdmMain> m_dm;
     ScriptedDialogs m_dialogs;
+    QList<bool> m_completedConnected;
     int m_resetsBegun = 0;
     int m_resetsEnded = 0;
 };
@@ -88,29 +110,25 @@ TEST_F(BackupCommandsTest, BackupChangeRestoreGivesTheBackedUpDatabaseBack)
     m_dm->qryModule.setCurrentRow(1);
     ASSERT_EQ(m_dm->qryModule.currentId(), Mode0Second);
 
-    m_dialogs.fileNames.push_back(path(QStringLiteral("周五")));
-    ASSERT_TRUE(BackupCommands(*m_dm).backup());
-    EXPECT_EQ(m_dialogs.infos(), QStringList({QStringLiteral("备份完成!")}));
-    EXPECT_TRUE(m_dialogs.errors().isEmpty());
-    // A name typed without extension gets ".zip".
+    backup(path(QStringLiteral("周五.zip")));
+    // Told while the database is still closed.
+    EXPECT_EQ(m_completedConnected, QList<bool>{false});
     ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("周五.zip"))));
-    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("周五"))));
     // The list is back on the remembered entry.
     EXPECT_EQ(m_dm->qryModule.currentId(), Mode0Second);
     expectWorking({Mode0First, Mode0Second});
     const QByteArray backedUp = FileBytes(m_db);
 
-    ExecuteSQL(Sql::Insert, {QStringLiteral("20240701090000000DDDDDDDD00004"), QStringLiteral("2024-07-01"),
+    ExecuteSQL(m_dm->conMain, Sql::Insert, {QStringLiteral("20240701090000000DDDDDDDD00004"), QStringLiteral("2024-07-01"),
                              QStringLiteral("新的"), 0, QStringLiteral("秋天")});
-    ExecuteSQL(QStringLiteral("delete from lumo where ID=?"), {Mode0First});
+    ExecuteSQL(m_dm->conMain, QStringLiteral("delete from lumo where ID=?"), {Mode0First});
     ReloadQuery(m_dm->qryModule, Sql::List);
     m_dm->qryModule.setCurrentRow(1);
     ASSERT_NE(FileBytes(m_db), backedUp);
 
-    m_dialogs.fileNames.push_back(path(QStringLiteral("周五.zip")));
-    ASSERT_TRUE(BackupCommands(*m_dm).restore());
-    EXPECT_EQ(m_dialogs.infos(), QStringList({QStringLiteral("备份完成!"), QStringLiteral("还原完成!")}));
-    EXPECT_TRUE(m_dialogs.errors().isEmpty());
+    restore(path(QStringLiteral("周五.zip")));
+    // Told once connected again, before the list is reopened.
+    EXPECT_EQ(m_completedConnected, (QList<bool>{false, true}));
     m_dm->conMain.close();
     EXPECT_EQ(FileBytes(m_db), backedUp);
     m_dm->conMain.open();
@@ -122,12 +140,9 @@ TEST_F(BackupCommandsTest, BackupChangeRestoreGivesTheBackedUpDatabaseBack)
 TEST_F(BackupCommandsTest, RestoreShowsTheFirstRowOfTheRestoredList)
 {
     const QString archivePath = path(QStringLiteral("b.zip"));
-    m_dialogs.fileNames.push_back(archivePath);
-    ASSERT_TRUE(BackupCommands(*m_dm).backup());
+    backup(archivePath);
     m_dm->qryModule.setCurrentRow(1);
-    // Typed without extension in the open dialog.
-    m_dialogs.fileNames.push_back(path(QStringLiteral("b")));
-    ASSERT_TRUE(BackupCommands(*m_dm).restore());
+    restore(archivePath);
     expectWorking({Mode0First, Mode0Second});
     EXPECT_EQ(m_dm->qryModule.currentRow(), 0);
 }
@@ -136,8 +151,7 @@ TEST_F(BackupCommandsTest, BackupOntoAnExistingFileReplacesItWithoutAsking)
 {
     const QString archivePath = path(QStringLiteral("old.zip"));
     ASSERT_TRUE(WriteBytes(archivePath, "yesterday's archive"));
-    m_dialogs.fileNames.push_back(archivePath);
-    ASSERT_TRUE(BackupCommands(*m_dm).backup());
+    backup(archivePath);
     EXPECT_TRUE(m_dialogs.questions.isEmpty());
     const std::vector<ReadBackEntry> entries = ReadTestZip(archivePath);
     ASSERT_EQ(entries.size(), 1u);
@@ -149,43 +163,27 @@ TEST_F(BackupCommandsTest, BackupWithAnEmptyListLocatesNothing)
 {
     FilterQuery(m_dm->qryModule, 2);
     ASSERT_EQ(m_dm->qryModule.recordCount(), 0);
-    m_dialogs.fileNames.push_back(path(QStringLiteral("empty.zip")));
-    EXPECT_TRUE(BackupCommands(*m_dm).backup());
-    EXPECT_EQ(m_dialogs.infos(), QStringList({QStringLiteral("备份完成!")}));
+    backup(path(QStringLiteral("empty.zip")));
+    EXPECT_EQ(m_completedConnected, QList<bool>{false});
     expectWorking({});
     EXPECT_EQ(m_dm->qryModule.currentRow(), -1);
-}
-
-TEST_F(BackupCommandsTest, CancellingEitherDialogChangesNothing)
-{
-    m_dm->qryModule.setCurrentRow(1);
-    const QStringList before = TreeOf(m_dir.path());
-    EXPECT_TRUE(BackupCommands(*m_dm).backup());
-    EXPECT_TRUE(BackupCommands(*m_dm).restore());
-    EXPECT_TRUE(m_dialogs.messages.empty());
-    EXPECT_EQ(m_dm->qryModule.currentId(), Mode0Second);
-    expectWorking({Mode0First, Mode0Second});
-    EXPECT_EQ(TreeOf(m_dir.path()), before);
 }
 
 TEST_F(BackupCommandsTest, AFailedBackupLeavesTheWindowWorking)
 {
     m_dm->qryModule.setCurrentRow(1);
-    m_dialogs.fileNames.push_back(path(QStringLiteral("no such folder/b.zip")));
-    EXPECT_FALSE(BackupCommands(*m_dm).backup());
-    EXPECT_TRUE(m_dialogs.infos().isEmpty());
-    ASSERT_EQ(m_dialogs.errors().size(), 1);
-    EXPECT_TRUE(m_dialogs.errors().at(0).startsWith(QStringLiteral("无法写入备份文件")))
-        << m_dialogs.errors().at(0).toStdString();
+    const QString failure = failureOf([this] { backup(path(QStringLiteral("no such folder/b.zip"))); });
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("无法写入备份文件"))) << failure.toStdString();
+    EXPECT_TRUE(m_completedConnected.isEmpty());
+    // Working again before the failure reaches whoever shows it.
     expectWorking({Mode0First, Mode0Second});
 }
 
 TEST_F(BackupCommandsTest, ACorruptOrTruncatedArchiveLeavesTheDatabaseAndTheWindowAsTheyWere)
 {
     const QString good = path(QStringLiteral("good.zip"));
-    m_dialogs.fileNames.push_back(good);
-    ASSERT_TRUE(BackupCommands(*m_dm).backup());
-    m_dialogs.messages.clear();
+    backup(good);
+    m_completedConnected.clear();
     const QByteArray whole = FileBytes(good);
     QByteArray damaged = whole;
     damaged[whole.size() / 2] = char(damaged.at(whole.size() / 2) ^ 0x5A);
@@ -201,19 +199,15 @@ TEST_F(BackupCommandsTest, ACorruptOrTruncatedArchiveLeavesTheDatabaseAndTheWind
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        m_dialogs.messages.clear();
         m_dm->conMain.close();
         const QByteArray before = FileBytes(m_db);
         m_dm->conMain.open();
         m_dm->qryModule.open();
         const QString archivePath = path(QStringLiteral("broken.zip"));
         ASSERT_TRUE(WriteBytes(archivePath, c.bytes));
-        m_dialogs.fileNames.push_back(archivePath);
-        EXPECT_FALSE(BackupCommands(*m_dm).restore());
-        EXPECT_TRUE(m_dialogs.infos().isEmpty());
-        ASSERT_EQ(m_dialogs.errors().size(), 1);
-        EXPECT_TRUE(m_dialogs.errors().at(0).startsWith(QStringLiteral("无法读取备份文件")))
-            << m_dialogs.errors().at(0).toStdString();
+        const QString failure = failureOf([&] { restore(archivePath); });
+        EXPECT_TRUE(failure.startsWith(QStringLiteral("无法读取备份文件"))) << failure.toStdString();
+        EXPECT_TRUE(m_completedConnected.isEmpty());
         expectWorking({Mode0First, Mode0Second});
         m_dm->conMain.close();
         EXPECT_EQ(FileBytes(m_db), before);
@@ -226,34 +220,21 @@ TEST_F(BackupCommandsTest, AnUnsafeArchiveIsRefusedWithAClearMessage)
 {
     const QString archivePath = path(QStringLiteral("evil.zip"));
     ASSERT_TRUE(WriteTestZip(archivePath, {{"Pavex_Lumo.db", FakeDatabaseBytes("x")}, {"../evil.txt", "x"}}));
-    m_dialogs.fileNames.push_back(archivePath);
-    EXPECT_FALSE(BackupCommands(*m_dm).restore());
-    ASSERT_EQ(m_dialogs.errors().size(), 1);
-    EXPECT_EQ(m_dialogs.errors().at(0),
+    EXPECT_EQ(failureOf([&] { restore(archivePath); }),
               QStringLiteral("备份文件中的条目“../evil.txt”不安全（绝对路径、含有“..”或是链接），没有还原任何文件。"));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("evil.txt"))));
     expectWorking({Mode0First, Mode0Second});
 }
 
-TEST_F(BackupCommandsTest, CompactionOnAHealthyDatabaseReportsSuccess)
+TEST_F(BackupCommandsTest, CompactionOnAHealthyDatabaseSucceedsAndLeavesTheListAlone)
 {
-    EXPECT_TRUE(BackupCommands(*m_dm).compact());
-    ASSERT_EQ(m_dialogs.messages.size(), 1u);
-    EXPECT_EQ(m_dialogs.messages[0].kind, IUserDialogs::Kind::Information);
-    EXPECT_EQ(m_dialogs.messages[0].caption, QStringLiteral("提示"));
-    EXPECT_EQ(m_dialogs.messages[0].text, QStringLiteral("优化完毕！"));
+    EXPECT_NO_THROW(BackupCommands(*m_dm).compact());
+    EXPECT_EQ(m_resetsBegun, 0);
     expectWorking({Mode0First, Mode0Second});
 }
 
-TEST_F(BackupCommandsTest, CompactionFailuresShowOnlyTheFixedErrorText)
+TEST_F(BackupCommandsTest, CompactionFailsOnALockedBrokenOrMissingDatabase)
 {
-    const auto expectError = [this] {
-        ASSERT_EQ(m_dialogs.messages.size(), 1u);
-        EXPECT_EQ(m_dialogs.messages[0].kind, IUserDialogs::Kind::Error);
-        EXPECT_EQ(m_dialogs.messages[0].caption, QStringLiteral("错误"));
-        EXPECT_EQ(m_dialogs.messages[0].text, QStringLiteral("优化错误！"));
-        m_dialogs.messages.clear();
-    };
     {
         SCOPED_TRACE("locked by another connection");
         QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
@@ -261,8 +242,7 @@ TEST_F(BackupCommandsTest, CompactionFailuresShowOnlyTheFixedErrorText)
         ASSERT_TRUE(other.open());
         QSqlQuery lock(other);
         ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE"))) << lock.lastError().text().toStdString();
-        EXPECT_FALSE(BackupCommands(*m_dm).compact());
-        expectError();
+        EXPECT_ANY_THROW(BackupCommands(*m_dm).compact());
         lock.exec(QStringLiteral("ROLLBACK"));
         lock = QSqlQuery();
         other.close();
@@ -273,40 +253,13 @@ TEST_F(BackupCommandsTest, CompactionFailuresShowOnlyTheFixedErrorText)
         SCOPED_TRACE("not a database");
         m_dm->conMain.close();
         ASSERT_TRUE(WriteBytes(m_db, QByteArray(4096, 'x')));
-        EXPECT_FALSE(BackupCommands(*m_dm).compact());
-        expectError();
+        EXPECT_ANY_THROW(BackupCommands(*m_dm).compact());
     }
     {
         SCOPED_TRACE("missing");
         m_dm->conMain.close();
         ASSERT_TRUE(QFile::remove(m_db));
-        EXPECT_FALSE(BackupCommands(*m_dm).compact());
-        expectError();
-    }
-}
-
-TEST(BackupDefaultSuffix, AddsZipOnlyToNamesWithoutExtension)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(WriteBytes(dir.filePath(QStringLiteral("plain")), "x"));
-    const struct
-    {
-        QString chosen;
-        bool forOpening;
-        QString expected;
-    } cases[] = {
-        {QStringLiteral("/a/备份"), false, QStringLiteral("/a/备份.zip")},
-        {QStringLiteral("/a/备份.zip"), false, QStringLiteral("/a/备份.zip")},
-        {QStringLiteral("/a/备份.ZIP"), false, QStringLiteral("/a/备份.ZIP")},
-        {QStringLiteral("/a/b.bak"), false, QStringLiteral("/a/b.bak")},
-        {QStringLiteral("/a.d/b"), false, QStringLiteral("/a.d/b.zip")},
-        {QStringLiteral("/a/b"), true, QStringLiteral("/a/b.zip")},
-        {dir.filePath(QStringLiteral("plain")), true, dir.filePath(QStringLiteral("plain"))},
-        {dir.filePath(QStringLiteral("plain")), false, dir.filePath(QStringLiteral("plain.zip"))},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.chosen.toStdString());
-        EXPECT_EQ(BackupCommands::withDefaultSuffix(c.chosen, c.forOpening), c.expected);
+        EXPECT_ANY_THROW(BackupCommands(*m_dm).compact());
     }
 }
 

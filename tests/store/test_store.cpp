@@ -1,5 +1,6 @@
 #include "base/CommandGuard.h"
 #include "base/UserDialogs.h"
+#include "store/EntryStore.h"
 #include "store/Sql.h"
 #include "store/StoreError.h"
 #include "store/uWinPublic.h"
@@ -49,7 +50,7 @@ protected:
 
     QString storedContent(const QString& id)
     {
-        QSqlQuery q = OpenQuery(Sql::OneEntry, {id});
+        QSqlQuery q = OpenQuery(m_dm->conMain, Sql::OneEntry, {id});
         EXPECT_TRUE(q.next());
         return q.value(QStringLiteral("LumoNR")).toString();
     }
@@ -68,8 +69,8 @@ TEST_F(StoreTest, ValuesRoundTripExactlyThroughBoundStatements)
     for (const QString& text : awkward) {
         SCOPED_TRACE(text.toStdString());
         const QString id = NewRecordID();
-        ExecuteSQL(Sql::Insert, {id, QStringLiteral("2024-01-0%1").arg(++n), text, 0, text});
-        QSqlQuery q = OpenQuery(Sql::OneEntry, {id});
+        ExecuteSQL(m_dm->conMain, Sql::Insert, {id, QStringLiteral("2024-01-0%1").arg(++n), text, 0, text});
+        QSqlQuery q = OpenQuery(m_dm->conMain, Sql::OneEntry, {id});
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(QStringLiteral("BiaoTi")).toString(), text);
         EXPECT_EQ(q.value(QStringLiteral("LumoNR")).toString(), text);
@@ -119,49 +120,49 @@ TEST_F(StoreTest, LocateFindsExactIdOnlyAndOtherwiseStays)
     EXPECT_EQ(m_dm->qryModule.currentId(), QStringLiteral("A"));
 }
 
-TEST_F(StoreTest, DeleteAsksAndRespectsTheAnswer)
+TEST_F(StoreTest, DeleteRemovesTheCurrentRowFromListAndTableAndAsksNothing)
 {
     seed();
     showMode(0);
     m_dm->qryModule.locate(QStringLiteral("A"));
 
-    m_dialogs.answers = {false};
     DeleteCurrentRecord(m_dm->qryModule);
-    EXPECT_EQ(m_dialogs.questions, QStringList{QStringLiteral("提示|是否确认要删除当前记录?")});
-    EXPECT_EQ(visibleIds(), (QStringList{QStringLiteral("C"), QStringLiteral("A")}));
-
-    m_dialogs.answers = {true};
-    DeleteCurrentRecord(m_dm->qryModule);
+    EXPECT_TRUE(m_dialogs.questions.isEmpty()) << "asking is the window's part";
     EXPECT_EQ(visibleIds(), QStringList{QStringLiteral("C")});
+    EXPECT_EQ(m_dm->qryModule.currentId(), QStringLiteral("C"));
     ReloadQuery(m_dm->qryModule, Sql::List);
     EXPECT_EQ(visibleIds(), QStringList{QStringLiteral("C")}) << "the row must be gone from the table too";
-    EXPECT_TRUE(OpenQuery(Sql::OneEntry, {QStringLiteral("B")}).next()) << "other rows untouched";
+    EXPECT_TRUE(OpenQuery(m_dm->conMain, Sql::OneEntry, {QStringLiteral("B")}).next()) << "other rows untouched";
 }
 
-TEST_F(StoreTest, DeleteOnEmptyListAsksNothing)
+TEST_F(StoreTest, DeleteOnAnEmptyListDoesNothing)
 {
+    seed();
     showMode(2);
-    DeleteCurrentRecord(m_dm->qryModule);
-    EXPECT_TRUE(m_dialogs.questions.isEmpty());
+    EXPECT_FALSE(m_dm->entries.hasCurrent());
+    m_dm->entries.deleteCurrent();
+    showMode(0);
+    EXPECT_EQ(visibleIds(), (QStringList{QStringLiteral("C"), QStringLiteral("A")}));
 }
 
 TEST_F(StoreTest, PendingEditIsWrittenOnlyOnPost)
 {
     seed();
-    TEditQuery& edit = m_dm->qryOther;
-    ReloadQuery(edit, Sql::OneEntry, QStringLiteral("A"));
+    TEditQuery& edit = m_dm->entries.editRecord();
+    m_dm->entries.openForEdit(QStringLiteral("A"));
     EXPECT_EQ(edit.state(), TEditQuery::State::Browse);
-    EXPECT_EQ(edit.fieldText(QStringLiteral("BiaoTi")), QStringLiteral("春天"));
+    EXPECT_EQ(edit.biaoTi(), QStringLiteral("春天"));
+    EXPECT_EQ(edit.lumoNR(), QStringLiteral("春天,花朵"));
 
-    edit.setFieldText(QStringLiteral("LumoNR"), QStringLiteral("\r\n新内容 \r\n"));
+    edit.setLumoNR(QStringLiteral("\r\n新内容 \r\n"));
     EXPECT_EQ(edit.state(), TEditQuery::State::Edit);
     EXPECT_EQ(storedContent(QStringLiteral("A")), QStringLiteral("春天,花朵")) << "nothing written before post";
 
-    PostIfEditing(edit);
+    m_dm->entries.postEdit();
     EXPECT_EQ(edit.state(), TEditQuery::State::Browse);
     EXPECT_EQ(storedContent(QStringLiteral("A")), QStringLiteral("\r\n新内容 \r\n"));
 
-    QSqlQuery row = OpenQuery(Sql::OneEntry, {QStringLiteral("A")});
+    QSqlQuery row = OpenQuery(m_dm->conMain, Sql::OneEntry, {QStringLiteral("A")});
     ASSERT_TRUE(row.next());
     EXPECT_EQ(row.value(QStringLiteral("RiQi")).toString(), QStringLiteral("2024-03-01"));
     EXPECT_EQ(row.value(QStringLiteral("FenLei")).toInt(), 0);
@@ -171,11 +172,11 @@ TEST_F(StoreTest, PendingEditIsWrittenOnlyOnPost)
 TEST_F(StoreTest, ClosingDropsAPendingEdit)
 {
     seed();
-    ReloadQuery(m_dm->qryOther, Sql::OneEntry, QStringLiteral("A"));
-    m_dm->qryOther.setFieldText(QStringLiteral("BiaoTi"), QStringLiteral("改过"));
-    m_dm->qryOther.close();
-    PostIfEditing(m_dm->qryOther);
-    QSqlQuery row = OpenQuery(Sql::OneEntry, {QStringLiteral("A")});
+    m_dm->entries.openForEdit(QStringLiteral("A"));
+    m_dm->entries.editRecord().setBiaoTi(QStringLiteral("改过"));
+    m_dm->entries.closeEdit();
+    m_dm->entries.postEdit();
+    QSqlQuery row = OpenQuery(m_dm->conMain, Sql::OneEntry, {QStringLiteral("A")});
     ASSERT_TRUE(row.next());
     EXPECT_EQ(row.value(QStringLiteral("BiaoTi")).toString(), QStringLiteral("春天"));
 }
@@ -183,11 +184,117 @@ TEST_F(StoreTest, ClosingDropsAPendingEdit)
 TEST_F(StoreTest, PostOfAnEntryDeletedMeanwhileFailsAndKeepsTheEdit)
 {
     seed();
-    ReloadQuery(m_dm->qryOther, Sql::OneEntry, QStringLiteral("A"));
-    m_dm->qryOther.setFieldText(QStringLiteral("BiaoTi"), QStringLiteral("改过"));
-    ExecuteSQL(QStringLiteral("delete from lumo where ID=?"), {QStringLiteral("A")});
-    EXPECT_THROW(PostIfEditing(m_dm->qryOther), StoreError);
+    m_dm->entries.openForEdit(QStringLiteral("A"));
+    m_dm->qryOther.setBiaoTi(QStringLiteral("改过"));
+    ExecuteSQL(m_dm->conMain, QStringLiteral("delete from lumo where ID=?"), {QStringLiteral("A")});
+    EXPECT_THROW(m_dm->entries.postEdit(), StoreError);
     EXPECT_EQ(m_dm->qryOther.state(), TEditQuery::State::Edit);
+}
+
+TEST_F(StoreTest, EditingATitleOrContentToWhatItIsIsNoChange)
+{
+    seed();
+    m_dm->entries.openForEdit(QStringLiteral("A"));
+    TEditQuery& edit = m_dm->entries.editRecord();
+    int loads = 0;
+    QObject counting; // the connection ends with the test, before the record is closed
+    QObject::connect(&edit, &TEditQuery::fieldsChanged, &counting, [&loads] { ++loads; });
+    edit.setBiaoTi(QStringLiteral("春天"));
+    edit.setLumoNR(QStringLiteral("春天,花朵"));
+    EXPECT_EQ(edit.state(), TEditQuery::State::Browse);
+    edit.setBiaoTi(QStringLiteral("新"));
+    EXPECT_EQ(edit.state(), TEditQuery::State::Edit);
+    EXPECT_EQ(loads, 0) << "the record's own setters send no reload";
+    edit.cancel();
+    EXPECT_EQ(edit.biaoTi(), QStringLiteral("春天"));
+    EXPECT_EQ(loads, 1);
+}
+
+// The rules of saving, without a window: the entry box's text, the mode and the title prompt's answer.
+TEST_F(StoreTest, SaveStoresTheTrimmedTextUnderTheTitleWithANewIdAndToday)
+{
+    seed();
+    showMode(1);
+    int asked = 0;
+    QString id;
+    const auto outcome = m_dm->entries.save(QStringLiteral("\r\n 计划,划船\r\n长大,长短 \r\n"), 1,
+                                            [&asked] { ++asked; return QStringLiteral("第二组"); }, &id);
+    EXPECT_EQ(outcome, EntryStore::SaveOutcome::Saved);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{17}[0-9A-F]{13}$")).match(id).hasMatch()) << id.toStdString();
+    QSqlQuery row = OpenQuery(m_dm->conMain, Sql::OneEntry, {id});
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.value(QStringLiteral("RiQi")).toString(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(row.value(QStringLiteral("BiaoTi")).toString(), QStringLiteral("第二组"));
+    EXPECT_EQ(row.value(QStringLiteral("FenLei")).toInt(), 1);
+    EXPECT_EQ(row.value(QStringLiteral("LumoNR")).toString(), QStringLiteral("计划,划船\r\n长大,长短"));
+    EXPECT_EQ(m_dm->qryModule.currentId(), id) << "the list is read again and stands on the new entry";
+    EXPECT_EQ(visibleIds().size(), 2);
+}
+
+TEST_F(StoreTest, SaveRefusesAnEmptyTextAndStoresNothingWithoutATitle)
+{
+    seed();
+    showMode(0);
+    m_dm->qryModule.locate(QStringLiteral("A"));
+    const struct
+    {
+        const char* name;
+        QString text;
+        QString title;
+        EntryStore::SaveOutcome outcome;
+        int asked;
+    } cases[] = {
+        {"empty text", QString(), QStringLiteral("标题"), EntryStore::SaveOutcome::NothingToSave, 0},
+        {"blanks and line breaks", QStringLiteral(" \r\n\t \r\n"), QStringLiteral("标题"),
+         EntryStore::SaveOutcome::NothingToSave, 0},
+        {"no title", QStringLiteral("春天"), QString(), EntryStore::SaveOutcome::NoTitle, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int asked = 0;
+        QString id = QStringLiteral("stale");
+        const auto outcome = m_dm->entries.save(c.text, 0, [&] { ++asked; return c.title; }, &id);
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_TRUE(id.isEmpty());
+        EXPECT_EQ(visibleIds(), (QStringList{QStringLiteral("C"), QStringLiteral("A")}));
+        EXPECT_EQ(m_dm->qryModule.currentId(), QStringLiteral("A")) << "the list keeps its entry";
+    }
+}
+
+TEST(EntryStoreTest, ContentToSaveTrimsCodesUpTo32Only)
+{
+    const struct
+    {
+        QString in;
+        QString out;
+    } cases[] = {
+        {QStringLiteral("  春天  "), QStringLiteral("春天")},
+        {QStringLiteral("\r\n\t春天\r\n夏天\r\n\r\n"), QStringLiteral("春天\r\n夏天")},
+        {QString(QChar(0x01)) + QStringLiteral("a") + QChar(0x1F), QStringLiteral("a")},
+        {QStringLiteral("\u3000春天\u3000"), QStringLiteral("\u3000春天\u3000")},
+        {QStringLiteral("\u00A0a"), QStringLiteral("\u00A0a")},
+        {QStringLiteral(" \r\n "), QString()},
+        {QString(), QString()},
+        {QStringLiteral("a b"), QStringLiteral("a b")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in.toStdString());
+        EXPECT_EQ(EntryStore::contentToSave(c.in), c.out);
+    }
+}
+
+TEST_F(StoreTest, ContentIsReadFromTheDatabaseEachTime)
+{
+    seed();
+    showMode(0);
+    m_dm->qryModule.locate(QStringLiteral("A"));
+    EXPECT_EQ(m_dm->entries.currentContent(), QStringLiteral("春天,花朵"));
+    ExecuteSQL(m_dm->conMain, QStringLiteral("update lumo set LumoNR=? where ID=?"),
+               {QStringLiteral("改了"), QStringLiteral("A")});
+    EXPECT_EQ(m_dm->entries.currentContent(), QStringLiteral("改了"));
+    EXPECT_EQ(m_dm->entries.content(QStringLiteral("no such entry")), QString());
 }
 
 TEST(NewRecordIDTest, HasTheTimeStampAndGuidForm)
@@ -224,7 +331,7 @@ TEST_F(BrokenDatabaseTest, MissingFileIsNeverCreatedAndEveryUseFailsClearly)
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         EXPECT_FALSE(RunGuarded([&] { ReloadQuery(dm.qryModule, Sql::List); }));
-        EXPECT_FALSE(RunGuarded([&] { ExecuteSQL(Sql::Insert, {QStringLiteral("x"), {}, {}, 0, {}}); }));
+        EXPECT_FALSE(RunGuarded([&] { ExecuteSQL(dm.conMain, Sql::Insert, {QStringLiteral("x"), {}, {}, 0, {}}); }));
     }
     ASSERT_EQ(m_dialogs.messages.size(), 4u);
     for (const auto& shown : m_dialogs.messages) {

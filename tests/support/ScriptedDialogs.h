@@ -34,7 +34,8 @@ public:
 
     std::vector<Shown> messages;
     QStringList questions;
-    QStringList prompts; // "caption|prompt|preset"
+    QStringList prompts;     // "caption|prompt|preset"
+    QStringList fileDialogs; // "save|suffix|filter" or "open|suffix|filter"
 
     void message(Kind kind, const QString& caption, const QString& text) override
     {
@@ -58,8 +59,16 @@ public:
         inputs.pop_front();
         return typed ? *typed : preset;
     }
-    QString saveFileName(const QString&, const QString&) override { return nextFile(); }
-    QString openFileName(const QString&, const QString&) override { return nextFile(); }
+    QString saveFileName(const QString& suffix, const QString& filter) override
+    {
+        fileDialogs << QStringLiteral("save|") + suffix + QLatin1Char('|') + filter;
+        return nextFile();
+    }
+    QString openFileName(const QString& suffix, const QString& filter) override
+    {
+        fileDialogs << QStringLiteral("open|") + suffix + QLatin1Char('|') + filter;
+        return nextFile();
+    }
 
     QStringList errors() const { return textsOf(Kind::Error); }
     QStringList warnings() const { return textsOf(Kind::Warning); }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "WorkbenchFixture.h"
-#include "workbench/EntryGridModel.h"
+#include "store/EntryListModel.h"
 #include "workbench/EntryGridView.h"
 #include "workbench/RibbonBar.h"
 #include "workbench/uLumo_Main.h"
@@ -41,7 +41,7 @@ protected:
 
     void openWindow()
     {
-        m_window = std::make_unique<TfrmLumo_Main>(QStringLiteral("Pavex Lumo 测试"));
+        m_window = std::make_unique<TfrmLumo_Main>(*m_dm, QStringLiteral("Pavex Lumo 测试"));
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     }
@@ -71,7 +71,7 @@ protected:
     {
         QStringList ids;
         for (int row = 0; row < gridModel()->rowCount(); ++row)
-            ids << gridModel()->index(row, EntryGridModel::ColID).data().toString();
+            ids << gridModel()->index(row, EntryListModel::ColID).data().toString();
         return ids;
     }
 
@@ -79,7 +79,7 @@ protected:
     {
         QStringList titles;
         for (int row = 0; row < gridModel()->rowCount(); ++row)
-            titles << gridModel()->index(row, EntryGridModel::ColBiaoTi).data().toString();
+            titles << gridModel()->index(row, EntryListModel::ColBiaoTi).data().toString();
         return titles;
     }
 
@@ -95,8 +95,8 @@ protected:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
         QCoreApplication::processEvents();
     }
-    void clickOpen(int row, int button) { clickCell(row, EntryGridModel::ColOpen, button, 2); }
-    void clickDel(int row, int button) { clickCell(row, EntryGridModel::ColDel, button, 2); }
+    void clickOpen(int row, int button) { clickCell(row, EntryListModel::ColOpen, button, 2); }
+    void clickDel(int row, int button) { clickCell(row, EntryListModel::ColDel, button, 2); }
 
     int rowOf(const QString& id) { return int(shownIds().indexOf(id)); }
 
@@ -108,7 +108,7 @@ protected:
 
     std::optional<Stored> stored(const QString& id)
     {
-        QSqlQuery q = OpenQuery(QStringLiteral("select RiQi,BiaoTi,FenLei,LumoNR from lumo where ID=?"), {id});
+        QSqlQuery q = OpenQuery(m_dm->conMain, QStringLiteral("select RiQi,BiaoTi,FenLei,LumoNR from lumo where ID=?"), {id});
         if (!q.next())
             return std::nullopt;
         return Stored{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toString()};
@@ -116,20 +116,20 @@ protected:
 
     int entryCount()
     {
-        QSqlQuery q = OpenQuery(QStringLiteral("select count(*) from lumo"));
+        QSqlQuery q = OpenQuery(m_dm->conMain, QStringLiteral("select count(*) from lumo"));
         return q.next() ? q.value(0).toInt() : -1;
     }
 
     // Counts the UPDATEs that reach the table from now on.
     void countUpdates()
     {
-        ExecuteSQL(QStringLiteral("create table updates(n integer)"));
-        ExecuteSQL(
+        ExecuteSQL(m_dm->conMain, QStringLiteral("create table updates(n integer)"));
+        ExecuteSQL(m_dm->conMain, 
             QStringLiteral("create trigger counted after update on lumo begin insert into updates values(1); end"));
     }
     int updates()
     {
-        QSqlQuery q = OpenQuery(QStringLiteral("select count(*) from updates"));
+        QSqlQuery q = OpenQuery(m_dm->conMain, QStringLiteral("select count(*) from updates"));
         return q.next() ? q.value(0).toInt() : -1;
     }
 

@@ -9,28 +9,6 @@
 
 namespace {
 
-TEST(EntryTextTest, TrimRemovesCodesUpTo32Only)
-{
-    const struct
-    {
-        QString in;
-        QString out;
-    } cases[] = {
-        {QStringLiteral("  春天  "), QStringLiteral("春天")},
-        {QStringLiteral("\r\n\t春天\r\n夏天\r\n\r\n"), QStringLiteral("春天\r\n夏天")},
-        {QString(QChar(0x01)) + QStringLiteral("a") + QChar(0x1F), QStringLiteral("a")},
-        {QStringLiteral("\u3000春天\u3000"), QStringLiteral("\u3000春天\u3000")},
-        {QStringLiteral("\u00A0a"), QStringLiteral("\u00A0a")},
-        {QStringLiteral(" \r\n "), QString()},
-        {QString(), QString()},
-        {QStringLiteral("a b"), QStringLiteral("a b")},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.in.toStdString());
-        EXPECT_EQ(EntryText::trimControls(c.in), c.out);
-    }
-}
-
 TEST(EntryTextTest, BoxTextJoinsLinesWithCrLfAndKeepsEverythingElse)
 {
     const struct

@@ -87,7 +87,7 @@ protected:
         ASSERT_TRUE(m_folder.isValid());
         m_dm = std::make_unique<TdmMain>();
         m_dm->DataModuleCreate(m_folder.path(), {});
-        m_window = std::make_unique<TfrmLumo_Main>(QStringLiteral("Lumo"));
+        m_window = std::make_unique<TfrmLumo_Main>(*m_dm, QStringLiteral("Lumo"));
     }
     void TearDown() override
     {

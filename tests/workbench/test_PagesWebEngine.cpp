@@ -48,7 +48,7 @@ TEST(PagesWebEngine, TheHelpPageLoadsFromItsArchiveAndAMissingPageIsTheBrowsersO
 
     TdmMain dm;
     dm.DataModuleCreate(folder.path(), {});
-    auto window = std::make_unique<TfrmLumo_Main>(QStringLiteral("Lumo"));
+    auto window = std::make_unique<TfrmLumo_Main>(dm, QStringLiteral("Lumo"));
     auto* help = window->findChild<PageBrowser*>(QStringLiteral("wbHelp"));
     auto* quilmet = window->findChild<PageBrowser*>(QStringLiteral("wbQuilmet"));
     ASSERT_NE(help, nullptr);

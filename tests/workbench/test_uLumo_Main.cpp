@@ -4,7 +4,7 @@
 #include "store/Sql.h"
 #include "workbench/BackstageView.h"
 #include "workbench/ButtonColumnDelegate.h"
-#include "workbench/EntryGridModel.h"
+#include "store/EntryListModel.h"
 #include "workbench/EntryGridView.h"
 #include "workbench/EntryText.h"
 #include "workbench/RibbonBar.h"
@@ -214,10 +214,10 @@ TEST_F(MainWindowTest, GridShowsFiveColumnsAndNeverTheHiddenTwo)
         const char* title;
         bool hidden;
     } expected[] = {
-        {EntryGridModel::ColID, "", true},        {EntryGridModel::ColOpen, "*", false},
-        {EntryGridModel::ColRiQi, "日期", false}, {EntryGridModel::ColBiaoTi, "标题", false},
-        {EntryGridModel::ColFenLei, "", true},    {EntryGridModel::ColNeiRongPreview, "内容", false},
-        {EntryGridModel::ColDel, "*", false},
+        {EntryListModel::ColID, "", true},        {EntryListModel::ColOpen, "*", false},
+        {EntryListModel::ColRiQi, "日期", false}, {EntryListModel::ColBiaoTi, "标题", false},
+        {EntryListModel::ColFenLei, "", true},    {EntryListModel::ColNeiRongPreview, "内容", false},
+        {EntryListModel::ColDel, "*", false},
     };
     // Hidden they stay, through reloads of every kind.
     for (int round = 0; round < 3; ++round) {
@@ -251,10 +251,10 @@ TEST_F(MainWindowTest, VisibleColumnsShareTheGridWidthInProportion)
         SCOPED_TRACE(round);
         const int width = grid()->viewport()->width();
         // 108 : 97 : 128 : 41 : 74 of 448.
-        EXPECT_NEAR(grid()->columnWidth(EntryGridModel::ColOpen), width * 108 / 448, 1);
-        EXPECT_NEAR(grid()->columnWidth(EntryGridModel::ColBiaoTi), width * 128 / 448, 1);
+        EXPECT_NEAR(grid()->columnWidth(EntryListModel::ColOpen), width * 108 / 448, 1);
+        EXPECT_NEAR(grid()->columnWidth(EntryListModel::ColBiaoTi), width * 128 / 448, 1);
         int total = 0;
-        for (int column = 0; column < EntryGridModel::ColumnCount; ++column)
+        for (int column = 0; column < EntryListModel::ColumnCount; ++column)
             if (!grid()->isColumnHidden(column))
                 total += grid()->columnWidth(column);
         EXPECT_EQ(total, width);
@@ -361,7 +361,7 @@ TEST_F(MainWindowTest, EmptyListPaintsItsEmptyText)
     };
     switchTo(2);
     switchTo(1);
-    ExecuteSQL(QStringLiteral("delete from lumo where FenLei=1"));
+    ExecuteSQL(m_dm->conMain, QStringLiteral("delete from lumo where FenLei=1"));
     switchTo(0);
     switchTo(1);
     ASSERT_EQ(gridModel()->rowCount(), 0);
@@ -386,27 +386,27 @@ TEST_F(MainWindowTest, HeadersSortByDateAndTitleOnly)
             header->viewport(), Qt::LeftButton, {},
             QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
     };
-    clickHeader(EntryGridModel::ColBiaoTi);
+    clickHeader(EntryListModel::ColBiaoTi);
     const QStringList byTitle = shownTitles();
-    clickHeader(EntryGridModel::ColBiaoTi);
+    clickHeader(EntryListModel::ColBiaoTi);
     QStringList reversed = byTitle;
     std::reverse(reversed.begin(), reversed.end());
     EXPECT_EQ(shownTitles(), reversed);
     EXPECT_NE(byTitle, shownTitles());
 
-    clickHeader(EntryGridModel::ColRiQi);
+    clickHeader(EntryListModel::ColRiQi);
     EXPECT_EQ(shownIds(), (QStringList{QStringLiteral("W3"), QStringLiteral("W1"), QStringLiteral("W2")}));
     // The current entry stays current through sorting, and the grid shows it so.
     EXPECT_EQ(currentId(), QStringLiteral("W1"));
     EXPECT_EQ(grid()->currentIndex().row(), 1);
 
     for (int column :
-         {int(EntryGridModel::ColOpen), int(EntryGridModel::ColNeiRongPreview), int(EntryGridModel::ColDel)}) {
+         {int(EntryListModel::ColOpen), int(EntryListModel::ColNeiRongPreview), int(EntryListModel::ColDel)}) {
         SCOPED_TRACE(column);
         clickHeader(column);
         QCoreApplication::processEvents();
         EXPECT_EQ(shownIds(), (QStringList{QStringLiteral("W3"), QStringLiteral("W1"), QStringLiteral("W2")}));
-        EXPECT_EQ(header->sortIndicatorSection(), int(EntryGridModel::ColRiQi));
+        EXPECT_EQ(header->sortIndicatorSection(), int(EntryListModel::ColRiQi));
     }
     EXPECT_TRUE(m_dialogs.questions.isEmpty());
     EXPECT_TRUE(m_dialogs.messages.empty());
@@ -453,7 +453,7 @@ TEST_P(SaveInModeTest, NewEntryIsCurrentWithTodaysDateAndOnlyInItsMode)
     // Stored without the surrounding blanks; the box keeps them.
     EXPECT_EQ(row->lumoNR, QStringLiteral("计划,划船\r\n长大,长短"));
     EXPECT_EQ(m_window->entryText(), typed);
-    EXPECT_EQ(gridModel()->index(rowOf(id), EntryGridModel::ColRiQi).data().toString(), today());
+    EXPECT_EQ(gridModel()->index(rowOf(id), EntryListModel::ColRiQi).data().toString(), today());
 
     switchTo(1 - mode);
     EXPECT_FALSE(shownIds().contains(id));
@@ -557,7 +557,7 @@ TEST_F(MainWindowTest, OpenReplacesTheBoxWithoutAsking)
 
 TEST_F(MainWindowTest, OpenReadsTheDatabaseEachTime)
 {
-    ExecuteSQL(QStringLiteral("update lumo set LumoNR=? where ID=?"), {QStringLiteral("改过了"), QStringLiteral("W1")});
+    ExecuteSQL(m_dm->conMain, QStringLiteral("update lumo set LumoNR=? where ID=?"), {QStringLiteral("改过了"), QStringLiteral("W1")});
     clickOpen(rowOf(QStringLiteral("W1")), 0);
     EXPECT_EQ(m_window->entryText(), QStringLiteral("改过了"));
 }
@@ -584,14 +584,14 @@ TEST_F(MainWindowTest, AppendAddsSpaceLineBreakAndContent)
 TEST_F(MainWindowTest, PreviewDropsDownTheRowsContent)
 {
     auto* preview = child<QPlainTextEdit>("mmoPopup");
-    clickCell(rowOf(QStringLiteral("W1")), EntryGridModel::ColNeiRongPreview);
+    clickCell(rowOf(QStringLiteral("W1")), EntryListModel::ColNeiRongPreview);
     EXPECT_EQ(currentId(), QStringLiteral("W1"));
     EXPECT_TRUE(preview->isVisible());
     EXPECT_EQ(EntryText::fromBox(preview), QStringLiteral("春天,花朵"));
     EXPECT_TRUE(preview->window()->windowFlags().testFlag(Qt::Popup));
     preview->window()->hide();
 
-    clickCell(rowOf(QStringLiteral("W2")), EntryGridModel::ColNeiRongPreview);
+    clickCell(rowOf(QStringLiteral("W2")), EntryListModel::ColNeiRongPreview);
     EXPECT_EQ(EntryText::fromBox(preview), QStringLiteral("夏天\r\n荷花"));
     EXPECT_EQ(m_window->entryText(), QString());
     preview->window()->hide();
@@ -643,7 +643,7 @@ TEST_F(MainWindowTest, ModifyOkWritesTheChangeAndRefreshes)
     EXPECT_EQ(row->fenLei, 0);
     EXPECT_EQ(row->lumoNR, QStringLiteral("春天,花朵"));
     EXPECT_EQ(shownIds(), (QStringList{QStringLiteral("W9"), QStringLiteral("W2"), QStringLiteral("W1")}));
-    EXPECT_EQ(gridModel()->index(rowOf(QStringLiteral("W1")), EntryGridModel::ColBiaoTi).data().toString(),
+    EXPECT_EQ(gridModel()->index(rowOf(QStringLiteral("W1")), EntryListModel::ColBiaoTi).data().toString(),
               QStringLiteral("春天来了"));
     EXPECT_EQ(currentId(), QStringLiteral("W1"));
     EXPECT_TRUE(m_dialogs.messages.empty());
@@ -751,7 +751,7 @@ TEST_F(ExportTest, EachActionUsesItsModelAndTagFromAnyTab)
     };
     EntryText::toBox(box(), QStringLiteral("计划,划船\r\n长大"));
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
-                      grid()->visualRect(gridModel()->index(1, EntryGridModel::ColRiQi)).center());
+                      grid()->visualRect(gridModel()->index(1, EntryListModel::ColRiQi)).center());
     ASSERT_EQ(currentId(), QStringLiteral("W1"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -831,10 +831,10 @@ TEST_F(MainWindowTest, ReadFailuresKeepTheBoxAndDropNothingDown)
     typeInBox(QStringLiteral("留着"));
     const int row = rowOf(QStringLiteral("W1"));
     // The list stays as loaded; reading an entry's content now fails.
-    ExecuteSQL(QStringLiteral("alter table lumo rename to lumo_gone"));
+    ExecuteSQL(m_dm->conMain, QStringLiteral("alter table lumo rename to lumo_gone"));
     clickOpen(row, 0);
     clickOpen(row, 1);
-    clickCell(row, EntryGridModel::ColNeiRongPreview);
+    clickCell(row, EntryListModel::ColNeiRongPreview);
     EXPECT_EQ(m_dialogs.errors().size(), 3);
     EXPECT_EQ(m_window->entryText(), QStringLiteral("留着"));
     EXPECT_FALSE(child<QPlainTextEdit>("mmoPopup")->isVisible());

@@ -18,7 +18,7 @@ protected:
         DatabaseFixture::SetUp();
         insert("E1", "2024-03-01", "春天", 0, QStringLiteral("春天,花朵\r\n夏天"));
         insert("E2", "2024-04-01", "划", 1, QStringLiteral("计划,划船"));
-        m_dialog = std::make_unique<TfrmNeiRong_Edit>();
+        m_dialog = std::make_unique<TfrmNeiRong_Edit>(m_dm->entries);
         m_dialog->id = QStringLiteral("E1");
     }
     void TearDown() override { m_dialog.reset(); }
@@ -36,7 +36,7 @@ protected:
 
     QStringList row(const char* id)
     {
-        QSqlQuery q = OpenQuery(QStringLiteral("select ID,RiQi,BiaoTi,FenLei,LumoNR from lumo where ID=?"),
+        QSqlQuery q = OpenQuery(m_dm->conMain, QStringLiteral("select ID,RiQi,BiaoTi,FenLei,LumoNR from lumo where ID=?"),
                                 {QString::fromUtf8(id)});
         if (!q.next())
             return {};
@@ -162,7 +162,7 @@ TEST_F(EditDialogTest, ReopeningShowsTheStoredRowNotAPendingChange)
     TypeText(title(), QStringLiteral("改"));
     m_dialog->close();
     m_dialog.reset();
-    m_dialog = std::make_unique<TfrmNeiRong_Edit>();
+    m_dialog = std::make_unique<TfrmNeiRong_Edit>(m_dm->entries);
     m_dialog->id = QStringLiteral("E2");
     open();
     EXPECT_EQ(title()->text(), QStringLiteral("划"));
@@ -171,7 +171,7 @@ TEST_F(EditDialogTest, ReopeningShowsTheStoredRowNotAPendingChange)
 
 TEST_F(EditDialogTest, FailedLoadIsShownAndTheDialogOpensEmpty)
 {
-    ExecuteSQL(QStringLiteral("alter table lumo rename to lumo_gone"));
+    ExecuteSQL(m_dm->conMain, QStringLiteral("alter table lumo rename to lumo_gone"));
     open();
     EXPECT_EQ(m_dialogs.errors().size(), 1);
     EXPECT_TRUE(m_dialog->isVisible());
@@ -184,7 +184,7 @@ TEST_F(EditDialogTest, FailedWriteIsShownAndTheDialogStaysOpenWithTheChange)
     open();
     title()->end(false);
     TypeText(title(), QStringLiteral("改"));
-    ExecuteSQL(QStringLiteral("delete from lumo where ID='E1'"));
+    ExecuteSQL(m_dm->conMain, QStringLiteral("delete from lumo where ID='E1'"));
     QTest::mouseClick(ok(), Qt::LeftButton);
     EXPECT_EQ(m_dialogs.errors().size(), 1);
     EXPECT_TRUE(m_dialog->isVisible());

@@ -6,7 +6,7 @@
 #include "store/uWinPublic.h"
 #include "store/udmMain.h"
 #include "support/EntryDatabase.h"
-#include "workbench/EntryGridModel.h"
+#include "store/EntryListModel.h"
 #include "workbench/EntryGridView.h"
 #include "workbench/EntryText.h"
 #include "workbench/RibbonBar.h"
@@ -82,7 +82,7 @@ int main(int argc, char* argv[])
     dm.DataModuleCreate(dir.path(), {});
     int failures = 0;
     {
-        TfrmLumo_Main window(QStringLiteral("Pavex Lumo - 小学语文词语与多音字练习"));
+        TfrmLumo_Main window(dm, QStringLiteral("Pavex Lumo - 小学语文词语与多音字练习"));
         window.show();
         settle();
         auto* box = window.findChild<QPlainTextEdit*>(QStringLiteral("mmoMain"));
@@ -93,7 +93,7 @@ int main(int argc, char* argv[])
         window.findChild<RibbonBar*>(QStringLiteral("rbnMain"))->setActiveTabIndex(1);
         EntryText::toBox(box, QStringLiteral("长大,长短\r\n计划,划船\r\n还书,还是"));
         auto* grid = window.findChild<EntryGridView*>(QStringLiteral("grdLumo"));
-        const QRect cell = grid->visualRect(grid->model()->index(1, EntryGridModel::ColNeiRongPreview));
+        const QRect cell = grid->visualRect(grid->model()->index(1, EntryListModel::ColNeiRongPreview));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         settle();
         // The preview is a window of its own: take the screen where the main window stands.
@@ -103,7 +103,7 @@ int main(int argc, char* argv[])
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
 
-        TfrmNeiRong_Edit edit(&window);
+        TfrmNeiRong_Edit edit(dm.entries, &window);
         edit.id = QStringLiteral("S5");
         edit.show();
         settle();

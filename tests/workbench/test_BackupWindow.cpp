@@ -5,7 +5,12 @@
 #include "workbench/BackstageView.h"
 #include "workbench/EntryGridView.h"
 #include "workbench/RibbonBar.h"
+#include "workbench/WidgetDialogs.h"
+#include "WorkbenchFixture.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -26,7 +31,7 @@ protected:
         insert("W1", "2024-03-01", "春天", 0, QStringLiteral("春天,花朵"));
         insert("P1", "2024-05-01", "划", 1, QStringLiteral("计划,划船"));
         insert("W2", "2024-04-01", "夏天", 0, QStringLiteral("夏天"));
-        m_window = std::make_unique<TfrmLumo_Main>(QStringLiteral("Pavex Lumo 测试"));
+        m_window = std::make_unique<TfrmLumo_Main>(*m_dm, QStringLiteral("Pavex Lumo 测试"));
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     }
@@ -71,7 +76,7 @@ TEST_F(BackupWindowTest, BackupAndRestoreThroughTheBackstageButtons)
     EXPECT_EQ(m_dialogs.infos(), QStringList({QStringLiteral("备份完成!")}));
     const QByteArray backedUp = FileBytes(m_dbPath);
 
-    ExecuteSQL(QStringLiteral("delete from lumo where ID=?"), {QStringLiteral("W2")});
+    ExecuteSQL(m_dm->conMain, QStringLiteral("delete from lumo where ID=?"), {QStringLiteral("W2")});
     m_dialogs.fileNames.push_back(path(QStringLiteral("b.zip")));
     child<QPushButton>("btnRestore")->click();
     EXPECT_EQ(m_dialogs.infos(), QStringList({QStringLiteral("备份完成!"), QStringLiteral("还原完成!")}));
@@ -99,7 +104,7 @@ TEST_F(BackupWindowTest, AFailedRestoreLeavesTheWindowWorking)
     EXPECT_EQ(gridTitles(), QStringList({"夏天", "春天"}));
 
     // The list follows the database again: a new entry shows after a change of mode and back.
-    ExecuteSQL(QStringLiteral("Insert into lumo(ID,RiQi,BiaoTi,FenLei,LumoNR) values(?,?,?,?,?)"),
+    ExecuteSQL(m_dm->conMain, QStringLiteral("Insert into lumo(ID,RiQi,BiaoTi,FenLei,LumoNR) values(?,?,?,?,?)"),
                {QStringLiteral("W3"), QStringLiteral("2024-06-01"), QStringLiteral("秋天"), 0, QStringLiteral("秋天")});
     RibbonBar* ribbon = child<RibbonBar>("rbnMain");
     ribbon->setActiveTabIndex(1);
@@ -107,11 +112,84 @@ TEST_F(BackupWindowTest, AFailedRestoreLeavesTheWindowWorking)
     EXPECT_EQ(gridTitles(), QStringList({"秋天", "夏天", "春天"}));
 }
 
+TEST_F(BackupWindowTest, BothDialogsAskForAZipArchive)
+{
+    child<QPushButton>("btnBackup")->click();
+    child<QPushButton>("btnRestore")->click();
+    EXPECT_EQ(m_dialogs.fileDialogs,
+              QStringList({QStringLiteral("save|zip|备份文件|*.zip"), QStringLiteral("open|zip|备份文件|*.zip")}));
+}
+
+// The real dialogs: a name typed without extension gets ".zip" in either of them.
+TEST_F(BackupWindowTest, ANameTypedWithoutExtensionGetsZipInTheRealDialogs)
+{
+    WidgetDialogs real(m_window.get());
+    SetUserDialogs(&real);
+    const auto typeName = [this](QFileDialog* box) {
+        box->setDirectory(m_dir.path());
+        box->selectFile(path(QStringLiteral("周五")));
+        static_cast<QDialog*>(box)->accept();
+    };
+    const auto acceptBox = [](QMessageBox* box) { box->accept(); };
+    WhenModal<QFileDialog>(typeName);
+    WhenModal<QMessageBox>(acceptBox);
+    child<QPushButton>("btnBackup")->click();
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("周五.zip"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("周五"))));
+
+    ExecuteSQL(m_dm->conMain, QStringLiteral("delete from lumo where ID=?"), {QStringLiteral("W2")});
+    WhenModal<QFileDialog>(typeName);
+    WhenModal<QMessageBox>(acceptBox);
+    child<QPushButton>("btnRestore")->click();
+    SetUserDialogs(&m_dialogs);
+    EXPECT_EQ(gridTitles(), QStringList({"夏天", "春天"})) << "restored from 周五.zip";
+}
+
+TEST_F(BackupWindowTest, CancellingEitherDialogChangesNothing)
+{
+    m_dm->qryModule.setCurrentRow(1);
+    const QString current = m_dm->qryModule.currentId();
+    const QStringList before = TreeOf(m_dir.path());
+    child<QPushButton>("btnBackup")->click();
+    child<QPushButton>("btnRestore")->click();
+    EXPECT_TRUE(m_dialogs.messages.empty());
+    EXPECT_EQ(m_dm->qryModule.currentId(), current);
+    EXPECT_EQ(TreeOf(m_dir.path()), before);
+    EXPECT_TRUE(m_dm->conMain.connected());
+}
+
+TEST_F(BackupWindowTest, AFailedBackupShowsItsReasonAndNoCompletion)
+{
+    m_dm->qryModule.setCurrentRow(1);
+    m_dialogs.fileNames.push_back(path(QStringLiteral("no such folder/b.zip")));
+    child<QPushButton>("btnBackup")->click();
+    EXPECT_TRUE(m_dialogs.infos().isEmpty());
+    ASSERT_EQ(m_dialogs.errors().size(), 1);
+    EXPECT_TRUE(m_dialogs.errors().at(0).startsWith(QStringLiteral("无法写入备份文件")))
+        << m_dialogs.errors().at(0).toStdString();
+    EXPECT_EQ(m_dialogs.messages.at(0).caption, QStringLiteral("错误"));
+    EXPECT_EQ(gridTitles(), QStringList({"夏天", "春天"}));
+    EXPECT_TRUE(m_dm->conMain.connected());
+}
+
 TEST_F(BackupWindowTest, TheQuickAccessButtonCompacts)
 {
     child<QToolButton>("btn8")->click();
     ASSERT_EQ(m_dialogs.messages.size(), 1u);
+    EXPECT_EQ(m_dialogs.messages[0].kind, IUserDialogs::Kind::Information);
+    EXPECT_EQ(m_dialogs.messages[0].caption, QStringLiteral("提示"));
     EXPECT_EQ(m_dialogs.messages[0].text, QStringLiteral("优化完毕！"));
+}
+
+TEST_F(BackupWindowTest, AFailedCompactionShowsOnlyTheFixedErrorText)
+{
+    m_dm->conMain.close();
+    ASSERT_TRUE(WriteBytes(m_dbPath, QByteArray(4096, 'x')));
+    child<QToolButton>("btn8")->click();
+    ASSERT_EQ(m_dialogs.messages.size(), 1u);
+    EXPECT_EQ(m_dialogs.messages[0].kind, IUserDialogs::Kind::Error);
+    EXPECT_EQ(m_dialogs.messages[0].caption, QStringLiteral("错误"));
+    EXPECT_EQ(m_dialogs.messages[0].text, QStringLiteral("优化错误！"));
 }
 
 } // namespace
