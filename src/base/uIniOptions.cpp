@@ -14,7 +14,6 @@ const QString KeyNianJi = QStringLiteral("NianJi");
 const QString KeyXueQi = QStringLiteral("XueQi");
 const QString KeyLastMuLuID = QStringLiteral("lastMuLuID");
 
-const QString DefaultSkin = QStringLiteral("Office2010Silver.skinres");
 // U+FF0D FULLWIDTH HYPHEN-MINUS between the words, not "-".
 const QString DefaultApplicationName = QStringLiteral("Pavex\uFF0DLumotek");
 const QString DefaultEntryID = QStringLiteral("20130208142522573E1069699E25A4");
@@ -27,7 +26,7 @@ void TIniOptions::LoadSettings(IniFile* ini)
 {
     if (!ini)
         return;
-    FSystemSkin = ini->readString(SectionSystem, KeySkin, DefaultSkin);
+    FSystemSkin = ini->readString(SectionSystem, KeySkin, DefaultSkin());
     FSystemApplicationName = ini->readString(SectionSystem, KeyApplicationName, DefaultApplicationName);
     FSystemselJieGous = ini->readString(SectionSystem, KeySelJieGous, DefaultEntryID);
     FConstNianJi = ini->readInteger(SectionConst, KeyNianJi, DefaultNianJi);
@@ -59,4 +58,10 @@ void TIniOptions::SaveToFile(const QString& FileName)
     IniFile ini(FileName);
     SaveSettings(&ini);
     ini.updateFile();
+}
+
+const QString& TIniOptions::DefaultSkin()
+{
+    static const QString name = QStringLiteral("Office2010Silver.skinres");
+    return name;
 }

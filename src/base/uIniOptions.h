@@ -11,6 +11,9 @@ class TIniOptions
 public:
     TIniOptions() = default;
 
+    // The theme file that a first start uses.
+    static const QString& DefaultSkin();
+
     // Read the six keys from ini, each falling back to its default; nothing happens for a null ini.
     void LoadSettings(IniFile* ini);
     // Write the six keys to ini (in memory until ini->updateFile()); nothing happens for a null ini.

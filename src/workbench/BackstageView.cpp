@@ -24,7 +24,7 @@ BackstageView::BackstageView(QWidget* parent)
                                        " #bgViewMainMenu QToolButton:checked { background: #3c6aad; }"));
 
     m_back->setObjectName(QStringLiteral("btnBackstageBack"));
-    m_back->setText(QStringLiteral("← 返回"));
+    m_back->setText(QStringLiteral("← ") + tr("Back"));
     m_back->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_back->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_back, &QToolButton::clicked, this, &BackstageView::backRequested);

@@ -46,7 +46,7 @@ EntryGridView::EntryGridView(QWidget* parent)
     }
     connect(header, &QHeaderView::sortIndicatorChanged, this, &EntryGridView::onSortIndicatorChanged);
 
-    m_emptyText = QStringLiteral("<没有任何记录>");
+    m_emptyText = tr("<No data to display>");
 }
 
 void EntryGridView::bind(QAbstractItemModel* model, QItemSelectionModel* cursor)

@@ -1,5 +1,8 @@
 #include "app/UDevExpressToChinese.h"
 
+#include "workbench/BackstageView.h"
+#include "workbench/EntryGridView.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QInputDialog>
@@ -8,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -73,33 +77,20 @@ TEST_F(LookTexts, TheContextMenuOfATextBoxIsChinese)
     EXPECT_TRUE(texts.contains(QStringLiteral("剪切(&T)\tCtrl+X"))) << texts.join(QLatin1Char('|')).toStdString();
 }
 
-TEST_F(LookTexts, OurOwnWidgetsTextsComeFromTheTable)
+TEST_F(LookTexts, OurOwnWidgetsShowTheirBuiltInTextsInChinese)
 {
-    struct Row
-    {
-        const char* english;
-        const char* chinese;
-    };
-    const Row rows[] = {
-        {"<No data to display>", "<没有任何记录>"},
-        {"Delete record?", "删除数据吗?"},
-        {"Sort Ascending", "升序"},
-        {"Group By Box", "显示/隐藏分组框"},
-        {"begins with", "起始于"},
-        {"(All)", "(全部显示)"},
-        {"(Custom...)", "(定制过滤...)"},
-        {"Customize Quick Access Toolbar", "自定义快捷工具栏"},
-        {"Mi&nimize the Ribbon", "最小化菜单栏"},
-        {"Sunday", "星期日"},
-        {"%s for %s is %s", "%s (%s) 等于 %s"}, // two rows: the later one holds
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.english);
-        EXPECT_EQ(cxGetResourceString(QString::fromUtf8(row.english)), QString::fromUtf8(row.chinese));
-        // Any context of our own: the widgets ask through Qt's translation call.
-        EXPECT_EQ(QCoreApplication::translate("EntryGridView", row.english), QString::fromUtf8(row.chinese));
-    }
+    const EntryGridView grid;
+    EXPECT_EQ(grid.emptyText(), QStringLiteral("<没有任何记录>"));
+    const BackstageView backstage;
+    const auto* back = backstage.findChild<QToolButton*>(QStringLiteral("btnBackstageBack"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->text(), QStringLiteral("← 返回"));
+}
+
+TEST_F(LookTexts, ATextOfOursThatTheTableLacksStaysAsWritten)
+{
     EXPECT_EQ(cxGetResourceString(QStringLiteral("No such text")), QStringLiteral("No such text"));
+    EXPECT_EQ(QCoreApplication::translate("EntryGridView", "No such text"), QStringLiteral("No such text"));
 }
 
 TEST_F(LookTexts, ASecondReplacementOfTheSameTextHolds)

@@ -1,19 +1,25 @@
 // Takes the pictures of the program for the help page and the README from the real windows.
-// Run by hand when the windows change:
-//   cmake --build <build> --target lumo-screenshots
+// Run by hand when the windows change (under Xvfb for the pictures of dropped-down previews):
+//   cmake --build <build> --target lumo-take-screenshots
 // It works in a temporary copy of the application folder with a few sample entries, and writes
-// custom/pages/images/help-*.png and docs/screenshots/look-*.png in the source tree.
+// custom/pages/images/help-*.png, docs/screenshots/look-*.png, main-*.png and edit-dialog.png in
+// the source tree.
 
 #include "app/Skin.h"
 #include "app/UDevExpressToChinese.h"
 #include "app/uSplash.h"
 #include "base/UserDialogs.h"
+#include "base/uIniOptions.h"
 #include "store/Sql.h"
 #include "store/uWinPublic.h"
 #include "store/udmMain.h"
+#include "workbench/ButtonColumnDelegate.h"
+#include "workbench/EntryGridView.h"
+#include "workbench/EntryText.h"
 #include "workbench/CompanionPages.h"
 #include "workbench/WidgetDialogs.h"
 #include "workbench/uLumo_Main.h"
+#include "workbench/uNeiRong_Edit.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -24,6 +30,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -76,9 +83,9 @@ bool copyFolder(const QString& from, const QString& to)
     return true;
 }
 
-void insertEntry(const QString& date, const QString& title, int fenLei, const QString& text)
+void insertEntry(TdmMain& dm, const QString& date, const QString& title, int fenLei, const QString& text)
 {
-    ExecuteSQL(Sql::Insert, {NewRecordID(), date, title, fenLei, text});
+    ExecuteSQL(dm.conMain, Sql::Insert, {NewRecordID(), date, title, fenLei, text});
 }
 
 // A dialog as the desktop shows it: without a window manager the caption bar is not part of the
@@ -155,18 +162,18 @@ int main(int argc, char* argv[])
 
     TdmMain dm;
     TdmMain::Hooks hooks;
-    hooks.applySkin = [] { ApplySkin(QString::fromLatin1(DefaultSkinName)); };
+    hooks.applySkin = [] { ApplySkin(TIniOptions::DefaultSkin()); };
     dm.DataModuleCreate(folder.path(), hooks);
-    insertEntry(QStringLiteral("2024-09-02"), QStringLiteral("第一单元 生字词"), 0,
+    insertEntry(dm, QStringLiteral("2024-09-02"), QStringLiteral("第一单元 生字词"), 0,
                 QStringLiteral("秋天,天空,一片片,大雁,飞机,树叶,黄叶"));
-    insertEntry(QStringLiteral("2024-09-09"), QStringLiteral("第二单元 生字词"), 0,
+    insertEntry(dm, QStringLiteral("2024-09-09"), QStringLiteral("第二单元 生字词"), 0,
                 QStringLiteral("葡萄,沙漠,小鸟,朋友,欢乐,尾巴"));
-    insertEntry(QStringLiteral("2024-09-16"), QStringLiteral("第三单元 生字词"), 0,
+    insertEntry(dm, QStringLiteral("2024-09-16"), QStringLiteral("第三单元 生字词"), 0,
                 QStringLiteral("春天,花朵,小草,燕子,柳树,长大,一个"));
-    insertEntry(QStringLiteral("2024-09-20"), QStringLiteral("多音字 第一组"), 1,
+    insertEntry(dm, QStringLiteral("2024-09-20"), QStringLiteral("多音字 第一组"), 1,
                 QStringLiteral("计划,划船\r\n长大,长短,成长\r\n音乐,快乐"));
 
-    TfrmLumo_Main window(QStringLiteral("Pavex－Lumotek"));
+    TfrmLumo_Main window(dm, QStringLiteral("Pavex－Lumotek"));
     window.show();
     window.setGeometry(40, 40, 1000, 640);
     settle();
@@ -223,6 +230,31 @@ int main(int argc, char* argv[])
     waitForPage(window.findChild<PageBrowser*>(QStringLiteral("wbHelp")));
     failures += !save(window.grab(), g_images + QStringLiteral("/help-backstage.png"));
     failures += !save(window.grab(), g_screenshots + QStringLiteral("/look-backstage-help.png"));
+    child<QToolButton>(&window, "btnBackstageBack")->click();
+
+    // The README's pictures of the two modes, the second with an entry's content dropped down, and the
+    // edit dialog.
+    tabs->setCurrentIndex(0);
+    EntryText::toBox(entryBox, QStringLiteral("春天,花朵,夏天,荷花,秋天,落叶,冬天,雪花"));
+    settle();
+    failures += !save(window.grab(), g_screenshots + QStringLiteral("/main-ciyu.png"));
+    tabs->setCurrentIndex(1);
+    EntryText::toBox(entryBox, QStringLiteral("长大,长短\r\n计划,划船\r\n还书,还是"));
+    emit child<EntryGridView>(&window, "grdLumo")->previewColumn()->buttonClicked(0, 0);
+    settle();
+    // The preview is a window of its own: take the screen where the main window stands.
+    failures += !save(window.screen()->grabWindow(0, window.x(), window.y(), window.width(), window.height()),
+                      g_screenshots + QStringLiteral("/main-duoyinzi.png"));
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    {
+        TfrmNeiRong_Edit edit(dm.entries, &window);
+        edit.id = dm.entries.currentId();
+        edit.show();
+        settle();
+        failures += !save(withCaption(&edit), g_screenshots + QStringLiteral("/edit-dialog.png"));
+        edit.close();
+    }
 
     SetUserDialogs(nullptr);
     return failures == 0 ? 0 : 1;
