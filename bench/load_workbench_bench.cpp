@@ -75,10 +75,8 @@ bool createDatabase(const QString& path, int count)
     sqlite3* raw = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     const std::unique_ptr<sqlite3, SqliteCloser> db(raw);
-    if (!db || sqlite3_exec(db.get(),
-                            "CREATE TABLE lumo (ID TEXT PRIMARY KEY NOT NULL, RiQi TEXT, BiaoTi TEXT, FenLei INTEGER, "
-                            "LumoNR TEXT); BEGIN;",
-                            nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (!db || sqlite3_exec(db.get(), Sql::CreateTable, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db.get(), "BEGIN;", nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
     sqlite3_stmt* rawStatement = nullptr;
     if (sqlite3_prepare_v2(db.get(), "INSERT INTO lumo VALUES (?,?,?,?,?)", -1, &rawStatement, nullptr) != SQLITE_OK)
@@ -311,7 +309,7 @@ void BM_ListSaveOne(benchmark::State& state)
         save.trigger();
         bench.paint();
         state.PauseTiming();
-        ExecuteSQL(bench.dm().conMain, QStringLiteral("delete from lumo where ID=?"), {bench.dm().qryModule.currentId()});
+        ExecuteSQL(bench.dm().conMain, Sql::Delete, {bench.dm().qryModule.currentId()});
         state.ResumeTiming();
     }
     bench.box().clear();
@@ -361,7 +359,7 @@ public:
     }
     ~BigEntry()
     {
-        ExecuteSQL(m_bench.dm().conMain, QStringLiteral("delete from lumo where ID=?"), {m_id});
+        ExecuteSQL(m_bench.dm().conMain, Sql::Delete, {m_id});
         m_bench.box().clear();
         m_bench.window().GetData();
     }
@@ -394,7 +392,7 @@ void BM_BigSave(benchmark::State& state)
         QSqlQuery row = OpenQuery(bench.dm().conMain, Sql::OneEntry, {id});
         stored = stored && row.next() && row.value(4).toString().size() == text.size();
         row.finish();
-        ExecuteSQL(bench.dm().conMain, QStringLiteral("delete from lumo where ID=?"), {id});
+        ExecuteSQL(bench.dm().conMain, Sql::Delete, {id});
         state.ResumeTiming();
     }
     bench.box().clear();

@@ -1,5 +1,7 @@
 // Creates the empty entry database that ships in the application folder.
 // Refuses to touch a file that already exists.
+#include "store/Sql.h"
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -22,10 +24,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     char* error = nullptr;
-    const int rc = sqlite3_exec(db,
-                                "CREATE TABLE lumo (ID TEXT PRIMARY KEY NOT NULL, RiQi TEXT, BiaoTi TEXT, "
-                                "FenLei INTEGER, LumoNR TEXT);",
-                                nullptr, nullptr, &error);
+    const int rc = sqlite3_exec(db, Sql::CreateTable, nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
         std::fprintf(stderr, "lumo-makedb: %s\n", error ? error : "unknown error");
         sqlite3_free(error);

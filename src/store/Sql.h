@@ -13,6 +13,9 @@ QSqlQuery runStatement(TConnection& connection, const QString& sql, const QVaria
 
 // Every statement text of the store; values are bound to the placeholders.
 namespace Sql {
+// The entry table, as the build lays down the first, empty database (the program itself never creates it).
+inline constexpr char CreateTable[] =
+    "CREATE TABLE lumo (ID TEXT PRIMARY KEY NOT NULL, RiQi TEXT, BiaoTi TEXT, FenLei INTEGER, LumoNR TEXT);";
 inline const QString List = QStringLiteral("select ID,RiQi,BiaoTi,FenLei from lumo order by RiQi Desc");
 inline const QString OneEntry = QStringLiteral("select * from lumo where ID=?");
 inline const QString Insert = QStringLiteral("Insert into lumo(ID,RiQi,BiaoTi,FenLei,LumoNR) values(?,?,?,?,?)");

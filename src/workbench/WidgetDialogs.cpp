@@ -57,7 +57,7 @@ QString WidgetDialogs::saveFileName(const QString& defaultSuffix, const QString&
     dialog.setObjectName(QStringLiteral("saveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    // As the program always had it: an existing file is replaced without a second question.
+    // A backup onto an existing archive replaces it: the teacher chose that name on purpose.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilter(qtFilter(filter));
     dialog.setDefaultSuffix(defaultSuffix);

@@ -1,4 +1,5 @@
 #include "support/EntryDatabase.h"
+#include "store/Sql.h"
 
 #include <sqlite3.h>
 
@@ -24,10 +25,7 @@ Db openDb(const QString& path, int flags)
 bool CreateEntryDatabase(const QString& path)
 {
     Db db = openDb(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    const bool ok = db && sqlite3_exec(db.get(),
-                                       "CREATE TABLE lumo (ID TEXT PRIMARY KEY NOT NULL, RiQi TEXT, BiaoTi TEXT, "
-                                       "FenLei INTEGER, LumoNR TEXT);",
-                                       nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool ok = db && sqlite3_exec(db.get(), Sql::CreateTable, nullptr, nullptr, nullptr) == SQLITE_OK;
     db.reset();
     if (!ok)
         QFile::remove(path);
