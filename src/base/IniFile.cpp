@@ -1,9 +1,10 @@
 #include "base/IniFile.h"
 
+#include "base/platform/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtEndian>
@@ -514,17 +515,9 @@ void IniFile::updateFile()
     if (!m_modified)
         return;
     const auto [bytes, encoding] = savedForm();
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(messageFor(m_fileName, file.errorString()));
-    // QSaveFile::commit() in Qt 6.4 ignores a short write (file size limit, full disk) that shows only when the
-    // buffer is flushed, and would put a cut file in place: flush and check first.
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw Error(messageFor(m_fileName, reason));
-    }
-    if (!file.commit())
+    // Rewritten as if in place: a link to the settings file stays a link, and a read-only file is refused.
+    AtomicFile file(m_fileName, AtomicFile::Existing::Rewrite);
+    if (!file.open() || !file.write(bytes) || !file.commit())
         throw Error(messageFor(m_fileName, file.errorString()));
     m_modified = false;
     const bool reencoded = encoding != m_encoding;
