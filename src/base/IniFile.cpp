@@ -18,7 +18,7 @@ const char* const Gb18030Name = "GB18030";
 const QByteArray CrLf("\r\n");
 const QByteArray Lf("\n");
 
-// The blanks that the profile services ignore around names and values.
+// The blanks that reading ignores around names and values.
 bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\v';
@@ -35,7 +35,7 @@ QString trimBlanks(const QString& text)
     return text.mid(begin, end - begin);
 }
 
-// Names passed in by the program lose their spaces only, as the Windows services do with their parameters.
+// Section and key names given by the caller lose their spaces only: a tab there stays part of the name.
 QString trimSpaces(const QString& text)
 {
     qsizetype begin = 0;
@@ -58,7 +58,7 @@ bool isBlankOrComment(const QString& text)
     return t.isEmpty() || t.startsWith(u';');
 }
 
-// What a 2048-character buffer can hold; never split a surrogate pair.
+// A value cut to MaxValueLength; a surrogate pair is never split.
 QString cutToBuffer(const QString& value)
 {
     if (value.size() <= IniFile::MaxValueLength)
@@ -306,7 +306,7 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
         if (index >= 0)
             return cutToBuffer(valueOf(m_lines[index]));
     }
-    // The Windows service drops trailing spaces of the default, too.
+    // The default loses its trailing spaces too, as it did in earlier versions.
     QString value = defaultValue;
     while (value.endsWith(u' '))
         value.chop(1);
