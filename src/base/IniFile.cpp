@@ -1,9 +1,10 @@
 #include "base/IniFile.h"
 
+#include "base/platform/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtEndian>
@@ -17,7 +18,7 @@ const char* const Gb18030Name = "GB18030";
 const QByteArray CrLf("\r\n");
 const QByteArray Lf("\n");
 
-// The blanks that the profile services ignore around names and values.
+// The blanks that reading ignores around names and values.
 bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\v';
@@ -34,7 +35,7 @@ QString trimBlanks(const QString& text)
     return text.mid(begin, end - begin);
 }
 
-// Names passed in by the program lose their spaces only, as the Windows services do with their parameters.
+// Section and key names given by the caller lose their spaces only: a tab there stays part of the name.
 QString trimSpaces(const QString& text)
 {
     qsizetype begin = 0;
@@ -57,7 +58,7 @@ bool isBlankOrComment(const QString& text)
     return t.isEmpty() || t.startsWith(u';');
 }
 
-// What a 2048-character buffer can hold; never split a surrogate pair.
+// A value cut to MaxValueLength; a surrogate pair is never split.
 QString cutToBuffer(const QString& value)
 {
     if (value.size() <= IniFile::MaxValueLength)
@@ -305,7 +306,7 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
         if (index >= 0)
             return cutToBuffer(valueOf(m_lines[index]));
     }
-    // The Windows service drops trailing spaces of the default, too.
+    // The default loses its trailing spaces too, as it did in earlier versions.
     QString value = defaultValue;
     while (value.endsWith(u' '))
         value.chop(1);
@@ -514,17 +515,9 @@ void IniFile::updateFile()
     if (!m_modified)
         return;
     const auto [bytes, encoding] = savedForm();
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(messageFor(m_fileName, file.errorString()));
-    // QSaveFile::commit() in Qt 6.4 ignores a short write (file size limit, full disk) that shows only when the
-    // buffer is flushed, and would put a cut file in place: flush and check first.
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw Error(messageFor(m_fileName, reason));
-    }
-    if (!file.commit())
+    // Rewritten as if in place: a link to the settings file stays a link, and a read-only file is refused.
+    AtomicFile file(m_fileName, AtomicFile::Existing::Rewrite);
+    if (!file.open() || !file.write(bytes) || !file.commit())
         throw Error(messageFor(m_fileName, file.errorString()));
     m_modified = false;
     const bool reencoded = encoding != m_encoding;

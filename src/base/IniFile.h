@@ -8,24 +8,26 @@
 #include <vector>
 
 /*
- * A settings file in the Windows profile (INI) format, read and written one key at a time with the rules of
- * GetPrivateProfileString / WritePrivateProfileString:
+ * The settings file: an INI file of sections and keys, read and written one key at a time. Its rules are the ones
+ * under which the settings files of earlier versions were read and written, so that every such file, and every
+ * file a teacher edited by hand, reads as it did before:
  *
  *  - section and key names compare case-insensitively; only the first section of a name and the first key of a
  *    name within it count; lines before the first section and lines starting with ";" are not keys;
  *  - blanks (space, tab, vertical tab) around names and values are ignored, and one pair of matching quotes
  *    (" or ') around a value is dropped; a value is read to at most MaxValueLength characters;
  *  - writing replaces the value of an existing key in place, appends a missing key after the last entry of its
- *    section, or appends a missing section at the end; every other line keeps its exact bytes and line end.
+ *    section, or appends a missing section at the end; every other line keeps its exact bytes and line end, so
+ *    comments, blank lines and keys that this version does not know survive a save.
  *
  * The file is parsed once by the constructor. Writes change the copy in memory only; updateFile() replaces the
  * file in one step (temporary file beside it, then rename), so a failed save never leaves a torn file.
  *
  * Encodings: a file with a UTF-16 LE byte order mark is kept UTF-16 with its mark; a UTF-8 mark is kept; a file
- * without mark is UTF-8, or GB18030 when it is not valid UTF-8 but valid GB18030 (the ANSI code page of a Chinese
- * Windows, in which the Windows program wrote this file). A new file is UTF-8 without mark, with CR LF line ends.
- * When a write would make a file without mark read in the other of those two encodings, the whole file is saved
- * as UTF-8 with a mark instead, so that nothing in it reads differently.
+ * without mark is UTF-8, or GB18030 when it is not valid UTF-8 but valid GB18030 (earlier versions wrote their
+ * settings in the code page of a Chinese Windows, and editors there still save in it). A new file is UTF-8
+ * without mark, with CR LF line ends. When a write would make a file without mark read in the other of those two
+ * encodings, the whole file is saved as UTF-8 with a mark instead, so that nothing in it reads differently.
  */
 class IniFile
 {
@@ -46,7 +48,8 @@ public:
         Gb18030
     };
 
-    // The 2048-character buffer of the Windows program, less its terminating zero.
+    // The longest value read. Earlier versions read values into a buffer of 2048 characters, the last of them a
+    // terminating zero; a longer value is cut at the same place so that it reads the same in every version.
     static constexpr int MaxValueLength = 2047;
 
     explicit IniFile(const QString& fileName);

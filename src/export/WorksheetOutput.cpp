@@ -1,15 +1,13 @@
 #include "export/WorksheetOutput.h"
 
+#include "base/platform/AtomicFile.h"
 #include "export/ExportError.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstring>
@@ -87,59 +85,30 @@ QString WorksheetOutput::documentsFolder()
 
 QString WorksheetOutput::writeNew(const QString& folder, const QString& baseName, const QByteArray& bytes)
 {
-    const QDir dir(folder);
-    QTemporaryFile temp(dir.filePath(QStringLiteral(".lumo-XXXXXX.part")));
     const auto writeFailed = [&](const QString& reason) {
         return ExportError(
             QStringLiteral("无法在文件夹“%1”中写入文档：%2").arg(QDir::toNativeSeparators(folder), reason));
     };
-    if (!temp.open())
-        throw writeFailed(temp.errorString());
-    if (temp.write(bytes) != bytes.size() || !temp.flush())
-        throw writeFailed(temp.errorString());
-    if (::fsync(temp.handle()) != 0)
-        throw writeFailed(systemError(errno));
-
-    // link() claims the name only if it is free, so two exports in the same second never overwrite each other.
+    // The first free one of these names is taken, so two exports in the same second never overwrite each other.
     const QString stem =
         safeBaseName(baseName) + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss"));
-    const QByteArray tempName = QFile::encodeName(temp.fileName());
-    for (int attempt = 1; attempt < 1000; ++attempt) {
-        const QString name =
-            attempt == 1 ? stem + QStringLiteral(".docx") : stem + QStringLiteral("-%1.docx").arg(attempt);
-        const QString path = dir.filePath(name);
-        if (::link(tempName.constData(), QFile::encodeName(path).constData()) == 0)
-            return path; // the temporary name goes when temp is destroyed
-        if (errno == EPERM || errno == EOPNOTSUPP) {
-            // A file system without hard links: take a free name by renaming, which is all it can offer.
-            if (QFileInfo::exists(path))
-                continue;
-            if (!temp.rename(path))
-                throw writeFailed(temp.errorString());
-            temp.setAutoRemove(false);
-            return path;
-        }
-        if (errno != EEXIST)
-            throw writeFailed(systemError(errno));
-    }
-    throw writeFailed(QStringLiteral("找不到未被占用的文件名。"));
+    QStringList names{stem + QStringLiteral(".docx")};
+    for (int attempt = 2; attempt < 1000; ++attempt)
+        names << stem + QStringLiteral("-%1.docx").arg(attempt);
+    AtomicFile file(folder, names);
+    // Readable by the user alone, like the folder.
+    file.setNewFilePermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!file.open() || !file.write(bytes) || !file.commit())
+        throw writeFailed(file.errorString());
+    return file.fileName();
 }
 
 void WorksheetOutput::writeTo(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    const auto writeFailed = [&](const QString& reason) {
-        return ExportError(QStringLiteral("无法写入文档“%1”：%2").arg(QDir::toNativeSeparators(path), reason));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        throw writeFailed(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw writeFailed(reason);
-    }
-    if (!file.commit())
-        throw writeFailed(file.errorString());
+    AtomicFile file(path, AtomicFile::Existing::Rewrite);
+    if (!file.open() || !file.write(bytes) || !file.commit())
+        throw ExportError(
+            QStringLiteral("无法写入文档“%1”：%2").arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
 bool WorksheetOutput::handOverSuppressed()

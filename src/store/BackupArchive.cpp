@@ -1,21 +1,18 @@
 #include "store/BackupArchive.h"
 
+#include "base/platform/AtomicFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTemporaryFile>
 
 #include <zip.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -45,11 +42,6 @@ QString zipErrorText(int code)
     return text;
 }
 
-QString systemErrorText()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
 QString cannotWriteArchive(const QString& path, const QString& reason)
 {
     return QStringLiteral("无法写入备份文件 %1：%2").arg(QDir::toNativeSeparators(path), reason);
@@ -68,23 +60,6 @@ QString cannotWriteFile(const QString& path, const QString& reason)
 QString unsafeEntry(const QString& name)
 {
     return QStringLiteral("备份文件中的条目“%1”不安全（绝对路径、含有“..”或是链接），没有还原任何文件。").arg(name);
-}
-
-// Data and folder entries must reach the disk before a rename makes them the current version, or a
-// power cut could leave a renamed but empty file.
-bool syncPath(const QString& path, int flags)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
-bool replaceFile(const QString& from, const QString& to)
-{
-    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 quint16 readLe16(const char* p)
@@ -192,15 +167,14 @@ bool isInside(const QString& root, const QString& path)
     return !canonical.isEmpty() && (canonical == root || canonical.startsWith(root + QLatin1Char('/')));
 }
 
-// Reads one entry whole into a new temporary file beside target, synced to disk and closed; null
-// with the reason when the entry cannot be read or the file cannot be written.
-std::unique_ptr<QTemporaryFile> extractEntry(zip_t* zip, zip_uint64_t index, const QString& name,
-                                             const QString& archivePath, const QString& target, bool isDatabase,
-                                             QByteArray& buffer, QString& why)
+// Reads one entry whole into a new temporary file beside target, synced to disk and closed, ready to be put in
+// place; null with the reason when the entry cannot be read or the file cannot be written.
+std::unique_ptr<AtomicFile> extractEntry(zip_t* zip, zip_uint64_t index, const QString& name,
+                                         const QString& archivePath, const QString& target, bool isDatabase,
+                                         QByteArray& buffer, QString& why)
 {
-    const QFileInfo info(target);
-    auto temp = std::make_unique<QTemporaryFile>(info.path() + QStringLiteral("/.") + info.fileName() +
-                                                 QStringLiteral(".XXXXXX"));
+    auto temp = std::make_unique<AtomicFile>(target);
+    temp->setNewFilePermissions(NewFilePermissions);
     if (!temp->open()) {
         why = cannotWriteFile(target, temp->errorString());
         return {};
@@ -218,7 +192,7 @@ std::unique_ptr<QTemporaryFile> extractEntry(zip_t* zip, zip_uint64_t index, con
         }
         if (got == 0)
             break;
-        if (temp->write(buffer.constData(), got) != got) {
+        if (!temp->write(buffer.constData(), got)) {
             why = cannotWriteFile(target, temp->errorString());
             return {};
         }
@@ -228,14 +202,15 @@ std::unique_ptr<QTemporaryFile> extractEntry(zip_t* zip, zip_uint64_t index, con
         why = cannotReadArchive(archivePath, zipErrorText(closed));
         return {};
     }
-    if (!temp->flush()) {
-        why = cannotWriteFile(target, temp->errorString());
+    QFile written(temp->temporaryPath());
+    if (!written.open(QIODevice::ReadOnly)) {
+        why = cannotWriteFile(target, written.errorString());
         return {};
     }
     if (isDatabase) {
         // A database that SQLite cannot open would lose every entry the teacher has.
         static const QByteArray Magic("SQLite format 3\0", 16);
-        if (!temp->seek(0) || temp->read(16) != Magic) {
+        if (written.read(16) != Magic) {
             why = QStringLiteral("备份文件中的“%1”不是有效的数据库文件，没有还原任何文件。").arg(name);
             return {};
         }
@@ -243,13 +218,12 @@ std::unique_ptr<QTemporaryFile> extractEntry(zip_t* zip, zip_uint64_t index, con
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(zip, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_MTIME))
-        temp->setFileTime(QDateTime::fromSecsSinceEpoch(qint64(stat.mtime)), QFileDevice::FileModificationTime);
-    temp->setPermissions(info.exists() ? QFile::permissions(target) : NewFilePermissions);
-    if (::fsync(temp->handle()) != 0) {
-        why = cannotWriteFile(target, systemErrorText());
+        written.setFileTime(QDateTime::fromSecsSinceEpoch(qint64(stat.mtime)), QFileDevice::FileModificationTime);
+    written.close();
+    if (!temp->finish()) {
+        why = cannotWriteFile(target, temp->errorString());
         return {};
     }
-    temp->close();
     return temp;
 }
 
@@ -274,11 +248,11 @@ bool BackupArchive::write(const QString& databasePath, const QString& archivePat
         return fail(cannotWriteArchive(archivePath, QStringLiteral("同名文件夹已存在")));
 
     // The old archive of this name stays until the new one is whole.
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    AtomicFile temp(archivePath);
+    temp.setNewFilePermissions(NewFilePermissions);
     if (!temp.open())
         return fail(cannotWriteArchive(archivePath, temp.errorString()));
-    temp.close();
-    const QByteArray tempName = QFile::encodeName(temp.fileName());
+    const QByteArray tempName = QFile::encodeName(temp.temporaryPath());
 
     int code = 0;
     ZipArchive archive(zip_open(tempName.constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
@@ -303,13 +277,10 @@ bool BackupArchive::write(const QString& databasePath, const QString& archivePat
     archive.release();
 
     QString reason;
-    if (!markNamesUtf8(temp.fileName(), reason))
+    if (!markNamesUtf8(temp.temporaryPath(), reason))
         return fail(cannotWriteArchive(archivePath, reason));
-    QFile::setPermissions(temp.fileName(), target.exists() ? target.permissions() : NewFilePermissions);
-    if (!syncPath(temp.fileName(), O_RDONLY) || !replaceFile(temp.fileName(), archivePath))
-        return fail(cannotWriteArchive(archivePath, systemErrorText()));
-    temp.setAutoRemove(false);
-    syncPath(target.absolutePath(), O_RDONLY | O_DIRECTORY);
+    if (!temp.commit())
+        return fail(cannotWriteArchive(archivePath, temp.errorString()));
     return true;
 }
 
@@ -371,7 +342,7 @@ bool BackupArchive::restore(const QString& archivePath, const QString& folder, c
     struct Extracted
     {
         QString target;
-        std::unique_ptr<QTemporaryFile> temp;
+        std::unique_ptr<AtomicFile> temp;
         bool isDatabase;
     };
     std::vector<Extracted> extracted;
@@ -409,7 +380,7 @@ bool BackupArchive::restore(const QString& archivePath, const QString& folder, c
 
         const bool isDatabase = target == databaseTarget;
         QString why;
-        std::unique_ptr<QTemporaryFile> temp =
+        std::unique_ptr<AtomicFile> temp =
             extractEntry(zip, entry.index, entry.name, archivePath, target, isDatabase, buffer, why);
         if (!temp)
             return undo(why);
@@ -419,17 +390,10 @@ bool BackupArchive::restore(const QString& archivePath, const QString& folder, c
 
     // Renames are atomic; the database goes last so that a failure before it leaves it as it was.
     std::stable_partition(extracted.begin(), extracted.end(), [](const Extracted& e) { return !e.isDatabase; });
-    QStringList touchedFolders;
     for (Extracted& e : extracted) {
-        if (!replaceFile(e.temp->fileName(), e.target))
+        if (!e.temp->commit())
             return fail(
-                QStringLiteral("无法替换文件 %1：%2").arg(QDir::toNativeSeparators(e.target), systemErrorText()));
-        e.temp->setAutoRemove(false);
-        const QString parent = QFileInfo(e.target).path();
-        if (!touchedFolders.contains(parent))
-            touchedFolders << parent;
+                QStringLiteral("无法替换文件 %1：%2").arg(QDir::toNativeSeparators(e.target), e.temp->errorString()));
     }
-    for (const QString& parent : touchedFolders)
-        syncPath(parent, O_RDONLY | O_DIRECTORY);
     return true;
 }

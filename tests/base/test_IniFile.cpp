@@ -76,7 +76,7 @@ const ReadCase ReadCases[] = {
     {"trailing spaces of default dropped", "", "System", "Skin", " d  ", " d"},
 };
 
-TEST_F(IniFileTest, ReadsAsTheProfileServicesDo)
+TEST_F(IniFileTest, ReadsNamesAndValuesByTheFormatRules)
 {
     for (const ReadCase& c : ReadCases) {
         SCOPED_TRACE(c.what);
@@ -280,7 +280,7 @@ TEST_F(IniFileTest, Utf16FileIsReadAndWrittenAsUtf16)
 
 TEST_F(IniFileTest, LegacyGbkFileIsReadAndKeptInItsEncoding)
 {
-    // As the Windows program wrote it on a Chinese system: 上 is C9 CF, the full-width hyphen A3 AD.
+    // As an earlier version wrote it on a Chinese Windows, in GB18030: 上 is C9 CF, the full-width hyphen A3 AD.
     const QByteArray other("; \xB1\xB8\xD7\xA2\r\n"); // "; 备注"
     writeBytes(path(), other + "[System]\r\nApplicationName=Pavex\xA3\xADLumotek\r\n[Const]\r\nXueQi=\xC9\xCF\r\n");
     IniFile ini(path());

@@ -1,10 +1,10 @@
 #include "export/word/DocxWriter.h"
 
+#include "base/platform/AtomicFile.h"
 #include "export/word/DocxParts.h"
 #include "export/word/WordDocument.h"
 
 #include <QIODevice>
-#include <QSaveFile>
 
 #include <zip.h>
 
@@ -134,17 +134,8 @@ bool DocxWriter::writeFile(const QString& path)
     const QByteArray bytes = toByteArray();
     if (bytes.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        m_error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
+    AtomicFile file(path, AtomicFile::Existing::Rewrite);
+    if (!file.open() || !file.write(bytes) || !file.commit()) {
         m_error = file.errorString();
         return false;
     }
