@@ -15,7 +15,6 @@ public:
     // Boxes are centred on `parent`, or on the active window when there is none.
     explicit WidgetDialogs(QWidget* parent = nullptr);
 
-    void setParentWidget(QWidget* parent) { m_parent = parent; }
 
     void message(Kind kind, const QString& caption, const QString& text) override;
     bool question(const QString& caption, const QString& text) override;

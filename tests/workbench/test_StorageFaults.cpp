@@ -252,7 +252,7 @@ const DatabaseFault kDatabaseFaults[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, DatabaseFaultTest, ::testing::ValuesIn(kDatabaseFaults),
-                         [](const ::testing::TestParamInfo<DatabaseFault>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<DatabaseFault>& fault) { return fault.param.name; });
 
 TEST_F(StorageFaultTest, AnEditOfAReadOnlyDatabaseStaysInTheDialogUntilCancelled)
 {
@@ -477,6 +477,6 @@ TEST_P(FullDiskTest, ABackupFailsClearlyAndKeepsTheOldBackupAndTheDatabase)
 const FullDisk kFullDisks[] = {{"FileSizeLimit", false}, {"FullFileSystem", true}};
 
 INSTANTIATE_TEST_SUITE_P(Disks, FullDiskTest, ::testing::ValuesIn(kFullDisks),
-                         [](const ::testing::TestParamInfo<FullDisk>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<FullDisk>& disk) { return disk.param.name; });
 
 } // namespace
