@@ -35,7 +35,6 @@ public:
     TExport_Word& operator=(const TExport_Word&) = delete;
 
     TExportType MyExportType() const { return FMyExportType; }
-    void SetMyExportType(TExportType value) { FMyExportType = value; }
 
     // The document primitives the worksheets are built from.
     void AddTitle(const QString& title, const QString& fontName, int size);
@@ -62,7 +61,7 @@ private:
     static void checkTableFits(qsizetype words);
     QString pinYin(const QString& word) const;
 
-    TExportType FMyExportType;
+    const TExportType FMyExportType;
     QStringList CiYuList;
     std::vector<QStringList> myDuoYinZList;
     std::unique_ptr<WordDocument> wordDoc;
