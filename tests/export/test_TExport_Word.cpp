@@ -217,8 +217,8 @@ TEST_P(CiYuSheetTest, LookupRunsOncePerWordAndOnlyWherePinyinIsShown)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CiYuSheetTest, ::testing::ValuesIn(kCiYuSheets),
-                         [](const ::testing::TestParamInfo<CiYuSheet>& info) {
-                             return "Kind" + std::to_string(info.param.kind);
+                         [](const ::testing::TestParamInfo<CiYuSheet>& testCase) {
+                             return "Kind" + std::to_string(testCase.param.kind);
                          });
 
 TEST_F(SheetTest, WordKindOutOfRangeLeavesABlankDocumentWithTheMargins)
@@ -395,9 +395,9 @@ TEST_P(DuoYinZSheetTest, TestSheetHasTheSameRowsWithColumnsTwoAndThreeEmpty)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DuoYinZSheetTest, ::testing::ValuesIn(kDuoYinZCases),
-                         [](const ::testing::TestParamInfo<DuoYinZCase>& info) {
+                         [](const ::testing::TestParamInfo<DuoYinZCase>& testCase) {
                              std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
+                             for (const char* p = testCase.param.name; *p; ++p)
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });
