@@ -163,7 +163,7 @@ void TExport_Word::ExportCiYu(int eType)
             }
         }
     }
-    raiseWordWindow();
+    showDocument();
 }
 
 void TExport_Word::ExportDuoYinZ(int eType)
@@ -209,7 +209,7 @@ void TExport_Word::ExportDuoYinZ(int eType)
         }
     }
     MergeCell(table, 1);
-    raiseWordWindow();
+    showDocument();
 }
 
 QString TExport_Word::pinYin(const QString& word) const
@@ -217,7 +217,7 @@ QString TExport_Word::pinYin(const QString& word) const
     return GetPinYin(*m_pinyinSource, word, kSeparator);
 }
 
-void TExport_Word::raiseWordWindow()
+void TExport_Word::showDocument()
 {
     DocxWriter writer(*wordDoc);
     const QByteArray bytes = writer.toByteArray();

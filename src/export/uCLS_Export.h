@@ -21,9 +21,9 @@ enum TExportType : quint8
 // text and opens a new document with the worksheet margins), used for exactly one worksheet operation
 // (ExportCiYu for etCiYu, ExportDuoYinZ for etDuoYinZ), then destroyed.
 //
-// Each worksheet operation ends by "raising Word's window": the document is written as a .docx, either to the
-// output path given at creation or under a new name into the user's temporary documents folder, from where it
-// is handed to the desktop's default application (not when LUMO_NO_OPEN is set, nor for a given output path).
+// Each worksheet operation ends by showing the document: it is written as a .docx, either to the output path
+// given at creation or under a new name into the user's temporary documents folder, from where it is handed to
+// the desktop's default application (not when LUMO_NO_OPEN is set, nor for a given output path).
 // Any failure throws ExportError; a document that cannot be written completely is not written at all.
 class TExport_Word
 {
@@ -56,7 +56,8 @@ public:
     QString documentPath() const { return m_documentPath; }
 
 private:
-    void raiseWordWindow();
+    // Writes the finished document and, without an output path, hands it to the desktop.
+    void showDocument();
     // Each word (each example word) takes one table row below the header row.
     static void checkTableFits(qsizetype words);
     QString pinYin(const QString& word) const;
