@@ -2,6 +2,7 @@
 // Writes one worksheet from a UTF-8 word list with the same exporter as the window's export commands.
 #include "export/ExportError.h"
 #include "export/WordListParser.h"
+#include "export/Worksheets.h"
 #include "export/uCLS_Export.h"
 
 #include <QByteArray>
@@ -102,21 +103,13 @@ int main(int argc, char* argv[])
     if (!haveModel || !haveKind || !haveInput || !haveOutput)
         return badArguments(QStringLiteral("--model, --kind, --input and --output are all required"));
 
-    TExportType type;
-    int maxKind;
-    if (model == u"words") {
-        type = etCiYu;
-        maxKind = 2;
-    } else if (model == u"polyphonic") {
-        type = etDuoYinZ;
-        maxKind = 1;
-    } else {
+    const WorksheetModel* const sheetModel = FindWorksheetModel(model);
+    if (!sheetModel)
         return badArguments(QStringLiteral("--model must be 'words' or 'polyphonic', not '%1'").arg(model));
-    }
     const std::optional<int> kind = parseKind(kindText);
-    if (!kind || *kind < 0 || *kind > maxKind) {
+    if (!kind || !IsWorksheetKind(*sheetModel, *kind)) {
         return badArguments(QStringLiteral("--kind must be a number from 0 to %1 for --model %2, not '%3'")
-                                .arg(maxKind)
+                                .arg(sheetModel->highestKind)
                                 .arg(model, kindText));
     }
     if (input.isEmpty() || output.isEmpty())
@@ -140,17 +133,14 @@ int main(int argc, char* argv[])
     }
     // The lines of the file become the lines of the entry box: joined by CR LF, no break after the last.
     const QString entryText = WordListParser::splitLines(raw).join(QStringLiteral("\r\n"));
-    if (entryText.isEmpty()) {
-        complain(QStringLiteral("没有要输出的内容！"));
+    if (NothingToExport(entryText)) {
+        complain(NothingToExportText());
         return kExitFailure;
     }
 
     try {
-        TExport_Word exporter(entryText, type, &defaultPinyinSource(), output);
-        if (type == etCiYu)
-            exporter.ExportCiYu(*kind);
-        else
-            exporter.ExportDuoYinZ(*kind);
+        TExport_Word exporter(entryText, sheetModel->type, &defaultPinyinSource(), output);
+        RunWorksheet(exporter, *kind);
     } catch (const ExportError& error) {
         complain(error.text());
         return kExitFailure;

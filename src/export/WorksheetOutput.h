@@ -3,9 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
-// Where a finished worksheet goes. This stands in for raising Word's window: the document is written under a
-// new name into the user's own temporary documents folder and handed to the desktop's default application
-// for .docx, which shows it unsaved in the sense that the user picks where to keep it.
+// Where a finished worksheet goes: it is written under a new name into the user's own temporary documents
+// folder and handed to the desktop's default application for .docx, which shows it at once; the user then
+// decides where to keep it.
 // Every failure throws ExportError with a sentence that names the file or folder.
 class WorksheetOutput
 {

@@ -36,18 +36,11 @@ const QString kCellEndMark = QStringLiteral("\r\a");
 TExport_Word::TExport_Word(const QString& iTxt, TExportType et, IPinyinSource* pinyinSource, const QString& outputPath)
     : FMyExportType(et), m_pinyinSource(pinyinSource ? pinyinSource : &defaultPinyinSource()), m_outputPath(outputPath)
 {
-    if (FMyExportType == etCiYu) {
+    // Only the model's own list is kept: the polyphonic model holds rows and no word list.
+    if (FMyExportType == etCiYu)
         CiYuList = WordListParser::parseCiYu(iTxt);
-    } else {
-        // The line list is only a step on the way to the rows.
-        CiYuList = WordListParser::splitLines(iTxt);
-        for (const QString& line : std::as_const(CiYuList)) {
-            QStringList row = WordListParser::splitAtCommas(WordListParser::normaliseSeparators(line));
-            if (row.size() >= 2)
-                myDuoYinZList.push_back(std::move(row));
-        }
-        CiYuList.clear();
-    }
+    else
+        myDuoYinZList = WordListParser::parseDuoYinZ(iTxt);
 
     wordDoc = std::make_unique<WordDocument>();
     wordDoc->setTopMargin(kMarginPoints);
@@ -170,7 +163,7 @@ void TExport_Word::ExportCiYu(int eType)
             }
         }
     }
-    raiseWordWindow();
+    showDocument();
 }
 
 void TExport_Word::ExportDuoYinZ(int eType)
@@ -216,7 +209,7 @@ void TExport_Word::ExportDuoYinZ(int eType)
         }
     }
     MergeCell(table, 1);
-    raiseWordWindow();
+    showDocument();
 }
 
 QString TExport_Word::pinYin(const QString& word) const
@@ -224,7 +217,7 @@ QString TExport_Word::pinYin(const QString& word) const
     return GetPinYin(*m_pinyinSource, word, kSeparator);
 }
 
-void TExport_Word::raiseWordWindow()
+void TExport_Word::showDocument()
 {
     DocxWriter writer(*wordDoc);
     const QByteArray bytes = writer.toByteArray();

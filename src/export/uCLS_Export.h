@@ -21,9 +21,9 @@ enum TExportType : quint8
 // text and opens a new document with the worksheet margins), used for exactly one worksheet operation
 // (ExportCiYu for etCiYu, ExportDuoYinZ for etDuoYinZ), then destroyed.
 //
-// Each worksheet operation ends by "raising Word's window": the document is written as a .docx, either to the
-// output path given at creation or under a new name into the user's temporary documents folder, from where it
-// is handed to the desktop's default application (not when LUMO_NO_OPEN is set, nor for a given output path).
+// Each worksheet operation ends by showing the document: it is written as a .docx, either to the output path
+// given at creation or under a new name into the user's temporary documents folder, from where it is handed to
+// the desktop's default application (not when LUMO_NO_OPEN is set, nor for a given output path).
 // Any failure throws ExportError; a document that cannot be written completely is not written at all.
 class TExport_Word
 {
@@ -35,7 +35,6 @@ public:
     TExport_Word& operator=(const TExport_Word&) = delete;
 
     TExportType MyExportType() const { return FMyExportType; }
-    void SetMyExportType(TExportType value) { FMyExportType = value; }
 
     // The document primitives the worksheets are built from.
     void AddTitle(const QString& title, const QString& fontName, int size);
@@ -57,12 +56,13 @@ public:
     QString documentPath() const { return m_documentPath; }
 
 private:
-    void raiseWordWindow();
+    // Writes the finished document and, without an output path, hands it to the desktop.
+    void showDocument();
     // Each word (each example word) takes one table row below the header row.
     static void checkTableFits(qsizetype words);
     QString pinYin(const QString& word) const;
 
-    TExportType FMyExportType;
+    const TExportType FMyExportType;
     QStringList CiYuList;
     std::vector<QStringList> myDuoYinZList;
     std::unique_ptr<WordDocument> wordDoc;

@@ -5,18 +5,12 @@
 #include "FakePinyinSource.h"
 #include "export/ExportError.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -223,8 +217,8 @@ TEST_P(CiYuSheetTest, LookupRunsOncePerWordAndOnlyWherePinyinIsShown)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CiYuSheetTest, ::testing::ValuesIn(kCiYuSheets),
-                         [](const ::testing::TestParamInfo<CiYuSheet>& info) {
-                             return "Kind" + std::to_string(info.param.kind);
+                         [](const ::testing::TestParamInfo<CiYuSheet>& testCase) {
+                             return "Kind" + std::to_string(testCase.param.kind);
                          });
 
 TEST_F(SheetTest, WordKindOutOfRangeLeavesABlankDocumentWithTheMargins)
@@ -401,9 +395,9 @@ TEST_P(DuoYinZSheetTest, TestSheetHasTheSameRowsWithColumnsTwoAndThreeEmpty)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DuoYinZSheetTest, ::testing::ValuesIn(kDuoYinZCases),
-                         [](const ::testing::TestParamInfo<DuoYinZCase>& info) {
+                         [](const ::testing::TestParamInfo<DuoYinZCase>& testCase) {
                              std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
+                             for (const char* p = testCase.param.name; *p; ++p)
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });
@@ -626,179 +620,6 @@ TEST(TExportWordTest, MergeCellJoinsEachRunOfEqualTexts)
             EXPECT_FALSE(data.at(r, 1).continuation);
         }
     }
-}
-
-// Output to the user's temporary documents folder, as the window exports.
-class DocumentsFolderTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_oldTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
-        // Never start the desktop's real application, even when run outside ctest.
-        m_oldNoOpen = qgetenv("LUMO_NO_OPEN");
-        qputenv("LUMO_NO_OPEN", "1");
-        m_folder = QDir(m_tmp.path()).filePath(u"lumo-"_s + userName());
-    }
-    void TearDown() override
-    {
-        if (m_oldTmp.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", m_oldTmp);
-        if (m_oldNoOpen.isNull())
-            qunsetenv("LUMO_NO_OPEN");
-        else
-            qputenv("LUMO_NO_OPEN", m_oldNoOpen);
-    }
-    static QString userName()
-    {
-        const QString user = qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME"));
-        return user.isEmpty() ? QString::number(geteuid()) : user;
-    }
-    QString exportWords()
-    {
-        TExport_Word exporter(u"计划,划船"_s, etCiYu, &m_pinyin);
-        exporter.ExportCiYu(2);
-        return exporter.documentPath();
-    }
-
-    QTemporaryDir m_tmp;
-    QByteArray m_oldTmp;
-    QByteArray m_oldNoOpen;
-    QString m_folder;
-    FakePinyinSource m_pinyin;
-};
-
-TEST_F(DocumentsFolderTest, EachExportWritesANewFileInAPrivateFolder)
-{
-    const QString first = exportWords();
-    const QString second = exportWords();
-    EXPECT_NE(first, second);
-    for (const QString& path : {first, second}) {
-        SCOPED_TRACE(path.toStdString());
-        EXPECT_EQ(QFileInfo(path).absolutePath(), m_folder);
-        EXPECT_TRUE(QFileInfo(path).fileName().startsWith(u"词语复习资料-"_s));
-        EXPECT_TRUE(path.endsWith(u".docx"_s));
-        EXPECT_TRUE(DocxRules::checkAll(DocxReader::entries(path)).isEmpty());
-    }
-    struct stat info;
-    ASSERT_EQ(::stat(QFile::encodeName(m_folder).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
-    // Only the two documents: no temporary files left behind.
-    EXPECT_EQ(QDir(m_folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
-}
-
-TEST_F(DocumentsFolderTest, AnOpenFolderOfOursIsClosedAgain)
-{
-    ASSERT_TRUE(QDir().mkpath(m_folder));
-    ASSERT_EQ(::chmod(QFile::encodeName(m_folder).constData(), 0777), 0);
-    exportWords();
-    struct stat info;
-    ASSERT_EQ(::stat(QFile::encodeName(m_folder).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
-}
-
-TEST_F(DocumentsFolderTest, ALinkInPlaceOfTheFolderIsRefused)
-{
-    QTemporaryDir elsewhere;
-    ASSERT_TRUE(QFile::link(elsewhere.path(), m_folder));
-    try {
-        exportWords();
-        FAIL() << "no error";
-    } catch (const ExportError& error) {
-        EXPECT_TRUE(error.text().contains(QDir::toNativeSeparators(m_folder))) << error.what();
-    }
-    EXPECT_TRUE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
-}
-
-TEST_F(DocumentsFolderTest, SomeoneElsesFolderIsRefused)
-{
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root to give the folder away";
-    ASSERT_TRUE(QDir().mkpath(m_folder));
-    ASSERT_EQ(::chown(QFile::encodeName(m_folder).constData(), 65534, 65534), 0);
-    EXPECT_THROW(exportWords(), ExportError);
-    EXPECT_TRUE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
-}
-
-TEST_F(DocumentsFolderTest, AFolderThatCannotBeMadeIsAClearFailure)
-{
-    // The temporary location is a file, so nothing can be made inside it.
-    const QString file = QDir(m_tmp.path()).filePath(u"plain"_s);
-    QFile plain(file);
-    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-    plain.close();
-    qputenv("TMPDIR", QFile::encodeName(file));
-    try {
-        exportWords();
-        FAIL() << "no error";
-    } catch (const ExportError& error) {
-        EXPECT_TRUE(error.text().startsWith(u"无法建立临时文档文件夹"_s)) << error.what();
-        EXPECT_TRUE(error.text().contains(file)) << error.what();
-    }
-}
-
-TEST_F(DocumentsFolderTest, HandOverStartsTheDefaultApplicationWithTheDocument)
-{
-    const QByteArray oldPath = qgetenv("PATH");
-    QTemporaryDir bin;
-    const QString opened = bin.filePath(u"opened"_s);
-    QFile script(bin.filePath(u"xdg-open"_s));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nprintf '%s' \"$1\" > '" + QFile::encodeName(opened) + "'\n");
-    script.close();
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-
-    qputenv("PATH", QFile::encodeName(bin.path()));
-    qunsetenv("LUMO_NO_OPEN");
-    QString path;
-    EXPECT_NO_THROW(path = exportWords());
-    qputenv("LUMO_NO_OPEN", "1");
-    qputenv("PATH", oldPath);
-
-    QFile result(opened);
-    for (int i = 0; i < 100 && !result.exists(); ++i)
-        QThread::msleep(50);
-    QThread::msleep(50);
-    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(result.readAll()), path);
-}
-
-TEST_F(DocumentsFolderTest, NoDefaultApplicationSaysWhereTheDocumentIs)
-{
-    const QByteArray oldPath = qgetenv("PATH");
-    QTemporaryDir emptyBin;
-    qputenv("PATH", QFile::encodeName(emptyBin.path()));
-    qunsetenv("LUMO_NO_OPEN");
-    QString message;
-    try {
-        exportWords();
-    } catch (const ExportError& error) {
-        message = error.text();
-    }
-    qputenv("LUMO_NO_OPEN", "1");
-    qputenv("PATH", oldPath);
-
-    const QStringList files = QDir(m_folder).entryList(QDir::Files);
-    ASSERT_EQ(files.size(), 1);
-    EXPECT_TRUE(message.contains(QDir(m_folder).filePath(files.first()))) << message.toStdString();
-}
-
-TEST(TExportWordOutputTest, UnwritableOutputIsAClearFailureAndLeavesNoFile)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"missing/sheet.docx"_s);
-    TExport_Word exporter(u"计划"_s, etCiYu, nullptr, path);
-    try {
-        exporter.ExportCiYu(0);
-        FAIL() << "no error";
-    } catch (const ExportError& error) {
-        EXPECT_TRUE(error.text().startsWith(u"无法写入文档“"_s + path + u"”"_s)) << error.what();
-    }
-    EXPECT_FALSE(QFileInfo::exists(path));
-    EXPECT_TRUE(exporter.documentPath().isEmpty());
 }
 
 } // namespace

@@ -67,9 +67,9 @@ TEST_P(WordModelTest, ParsesAsTheWordWorksheetsNeed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WordModelTest, ::testing::ValuesIn(kWordCases),
-                         [](const ::testing::TestParamInfo<SplitCase>& info) {
+                         [](const ::testing::TestParamInfo<SplitCase>& testCase) {
                              std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
+                             for (const char* p = testCase.param.name; *p; ++p)
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });

@@ -6,7 +6,8 @@
 
 class PinyinDictionary;
 
-// Reverse conversion from a pinyin dictionary, standing in for the desktop input method.
+// Reverse conversion (word to reading) from the pinyin dictionary built into the program, so readings need
+// no input method and are the same on every machine.
 //
 // A known word reads as the dictionary has it. Other input is cut into the most probable sequence
 // of known words (unigram frequencies), so each polyphonic character takes the reading of the word

@@ -45,8 +45,9 @@ QString GetPinYin(IPinyinSource& source, const QString& word, const QString& sep
     if (n < 2)
         return reading;
 
-    // The input method's positions are read as 8-bit values; entry 0 is taken as 0. A source that
-    // gives no position for every unit cannot be cut into pieces, so it counts as no reading.
+    // Positions are read as 8-bit values, exact for readings of up to 255 units, which covers the words and
+    // short phrases the worksheets pass; entry 0 is taken as 0. A source that gives no position for every unit
+    // cannot be cut into pieces, so it counts as no reading.
     const std::vector<quint16>& positions = answer->positions;
     if (positions.size() < static_cast<std::size_t>(n) + 1)
         return {};

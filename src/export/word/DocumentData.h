@@ -8,7 +8,8 @@
 // The plain data behind WordDocument. The handles (WordRange, WordTable, ...) read and change it only through
 // the document, which keeps the character positions consistent.
 
-// Word's enumeration values as the automation interface passes them.
+// Word's own numbers for these settings (wdAlignParagraph..., wdCellAlignVertical..., wdLineStyle...), so a
+// value means here what it means in Word.
 namespace WordEnum {
 constexpr int AlignLeft = 0;
 constexpr int AlignCenter = 1;

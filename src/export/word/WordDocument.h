@@ -17,7 +17,8 @@
 // from the first change onwards, so walking a table never rescans it per cell.
 //
 // The document owns everything; ranges, tables, cells, columns and the selection are cheap handles onto it.
-// Misuse (an index outside the document, an operation the stand-in does not offer) throws ExportError.
+// Misuse (an index outside the document, an operation the model does not offer) throws ExportError, so a
+// worksheet that asks for something wrong fails loudly instead of writing a different document.
 class WordDocument
 {
 public:

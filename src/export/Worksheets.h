@@ -1,0 +1,37 @@
+#pragma once
+
+#include "export/uCLS_Export.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <span>
+
+// The worksheets as the window's export commands and lumo-worksheet ask for them: the two models with their
+// command-line names and kinds, the one rule for an entry text that is not exported, and the choice of the
+// worksheet operation for a model.
+
+// An input model and the kinds of worksheet it has, numbered from 0 to highestKind.
+struct WorksheetModel
+{
+    TExportType type;
+    const char16_t* name; // on the command line
+    int highestKind;
+};
+
+// Both models, in the order of TExportType: "words" (kinds 0 to 2) and "polyphonic" (kinds 0 and 1).
+std::span<const WorksheetModel> WorksheetModels();
+// The model with this command-line name, or nullptr.
+const WorksheetModel* FindWorksheetModel(QStringView name);
+// Whether the model has a worksheet of this kind.
+bool IsWorksheetKind(const WorksheetModel& model, int kind);
+
+// Only an empty entry text is refused; blanks, commas and line breaks go to the parser.
+bool NothingToExport(const QString& entryText);
+// The warning shown for a refused entry text.
+QString NothingToExportText();
+
+// Writes one worksheet with the operation of the exporter's model: ExportCiYu for the word model, ExportDuoYinZ
+// for the polyphonic one. The kind goes to the operation as it is, unchecked, just as an export command hands
+// on the Tag of its action.
+void RunWorksheet(TExport_Word& exporter, int kind);
