@@ -1,7 +1,7 @@
 # One place for the compiler settings every Lumo target shares.
 function(lumo_target_defaults target)
     target_compile_options(${target} PRIVATE
-        -Wall -Wextra -Wpedantic -Wundef -Wformat=2 -Wnon-virtual-dtor -Woverloaded-virtual)
+        -Wall -Wextra -Wpedantic -Wundef -Wformat=2 -Wnon-virtual-dtor -Woverloaded-virtual -Wshadow -Wold-style-cast)
     if(LUMO_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()

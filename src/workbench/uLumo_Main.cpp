@@ -2,6 +2,7 @@
 
 #include "base/CommandGuard.h"
 #include "base/UserDialogs.h"
+#include "export/Worksheets.h"
 #include "store/EntryListModel.h"
 #include "store/EntryStore.h"
 #include "store/udmMain.h"
@@ -450,10 +451,7 @@ void TfrmLumo_Main::actDuoYinZ_Export_JuanExecute(QObject* sender)
 void TfrmLumo_Main::RunExporter(const QString& entryText, TExportType model, int kind)
 {
     TExport_Word exporter(entryText, model);
-    if (model == etDuoYinZ)
-        exporter.ExportDuoYinZ(kind);
-    else
-        exporter.ExportCiYu(kind);
+    RunWorksheet(exporter, kind);
 }
 
 void TfrmLumo_Main::runExport(QObject* sender, TExportType model)
@@ -461,8 +459,8 @@ void TfrmLumo_Main::runExport(QObject* sender, TExportType model)
     RunGuarded([this, sender, model] {
         const QString text = entryText();
         // Only the empty text is refused: blanks, commas and line breaks go to the parser.
-        if (text.isEmpty()) {
-            WarningBox(QStringLiteral("没有要输出的内容！"));
+        if (NothingToExport(text)) {
+            WarningBox(NothingToExportText());
             return;
         }
         const auto* action = qobject_cast<const QAction*>(sender);
