@@ -402,6 +402,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, DuoYinZSheetTest, ::testing::ValuesIn(kDuoYinZCa
                              return name;
                          });
 
+// The character column goes by whole code points: 𠮷 (U+20BB7) and 𠮸 (U+20BB8) share their first UTF-16 unit.
+TEST_F(SheetTest, ACharacterOutsideTheBasicPlaneIsFoundAndMergedWhole)
+{
+    const struct
+    {
+        const char* name;
+        QString text;
+        QStringList column1;
+    } cases[] = {
+        {"found whole", u"𠮷野,野𠮷"_s, {u"𠮷"_s, u"^"_s}},
+        {"not taken for another that shares its first half", u"𠮷大,𠮸小"_s, {QString(), u"^"_s}},
+        {"two such characters get cells of their own", u"𠮷大,大𠮷\r\n𠮸小,小𠮸"_s, {u"𠮷"_s, u"^"_s, u"𠮸"_s, u"^"_s}},
+        {"a later character in the basic plane still counts", u"𠮷长,𠮸长"_s, {u"长"_s, u"^"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DocxBody body = exportSheet(etDuoYinZ, 0, c.text);
+        const DocxTable& table = expectTitleTableClosing(body);
+        EXPECT_EQ(table.column(1), c.column1);
+    }
+}
+
 TEST_F(SheetTest, CharacterZiMergesIntoTheHeaderCell)
 {
     const DocxBody body = exportSheet(etDuoYinZ, 1, u"字典,典字\r\n长大,长短"_s);

@@ -615,6 +615,18 @@ TEST_F(MainWindowTest, DeleteAsksAndRemovesOnlyOnYes)
     EXPECT_TRUE(m_dialogs.messages.empty());
 }
 
+TEST_F(MainWindowTest, DeleteOnAnEmptyListAsksNothing)
+{
+    switchTo(2);
+    ExecuteSQL(m_dm->conMain, QStringLiteral("delete from lumo where FenLei=1"));
+    switchTo(1);
+    ASSERT_EQ(gridModel()->rowCount(), 0);
+    m_window->grdColDelPropertiesButtonClick(nullptr, 0);
+    EXPECT_TRUE(m_dialogs.questions.isEmpty());
+    EXPECT_TRUE(m_dialogs.messages.empty());
+    EXPECT_EQ(entryCount(), 2);
+}
+
 TEST_F(MainWindowTest, ClickingAButtonMakesItsRowCurrentFirst)
 {
     ASSERT_EQ(currentId(), QStringLiteral("W2"));
