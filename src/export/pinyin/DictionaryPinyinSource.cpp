@@ -211,7 +211,7 @@ std::optional<PinyinReading> DictionaryPinyinSource::reverseConvert(const QStrin
     reading.positions.resize(std::size_t{n} + 1);
     reading.text.reserve(qsizetype{n} * 3);
     for (std::uint32_t i = 0; i < n; ++i) {
-        reading.positions[i] = static_cast<quint16>(reading.text.size());
+        reading.positions[i] = static_cast<PinyinPosition>(reading.text.size());
         if (units[i].kind == UnitKind::Syllable) {
             reading.text += m_dictionary.syllable(units[i].syllable);
         } else if (units[i].kind == UnitKind::Literal) {
@@ -220,6 +220,6 @@ std::optional<PinyinReading> DictionaryPinyinSource::reverseConvert(const QStrin
                 reading.text += input[i + 1];
         }
     }
-    reading.positions[n] = static_cast<quint16>(reading.text.size());
+    reading.positions[n] = static_cast<PinyinPosition>(reading.text.size());
     return reading;
 }
