@@ -321,10 +321,11 @@ std::optional<PinyinReading> DictionaryPinyinSource::reverseConvert(const QStrin
             continue;
         const char16_t next = isSyllable(i + 1) ? key[i + 1] : u'\0';
         const char16_t prev = isSyllable(i - std::int64_t{1}) ? key[i - 1] : u'\0';
-        // A doubled one-syllable verb (摸摸, 猜猜): the second syllable unstressed.
+        // A doubled one-syllable verb (摸摸, 猜猜, 拍拍手): the second syllable unstressed. The pair is one
+        // word of the cut, or two cuts of which the first is the verb alone.
         if (next == key[i] && contains(DoubledVerbs, key[i]) && !inAabb[i] && prev != key[i] &&
-            keyAt(i + std::int64_t{2}) != key[i] && (startsSegment(i) && (segmentLength(i) == 2 || segmentLength(i) == 1)) &&
-            (segmentLength(i) == 2 || (segmentLength(i + 1) == 1))) {
+            keyAt(i + std::int64_t{2}) != key[i] && startsSegment(i) &&
+            (segmentLength(i) == 2 || (segmentLength(i) == 1 && startsSegment(i + 1)))) {
             set(i + 1, neutralOf(units[i].syllable));
             ++i;
             continue;
