@@ -261,7 +261,11 @@ std::optional<PinyinReading> DictionaryPinyinSource::reverseConvert(const QStrin
         case u'地':
             // After a word of two or more characters or a doubled one (慢慢地), before the verb or closing
             // an adverbial that is written on its own (慢慢地, 一如既往地); after 很多 it is land.
-            if (prev != u'\0' && !contains(MeasureWords, prev) &&
+            // A counted repetition (一个一个地) is adverbial too.
+            if (prev != u'\0' &&
+                (!contains(MeasureWords, prev) ||
+                 (keyAt(i - std::int64_t{2}) == u'一' && keyAt(i - std::int64_t{3}) == prev &&
+                  keyAt(i - std::int64_t{4}) == u'一')) &&
                 (next != u'\0' || !contains(QuantityWords, prev)) &&
                 (segmentLength(i - std::int64_t{1}) >= 2 || keyAt(i - std::int64_t{2}) == prev))
                 set(i, m_de0);
@@ -337,6 +341,8 @@ std::optional<PinyinReading> DictionaryPinyinSource::reverseConvert(const QStrin
                 (prev == u'万' && !contains(Digits, keyAt(i - std::int64_t{2})) && !contains(Digits, next) &&
                  next != u'百' && next != u'千'))
                 set(i, m_yi1);
+            else if (prev == u'万' && (next == u'百' || next == u'千'))
+                set(i, m_yi4); // 一万一千: a count, not the word 万一
             break;
         case u'场': {
             // 一场大雨, 这场病, 下了场雪: a passing event is counted cháng.

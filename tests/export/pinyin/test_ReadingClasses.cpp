@@ -69,6 +69,7 @@ TEST(ReadingClasses, deAfterAnAdverbialIsTheParticle)
         {u"认认真真地"_s, u"rèn rèn zhēn zhēn de"_s},
         {u"认真地写"_s, u"rèn zhēn de xiě"_s},
         {u"慢慢地走"_s, u"màn màn de zǒu"_s},
+        {u"一个一个地"_s, u"yí gè yí gè de"_s},
         // The noun stays dì: after a measure word, after 很多, in words.
         {u"一块地"_s, u"yí kuài dì"_s},
         {u"很多地"_s, u"hěn duō dì"_s},
@@ -150,6 +151,7 @@ TEST(ReadingClasses, yiKeepsItsToneInOrdinalsDatesAndWanyi)
         {u"万一下雨"_s, u"wàn yī xià yǔ"_s},
         // Counting keeps the tone changes.
         {u"三万一千"_s, u"sān wàn yì qiān"_s},
+        {u"一万一千"_s, u"yí wàn yì qiān"_s},
         {u"一日"_s, u"yí rì"_s},
         {u"一天"_s, u"yì tiān"_s},
     });
