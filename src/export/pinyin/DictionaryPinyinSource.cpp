@@ -60,11 +60,11 @@ constexpr QStringView DoubledVerbs = u"看想听试走问尝说摸猜闻洗读�
 // Verbs after which 过 is the unstressed particle of experience (去过, 看过, 学习过); after verbs of
 // motion it is the complement "across" and keeps guò (穿过, 越过, 跑过来).
 constexpr QStringView ExperienceVerbs = u"去来看吃见学听说做用住到读写试遇碰坐骑当喝玩唱画讲爱哭想问找教种养演拿得受"
-                                        u"习观加";
+                                        u"建盖修造干犯输赢丢救帮骗笑病习观加历论验助";
 // Verbs after which a word read 着X (着手, 着地) is cut wrongly: the 着 is the particle zhe (背着手,
 // 打着手势, 躺着地上).
 constexpr QStringView ZheVerbs = u"背拿提抱握捧举端扛挑拉牵扶搂穿戴披看望盯听唱说笑哭喊叫跑走跳飞游爬坐站躺靠"
-                                 u"蹲跪等守写画读吹放摆挂插堆装藏留围打骑推赶追带领指摸拍挥摇搓揉捂捏抓";
+                                 u"蹲跪等守写画读吹放摆挂插堆装藏留围打骑推赶追带领指摸拍挥摇搓揉捂捏抓想念";
 // Nouns that 场 counts as something that happens and passes (一场大雨, 一场大病, 一场梦): cháng.
 // Shows, games and films keep chǎng (一场电影, 一场比赛).
 constexpr QStringView PassingEvents = u"雨雪风雹霜雾病灾祸梦仗战架空";
@@ -377,8 +377,9 @@ std::optional<PinyinReading> DictionaryPinyinSource::reverseConvert(const QStrin
             break;
         case u'着':
             // A word 着X after a verb was cut wrongly: the 着 is the particle (背着手).
-            if (startsSegment(i) && segmentLength(i) >= 2 && prev != u'\0' && contains(ZheVerbs, prev) &&
-                segmentLength(i - std::int64_t{1}) == 1)
+            // So is the first of a repeated "V着V着" (想着想着).
+            if (startsSegment(i) && segmentLength(i) >= 2 && prev != u'\0' && segmentLength(i - std::int64_t{1}) == 1 &&
+                (contains(ZheVerbs, prev) || (next == prev && keyAt(i + std::int64_t{2}) == u'着')))
                 set(i, m_zhe0);
             break;
         case u'多':

@@ -84,6 +84,8 @@ TEST(ReadingClasses, zheAfterAVerbIsTheParticle)
         {u"背着手"_s, u"bèi zhe shǒu"_s},
         {u"他穿着新衣服"_s, u"tā chuān zhe xīn yī fu"_s},
         {u"他打着伞"_s, u"tā dǎ zhe sǎn"_s},
+        {u"想着想着"_s, u"xiǎng zhe xiǎng zhe"_s},
+        {u"说着说着"_s, u"shuō zhe shuō zhe"_s},
         // zháo and zhuó where 着 is a verb of its own.
         {u"睡着了"_s, u"shuì zháo le"_s},
         {u"着急"_s, u"zháo jí"_s},
@@ -97,6 +99,7 @@ TEST(ReadingClasses, guoAfterAVerbOfExperienceIsTheParticle)
         {u"他去过"_s, u"tā qù guo"_s},
         {u"看过电影"_s, u"kàn guo diàn yǐng"_s},
         {u"吃过"_s, u"chī guo"_s},
+        {u"建过大桥"_s, u"jiàn guo dà qiáo"_s},
         // The verb "pass" and the complement "across" keep guò.
         {u"穿过"_s, u"chuān guò"_s},
         {u"越过"_s, u"yuè guò"_s},
