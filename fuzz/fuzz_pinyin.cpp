@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                "GetPinYin result not trimmed");
     const std::optional<PinyinReading> answer = source.reverseConvert(word);
     if (answer) {
-        const std::vector<quint16>& positions = answer->positions;
+        const std::vector<PinyinPosition>& positions = answer->positions;
         FUZZ_CHECK(positions.size() == std::size_t(word.size()) + 1, "reverseConvert gave other than n + 1 positions");
         FUZZ_CHECK(positions.front() == 0, "reverseConvert: first position not 0");
         if (answer->text.size() <= 0xFFFF) {

@@ -64,6 +64,17 @@ int toneOf(const QString& syllable)
     return 0;
 }
 
+QString withoutToneMarks(const QString& syllable)
+{
+    static const QString marked = QStringLiteral("āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜńňǹḿ");
+    static const QString bare = QStringLiteral("aaaaeeeeiiiioooouuuuüüüünnnm");
+    QString plain = syllable;
+    for (QChar& c : plain)
+        if (const qsizetype at = marked.indexOf(c); at >= 0)
+            c = bare[at];
+    return plain;
+}
+
 bool readLines(const QString& path, QStringList& lines, QString& error)
 {
     QFile file(path);
@@ -141,11 +152,14 @@ int main(int argc, char* argv[])
         ++corrections;
     }
 
-    // Syllable table, ids in sorted order so the output does not depend on hash order.
+    // Syllable table, ids in sorted order so the output does not depend on hash order. Every syllable
+    // is there in its unstressed form too, so the reading rules can unstress any of them (摸摸 mō mo).
     std::map<QString, std::uint16_t> syllableIds;
     for (const auto& [word, entry] : entries)
-        for (const QString& s : entry.reading.split(QLatin1Char(' ')))
+        for (const QString& s : entry.reading.split(QLatin1Char(' '))) {
             syllableIds.emplace(s, 0);
+            syllableIds.emplace(withoutToneMarks(s), 0);
+        }
     if (syllableIds.size() >= F::NoSyllable)
         return fail(QStringLiteral("too many syllables"));
     std::vector<QString> syllables;

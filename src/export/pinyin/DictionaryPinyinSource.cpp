@@ -50,6 +50,53 @@ constexpr QStringView Pronouns = u"我你您他她它们咱谁家己";
 constexpr QStringView MeasureLead = u"一二两三四五六七八九十百千万几这那每哪半多好";
 // Measure words before the noun 地 (一块地); after other words 地 is the adverbial particle.
 constexpr QStringView MeasureWords = u"块片亩座处个";
+// Words before which a closing 地 is still the noun (很多地, 许多地: "much land").
+constexpr QStringView QuantityWords = u"多少";
+// One-syllable verbs that pupils' texts double for "have a try" (摸摸, 猜猜): the second syllable is
+// unstressed. Characters that also double as adjectives, nouns or sounds (红红, 点点, 等等, 刷刷) are
+// not here.
+constexpr QStringView DoubledVerbs = u"看想听试走问尝说摸猜闻洗读拍找擦写比唱玩讲算聊学练查逛歇坐抱揉搓"
+                                     u"晒吹扫动帮摇挥拉伸踢敲捏梳补修理翻搬笑瞧称量转";
+// Verbs after which 过 is the unstressed particle of experience (去过, 看过, 学习过); after verbs of
+// motion it is the complement "across" and keeps guò (穿过, 越过, 跑过来).
+constexpr QStringView ExperienceVerbs = u"去来看吃见学听说做用住到读写试遇碰坐骑当喝玩唱画讲爱哭想问找教种养演拿得受"
+                                        u"建盖修造干犯输赢丢救帮骗笑病习观加历论验助";
+// Verbs after which a word read 着X (着手, 着地) is cut wrongly: the 着 is the particle zhe (背着手,
+// 打着手势, 躺着地上).
+constexpr QStringView ZheVerbs = u"背拿提抱握捧举端扛挑拉牵扶搂穿戴披看望盯听唱说笑哭喊叫跑走跳飞游爬坐站躺靠"
+                                 u"蹲跪等守写画读吹放摆挂插堆装藏留围打骑推赶追带领指摸拍挥摇搓揉捂捏抓想念";
+// Nouns that 场 counts as something that happens and passes (一场大雨, 一场大病, 一场梦): cháng.
+// Shows, games and films keep chǎng (一场电影, 一场比赛).
+constexpr QStringView PassingEvents = u"雨雪风雹霜雾病灾祸梦仗战架空";
+// What 背 carries on the back (背她回家, 背着书包, 背弟弟): bēi. Texts, poems and faces keep bèi
+// (背课文, 背诗, 背对着).
+constexpr QStringView CarriedLeads = u"他她我你它孩弟妹奶爷妈爸老伤柴筐篓袋包";
+// What 盛 ladles or fills (盛饭, 盛汤, 盛了一碗, 盛满): chéng. Elsewhere 盛 is shèng (茂盛, 花开正盛).
+constexpr QStringView LadledLeads = u"饭汤粥菜水了一碗满些点";
+// 多少 asking "how many" (多少本书, 多少钱, 有多少呢) is unstressed; at the end of a line it keeps
+// shǎo (花落知多少).
+constexpr QStringView QuestionEnds = u"呢吗啊";
+// Degree words before which 盛 is the adjective shèng (开得正盛, 很盛了).
+constexpr QStringView DegreeWords = u"很正得最太更极";
+
+QString withoutToneMarks(QStringView syllable)
+{
+    static constexpr std::pair<char16_t, char16_t> Marked[] = {
+        {u'ā', u'a'}, {u'á', u'a'}, {u'ǎ', u'a'}, {u'à', u'a'}, {u'ē', u'e'}, {u'é', u'e'}, {u'ě', u'e'},
+        {u'è', u'e'}, {u'ī', u'i'}, {u'í', u'i'}, {u'ǐ', u'i'}, {u'ì', u'i'}, {u'ō', u'o'}, {u'ó', u'o'},
+        {u'ǒ', u'o'}, {u'ò', u'o'}, {u'ū', u'u'}, {u'ú', u'u'}, {u'ǔ', u'u'}, {u'ù', u'u'}, {u'ǖ', u'ü'},
+        {u'ǘ', u'ü'}, {u'ǚ', u'ü'}, {u'ǜ', u'ü'}, {u'ń', u'n'}, {u'ň', u'n'}, {u'ǹ', u'n'}, {u'ḿ', u'm'}};
+    QString plain;
+    plain.reserve(syllable.size());
+    for (const QChar c : syllable) {
+        char16_t out = c.unicode();
+        for (const auto& [marked, bare] : Marked)
+            if (out == marked)
+                out = bare;
+        plain += QChar(out);
+    }
+    return plain;
+}
 
 } // namespace
 
@@ -60,8 +107,30 @@ DictionaryPinyinSource::DictionaryPinyinSource(const PinyinDictionary& dictionar
       m_bu0(syllableId(QStringLiteral("bu"))), m_de0(syllableId(QStringLiteral("de"))),
       m_de2(syllableId(QStringLiteral("dé"))), m_dei3(syllableId(QStringLiteral("děi"))),
       m_zhi1(syllableId(QStringLiteral("zhī"))), m_zhi3(syllableId(QStringLiteral("zhǐ"))),
-      m_huan2(syllableId(QStringLiteral("huán")))
+      m_huan2(syllableId(QStringLiteral("huán"))), m_zhe0(syllableId(QStringLiteral("zhe"))),
+      m_guo0(syllableId(QStringLiteral("guo"))), m_chang2(syllableId(QStringLiteral("cháng"))),
+      m_bei1(syllableId(QStringLiteral("bēi"))), m_cheng2(syllableId(QStringLiteral("chéng"))),
+      m_shao0(syllableId(QStringLiteral("shao")))
 {
+}
+
+std::uint16_t DictionaryPinyinSource::neutralOf(std::uint16_t syllable) const
+{
+    if (syllable == F::NoSyllable)
+        return F::NoSyllable;
+    return syllableId(withoutToneMarks(m_dictionary.syllable(syllable)));
+}
+
+std::uint16_t DictionaryPinyinSource::characterReading(char16_t c) const
+{
+    const std::int64_t word = m_dictionary.find(&c, 1);
+    return word >= 0 ? m_dictionary.readingOf(static_cast<std::uint32_t>(word))[0] : F::NoSyllable;
+}
+
+bool DictionaryPinyinSource::sameLetters(std::uint16_t a, std::uint16_t b) const
+{
+    return a != F::NoSyllable && b != F::NoSyllable &&
+           withoutToneMarks(m_dictionary.syllable(a)) == withoutToneMarks(m_dictionary.syllable(b));
 }
 
 std::uint16_t DictionaryPinyinSource::syllableId(const QString& text) const
@@ -190,10 +259,20 @@ std::optional<PinyinReading> DictionaryPinyinSource::reverseConvert(const QStrin
                 set(i, m_de0);
             break;
         case u'地':
-            // After a word of two or more characters or a doubled one (慢慢地), and before the verb.
-            if (prev != u'\0' && next != u'\0' && !contains(MeasureWords, prev) &&
+            // After a word of two or more characters or a doubled one (慢慢地), before the verb or closing
+            // an adverbial that is written on its own (慢慢地, 一如既往地); after 很多 it is land.
+            // A counted repetition (一个一个地) is adverbial too.
+            if (prev != u'\0' &&
+                (!contains(MeasureWords, prev) ||
+                 (keyAt(i - std::int64_t{2}) == u'一' && keyAt(i - std::int64_t{3}) == prev &&
+                  keyAt(i - std::int64_t{4}) == u'一')) &&
+                (next != u'\0' || !contains(QuantityWords, prev)) &&
                 (segmentLength(i - std::int64_t{1}) >= 2 || keyAt(i - std::int64_t{2}) == prev))
                 set(i, m_de0);
+            break;
+        case u'过':
+            if (prev != u'\0' && contains(ExperienceVerbs, prev) && next != u'来' && next != u'去' && next != u'得')
+                set(i, m_guo0);
             break;
         case u'还':
             if (next == u'了')
@@ -207,11 +286,117 @@ std::optional<PinyinReading> DictionaryPinyinSource::reverseConvert(const QStrin
         }
     }
 
+    // Rules that look past the cut into words.
+    const auto isSyllable = [&](std::int64_t i) { return syllableAt(i) != F::NoSyllable; };
+    const auto toned = [&](std::uint16_t s) { return s != F::NoSyllable && m_dictionary.tone(s) > 0; };
+    const auto neutralSecond = [&](std::uint32_t i) {
+        const std::int64_t word = m_dictionary.find(key.data() + i, 2);
+        return word >= 0 && m_dictionary.tone(m_dictionary.readingOf(static_cast<std::uint32_t>(word))[1]) == 0;
+    };
+    // The full tone for both units of a doubled pair (清清楚楚: chu chǔ -> chǔ chǔ).
+    const auto fullTone = [&](std::uint32_t i) {
+        const std::uint16_t first = units[i].syllable;
+        const std::uint16_t second = units[i + 1].syllable;
+        std::uint16_t full = toned(first) ? first : toned(second) ? second : characterReading(key[i]);
+        if (!toned(full) || !sameLetters(full, first) || !sameLetters(full, second))
+            return;
+        units[i].syllable = full;
+        units[i + 1].syllable = full;
+    };
+    std::vector<bool> inAabb(n, false);
+    for (std::uint32_t i = 0; i + 4 <= n; ++i) {
+        // AABB (清清楚楚, 漂漂亮亮, 说说笑笑): textbooks print all four full tones. Pairs of kin words
+        // (弟弟妹妹, 哥哥姐姐) are two words, each unstressed the second time.
+        if (key[i] != key[i + 1] || key[i + 2] != key[i + 3] || key[i] == key[i + 2] || !isSyllable(i) ||
+            !isSyllable(i + 1) || !isSyllable(i + 2) || !isSyllable(i + 3))
+            continue;
+        if (neutralSecond(i) && neutralSecond(i + 2))
+            continue;
+        fullTone(i);
+        fullTone(i + 2);
+        inAabb[i] = inAabb[i + 1] = inAabb[i + 2] = inAabb[i + 3] = true;
+        i += 3;
+    }
+    const auto startsSegment = [&](std::uint32_t i) {
+        return segments[segments.size() - 1 - units[i].segment].start == i;
+    };
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (!isSyllable(i))
+            continue;
+        const char16_t next = isSyllable(i + 1) ? key[i + 1] : u'\0';
+        const char16_t prev = isSyllable(i - std::int64_t{1}) ? key[i - 1] : u'\0';
+        // A doubled one-syllable verb (摸摸, 猜猜, 拍拍手): the second syllable unstressed. The pair is one
+        // word of the cut, or two cuts of which the first is the verb alone.
+        if (next == key[i] && contains(DoubledVerbs, key[i]) && !inAabb[i] && prev != key[i] &&
+            keyAt(i + std::int64_t{2}) != key[i] && startsSegment(i) &&
+            (segmentLength(i) == 2 || (segmentLength(i) == 1 && startsSegment(i + 1)))) {
+            set(i + 1, neutralOf(units[i].syllable));
+            ++i;
+            continue;
+        }
+        switch (key[i]) {
+        case u'一':
+            // Dates and 万一 ("in case") keep yī even inside a word the cut found (五月一日, 万一下雨).
+            if ((prev == u'月' && (next == u'日' || next == u'号')) ||
+                (prev == u'万' && !contains(Digits, keyAt(i - std::int64_t{2})) && !contains(Digits, next) &&
+                 next != u'百' && next != u'千'))
+                set(i, m_yi1);
+            else if (prev == u'万' && (next == u'百' || next == u'千'))
+                set(i, m_yi4); // 一万一千: a count, not the word 万一
+            break;
+        case u'场': {
+            // 一场大雨, 这场病, 下了场雪: a passing event is counted cháng.
+            if (prev == u'\0' || (!contains(MeasureLead, prev) && prev != u'了'))
+                break;
+            if (next == u'空') {
+                set(i, m_chang2);
+                break;
+            }
+            for (std::uint32_t j = i + 1; j < n && j <= i + 3 && isSyllable(j); ++j)
+                if (key[j] != u'空' && contains(PassingEvents, key[j])) {
+                    set(i, m_chang2);
+                    break;
+                }
+            break;
+        }
+        case u'背': {
+            if (!startsSegment(i))
+                break;
+            std::uint32_t j = i + 1;
+            if (j < n && QStringView(u"着起上回走到").contains(QChar(key[j])))
+                ++j;
+            if (j < n && isSyllable(j) &&
+                (contains(CarriedLeads, key[j]) || (key[j] == u'书' && keyAt(j + std::int64_t{1}) == u'包')))
+                set(i, m_bei1);
+            break;
+        }
+        case u'盛':
+            if (startsSegment(i) && segmentLength(i) == 1 && next != u'\0' && contains(LadledLeads, next) &&
+                !(prev != u'\0' && contains(DegreeWords, prev)))
+                set(i, m_cheng2);
+            break;
+        case u'着':
+            // A word 着X after a verb was cut wrongly: the 着 is the particle (背着手).
+            // So is the first of a repeated "V着V着" (想着想着).
+            if (startsSegment(i) && segmentLength(i) >= 2 && prev != u'\0' && segmentLength(i - std::int64_t{1}) == 1 &&
+                (contains(ZheVerbs, prev) || (next == prev && keyAt(i + std::int64_t{2}) == u'着')))
+                set(i, m_zhe0);
+            break;
+        case u'多':
+            if (next == u'少' && prev != u'多' && keyAt(i + std::int64_t{2}) != u'少' &&
+                (isSyllable(i + 2) || contains(QuestionEnds, keyAt(i + std::int64_t{2}))))
+                set(i + 1, m_shao0);
+            break;
+        default:
+            break;
+        }
+    }
+
     PinyinReading reading;
     reading.positions.resize(std::size_t{n} + 1);
     reading.text.reserve(qsizetype{n} * 3);
     for (std::uint32_t i = 0; i < n; ++i) {
-        reading.positions[i] = static_cast<quint16>(reading.text.size());
+        reading.positions[i] = static_cast<PinyinPosition>(reading.text.size());
         if (units[i].kind == UnitKind::Syllable) {
             reading.text += m_dictionary.syllable(units[i].syllable);
         } else if (units[i].kind == UnitKind::Literal) {
@@ -220,6 +405,6 @@ std::optional<PinyinReading> DictionaryPinyinSource::reverseConvert(const QStrin
                 reading.text += input[i + 1];
         }
     }
-    reading.positions[n] = static_cast<quint16>(reading.text.size());
+    reading.positions[n] = static_cast<PinyinPosition>(reading.text.size());
     return reading;
 }

@@ -12,7 +12,8 @@ class PinyinDictionary;
 // A known word reads as the dictionary has it. Other input is cut into the most probable sequence
 // of known words (unigram frequencies), so each polyphonic character takes the reading of the word
 // it sits in; a Chinese character that belongs to no word takes its most common reading. 一 and 不
-// standing between words take their tone changes from the syllable that follows. Blanks and
+// standing between words take their tone changes from the syllable that follows; a few context rules
+// then give doubled words, particles, measure words and verbs the readings textbooks print. Blanks and
 // control characters read as nothing, anything else that is not Chinese reads as itself.
 // The reading text has no separators; the positions say where each unit's reading begins.
 //
@@ -26,6 +27,12 @@ public:
 
 private:
     std::uint16_t syllableId(const QString& text) const;
+    // The same syllable without its tone mark (kàn -> kan); NoSyllable when the table lacks it.
+    std::uint16_t neutralOf(std::uint16_t syllable) const;
+    // The most common reading of one character on its own; NoSyllable when it has none.
+    std::uint16_t characterReading(char16_t c) const;
+    // Whether two syllables differ in their tone only.
+    bool sameLetters(std::uint16_t a, std::uint16_t b) const;
 
     const PinyinDictionary& m_dictionary;
     // Syllables that the tone changes and context rules put in place.
@@ -34,4 +41,5 @@ private:
     std::uint16_t m_de0, m_de2, m_dei3;
     std::uint16_t m_zhi1, m_zhi3;
     std::uint16_t m_huan2;
+    std::uint16_t m_zhe0, m_guo0, m_chang2, m_bei1, m_cheng2, m_shao0;
 };

@@ -45,13 +45,13 @@ QString GetPinYin(IPinyinSource& source, const QString& word, const QString& sep
     if (n < 2)
         return reading;
 
-    // Positions are read as 8-bit values, exact for readings of up to 255 units, which covers the words and
-    // short phrases the worksheets pass; entry 0 is taken as 0. A source that gives no position for every unit
-    // cannot be cut into pieces, so it counts as no reading.
-    const std::vector<quint16>& positions = answer->positions;
+    // Positions are used as given, so a line of any length is cut where its readings begin; entry 0 is
+    // taken as 0. A source that gives no position for every unit cannot be cut into pieces, so it counts
+    // as no reading.
+    const std::vector<PinyinPosition>& positions = answer->positions;
     if (positions.size() < static_cast<std::size_t>(n) + 1)
         return {};
-    const auto position = [&](qsizetype i) -> qsizetype { return i == 0 ? 0 : positions[i] & 0xFF; };
+    const auto position = [&](qsizetype i) -> qsizetype { return i == 0 ? 0 : static_cast<qsizetype>(positions[i]); };
 
     QString joined;
     joined.reserve(reading.size() + n * separator.size());

@@ -8,11 +8,14 @@
 
 // What a reverse-conversion source answers for an input of n UTF-16 units:
 // the reading and the n + 1 positions at which the readings of the units begin
-// (position 0 for the first unit, the end of the reading last).
+// (position 0 for the first unit, the end of the reading last). Positions are 32-bit, so they stay
+// exact for a line of any length a worksheet or lumo-pinyin is given.
+using PinyinPosition = quint32;
+
 struct PinyinReading
 {
     QString text;
-    std::vector<quint16> positions;
+    std::vector<PinyinPosition> positions;
 };
 
 class IPinyinSource

@@ -2,7 +2,12 @@
 
 #include "export/pinyin/PinyinDictionary.h"
 
+#include <QFile>
+#include <QStringList>
+
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include <atomic>
 #include <thread>
@@ -120,7 +125,7 @@ TEST(DictionaryPinyinSource, readingIsTheSyllablesBackToBack)
     const std::optional<PinyinReading> reading = defaultPinyinSource().reverseConvert(u"长大"_s);
     ASSERT_TRUE(reading.has_value());
     EXPECT_EQ(reading->text, u"zhǎngdà"_s);
-    EXPECT_EQ(reading->positions, (std::vector<quint16>{0, 5, 7}));
+    EXPECT_EQ(reading->positions, (std::vector<PinyinPosition>{0, 5, 7}));
 }
 
 TEST(DictionaryPinyinSource, characterOutsideTheBasicPlaneKeepsItsPairTogether)
@@ -144,17 +149,79 @@ TEST(DictionaryPinyinSource, invalidTableGivesNoReading)
     EXPECT_EQ(GetPinYin(source, u"长大"_s, u" "_s), QString());
 }
 
-TEST(DictionaryPinyinSource, longLineIsAnsweredUnderTheEightBitRule)
+TEST(DictionaryPinyinSource, longLineIsCutAtExactPositions)
 {
-    // 1,000 repetitions of 银行: 2,000 units, a reading of 6,000 units. The 8-bit positions only
-    // reach into the first 256 units of it, so past the start the pieces are cut at wrapped
-    // positions; the answer comes back all the same, each piece at most 255 units long.
+    // 1,000 repetitions of 银行: 2,000 units, a reading of 6,000 units, every piece where it belongs.
     QString word;
-    for (int i = 0; i < 1000; ++i)
+    QString expected;
+    for (int i = 0; i < 1000; ++i) {
         word += u"银行"_s;
-    const QString result = GetPinYin(word, u" "_s);
-    EXPECT_TRUE(result.startsWith(u"yín háng yín háng"_s));
-    EXPECT_LE(result.size(), 2000 * 255 + 1999);
+        expected += i ? u" yín háng"_s : u"yín háng"_s;
+    }
+    EXPECT_EQ(GetPinYin(word, u" "_s), expected);
+}
+
+// The first 2,000 characters of a lesson text, its line ends removed.
+QString lessonLine()
+{
+    QFile file(QStringLiteral(LUMO_PINYIN_LESSON_TEXT));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    text.remove(u'\n');
+    return text.left(2000);
+}
+
+bool isPunctuation(QChar c)
+{
+    return QStringView(u"，。！？；：、“”").contains(c);
+}
+
+// The line cut into runs of characters and single punctuation marks, in order.
+QStringList cutAtPunctuation(const QString& line)
+{
+    QStringList pieces;
+    QString run;
+    for (const QChar c : line) {
+        if (isPunctuation(c)) {
+            if (!run.isEmpty())
+                pieces.append(std::exchange(run, QString()));
+            pieces.append(QString(c));
+        } else {
+            run += c;
+        }
+    }
+    if (!run.isEmpty())
+        pieces.append(run);
+    return pieces;
+}
+
+TEST(DictionaryPinyinSource, lineOfTwoThousandCharactersReadsLikeItsPieces)
+{
+    const QString line = lessonLine();
+    ASSERT_EQ(line.size(), 2000);
+    const QString whole = GetPinYin(line, u" "_s);
+
+    // One piece per character: a syllable of letters for each Chinese character, the mark itself for
+    // punctuation.
+    const QStringList pieces = whole.split(u' ');
+    ASSERT_EQ(pieces.size(), line.size());
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (isPunctuation(line[i])) {
+            EXPECT_EQ(pieces[i], QString(line[i]));
+        } else {
+            ASSERT_FALSE(pieces[i].isEmpty());
+            for (const QChar c : pieces[i])
+                EXPECT_TRUE(c.isLetter() && c.unicode() < 0x300) << qPrintable(pieces[i]);
+        }
+    }
+
+    // The same as the text cut at its punctuation, each piece read on its own.
+    QStringList cut;
+    for (const QString& piece : cutAtPunctuation(line))
+        cut.append(GetPinYin(piece, u" "_s));
+    EXPECT_EQ(whole, cut.join(u' '));
 }
 
 TEST(DictionaryPinyinSource, sharedSourceReadsTheSameFromManyThreads)

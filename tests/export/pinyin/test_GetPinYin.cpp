@@ -71,12 +71,16 @@ const CuttingCase cuttingCases[] = {
     {"trailing separator then blanks: trimmed again", u"甲乙丙"_s, PinyinReading{u"ab"_s, {0, 1, 2, 2}}, u" -"_s,
      u"a -b"_s},
     {"empty separator never shortens the result", u"甲乙"_s, PinyinReading{u"xy"_s, {0, 1, 2}}, QString(), u"xy"_s},
-    // Positions are 8-bit: 260 reads as 4, 300 as 44.
-    {"reading over 255 units: positions keep their low 8 bits", u"甲乙"_s,
+    // Positions past 255 (and past 65,535) are used as they are.
+    {"reading over 255 units: cut at the exact positions", u"甲乙"_s,
      PinyinReading{repeated(u'b', 260) + repeated(u'c', 40), {0, 260, 300}}, u" "_s,
-     repeated(u'b', 4) + u" "_s + repeated(u'b', 40)},
-    {"reading over 255 units: a wrapped position empties a piece", u"甲乙"_s,
-     PinyinReading{repeated(u'a', 256) + repeated(u'z', 44), {0, 256, 300}}, u" "_s, repeated(u'a', 44)},
+     repeated(u'b', 260) + u" "_s + repeated(u'c', 40)},
+    {"reading over 255 units: a position of 256 is not read as 0", u"甲乙"_s,
+     PinyinReading{repeated(u'a', 256) + repeated(u'z', 44), {0, 256, 300}}, u" "_s,
+     repeated(u'a', 256) + u" "_s + repeated(u'z', 44)},
+    {"reading over 65,535 units: cut at the exact positions", u"甲乙"_s,
+     PinyinReading{repeated(u'a', 70000) + repeated(u'z', 3), {0, 70000, 70003}}, u" "_s,
+     repeated(u'a', 70000) + u" zzz"_s},
 };
 
 // One test over the whole table (each case traced), so the suite starts one process, not dozens.
@@ -104,14 +108,14 @@ TEST(GetPinYin, longWordWithExactPositionsIsCutCorrectlyUpTo255Units)
     const int units = 102;
     QString word = repeated(u'甲', units);
     QString text;
-    std::vector<quint16> positions;
+    std::vector<PinyinPosition> positions;
     QString expected;
     for (int i = 0; i < units; ++i) {
-        positions.push_back(static_cast<quint16>(text.size()));
+        positions.push_back(static_cast<PinyinPosition>(text.size()));
         text += u"ab"_s;
         expected += i ? u" ab"_s : u"ab"_s;
     }
-    positions.push_back(static_cast<quint16>(text.size()));
+    positions.push_back(static_cast<PinyinPosition>(text.size()));
     FakeSource source(PinyinReading{text, positions});
     EXPECT_EQ(GetPinYin(source, word, u" "_s), expected);
 }

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,38 @@ TEST(LumoPinyin, answersALineOfOneMegabyte)
     EXPECT_TRUE(lines[0].startsWith("yín yín"));
     EXPECT_EQ(lines[1], "zhǎng dà");
     EXPECT_TRUE(lines[2].isEmpty());
+}
+
+TEST(LumoPinyin, lineOfTwoThousandCharactersReadsLikeItsPiecesCutAtPunctuation)
+{
+    QFile file(QStringLiteral(LUMO_PINYIN_LESSON_TEXT));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    text.remove(u'\n');
+    const QString line = text.left(2000);
+    ASSERT_EQ(line.size(), 2000);
+
+    // The same text, one line per run of characters and per punctuation mark.
+    QString cutInput;
+    for (const QChar c : line) {
+        const bool mark = QStringView(u"，。！？；：、“”").contains(c);
+        if (mark && !cutInput.isEmpty() && !cutInput.endsWith(u'\n'))
+            cutInput += u'\n';
+        cutInput += c;
+        if (mark)
+            cutInput += u'\n';
+    }
+
+    const ToolRun whole = runTool({}, (line + u'\n').toUtf8());
+    const ToolRun cut = runTool({}, cutInput.toUtf8());
+    ASSERT_EQ(whole.exitCode, 0);
+    ASSERT_EQ(cut.exitCode, 0);
+    ASSERT_TRUE(whole.out.endsWith('\n'));
+    QList<QByteArray> cutLines = cut.out.split('\n');
+    ASSERT_TRUE(cutLines.last().isEmpty());
+    cutLines.removeLast();
+    EXPECT_EQ(whole.out.chopped(1), cutLines.join(' '));
+    EXPECT_EQ(whole.out.count(' '), 1999);
 }
 
 } // namespace

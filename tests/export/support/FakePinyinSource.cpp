@@ -22,7 +22,7 @@ std::optional<PinyinReading> FakePinyinSource::reverseConvert(const QString& inp
         if (it == m_syllables.constEnd())
             return std::nullopt;
         reading.text += *it;
-        reading.positions.push_back(static_cast<quint16>(reading.text.size()));
+        reading.positions.push_back(static_cast<PinyinPosition>(reading.text.size()));
     }
     return reading;
 }
