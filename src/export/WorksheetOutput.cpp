@@ -10,6 +10,7 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -57,8 +58,9 @@ QString WorksheetOutput::documentsFolder(const QString& chosen)
         throw ExportError(
             QStringLiteral("无法建立文档文件夹“%1”。%2").arg(native(folder), chooseAnotherFolderText()));
     }
-    // Asked of the system for this user, so that a folder that only looks writable is refused before any work.
-    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0) {
+    // Asked of the system for the user we run as, so that a folder that only looks writable is refused before
+    // any work.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0) {
         throw ExportError(QStringLiteral("无法在文档文件夹“%1”中写入：%2。%3")
                               .arg(native(folder), SystemErrorText(errno),
                                    chooseAnotherFolderText()));
