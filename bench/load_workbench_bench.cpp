@@ -55,6 +55,7 @@ public:
     QString inputBox(const QString&, const QString&, const QString& preset) override { return preset; }
     QString saveFileName(const QString&, const QString&) override { return {}; }
     QString openFileName(const QString&, const QString&) override { return {}; }
+    QString folderName(const QString&, const QString&) override { return {}; }
     int messages = 0;
     QString lastMessage;
 };
@@ -530,6 +531,7 @@ void BM_BigExport(benchmark::State& state)
     window.setExportRunner([&path](const QString& entryText, TExportType model, int kind) {
         TExport_Word exporter(entryText, model, &defaultPinyinSource(), path);
         exporter.ExportCiYu(kind);
+        return exporter.documentPath();
     });
     defaultPinyinSource();
     const int before = bench.dialogs().messages;

@@ -49,6 +49,9 @@ int RunLumo(const StartupOptions& options)
         // A window that fails to come up is shown like any failure; the settings are still written.
         RunGuarded([&] {
             auto window = std::make_unique<TfrmLumo_Main>(dm, settings.SystemApplicationName());
+            window->setDocumentsFolder(settings.SystemDocumentsFolder());
+            QObject::connect(window.get(), &TfrmLumo_Main::documentsFolderChanged,
+                             [&settings](const QString& folder) { settings.setSystemDocumentsFolder(folder); });
             if (options.mainWindowCreated)
                 options.mainWindowCreated(*window);
             if (firstCopy) {

@@ -313,6 +313,12 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
     return cutToBuffer(value);
 }
 
+bool IniFile::hasKey(const QString& section, const QString& key) const
+{
+    const SectionRange* range = findSection(trimSpaces(section));
+    return range && findKey(*range, trimSpaces(key)) >= 0;
+}
+
 qint32 IniFile::readInteger(const QString& section, const QString& key, qint32 defaultValue) const
 {
     qint32 value = 0;

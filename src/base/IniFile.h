@@ -63,6 +63,8 @@ public:
 
     // The value of the key, or defaultValue when the file, the section or the key is missing.
     QString readString(const QString& section, const QString& key, const QString& defaultValue) const;
+    // Whether the section holds the key (under the same rules as readString()).
+    bool hasKey(const QString& section, const QString& key) const;
     // The value read as text and converted: decimal, or hexadecimal after "$" or "0x"/"0X"; defaultValue when the
     // key is missing or the text is not a signed 32-bit number.
     qint32 readInteger(const QString& section, const QString& key, qint32 defaultValue) const;

@@ -20,6 +20,7 @@ public:
     QString inputBox(const QString&, const QString&, const QString& preset) override { return preset; }
     QString saveFileName(const QString&, const QString&) override { return {}; }
     QString openFileName(const QString&, const QString&) override { return {}; }
+    QString folderName(const QString&, const QString&) override { return {}; }
 };
 
 ConsoleDialogs g_consoleDialogs;

@@ -18,6 +18,8 @@ public:
     // The empty text when the user cancels. The default suffix is added to a name typed without one.
     virtual QString saveFileName(const QString& defaultSuffix, const QString& filter) = 0;
     virtual QString openFileName(const QString& defaultSuffix, const QString& filter) = 0;
+    // A folder, starting in `start`; the empty text when the user cancels.
+    virtual QString folderName(const QString& caption, const QString& start) = 0;
 };
 
 // Installs the dialogs in use (not owned); null restores the console fallback.

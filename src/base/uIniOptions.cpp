@@ -13,6 +13,7 @@ const QString KeySelJieGous = QStringLiteral("selJieGous");
 const QString KeyNianJi = QStringLiteral("NianJi");
 const QString KeyXueQi = QStringLiteral("XueQi");
 const QString KeyLastMuLuID = QStringLiteral("lastMuLuID");
+const QString KeyDocumentsFolder = QStringLiteral("DocumentsFolder");
 
 // U+FF0D FULLWIDTH HYPHEN-MINUS between the words, not "-".
 const QString DefaultApplicationName = QStringLiteral("Pavex\uFF0DLumotek");
@@ -32,6 +33,7 @@ void TIniOptions::LoadSettings(IniFile* ini)
     FConstNianJi = ini->readInteger(SectionConst, KeyNianJi, DefaultNianJi);
     FConstXueQi = ini->readString(SectionConst, KeyXueQi, DefaultXueQi);
     FConstlastMuLuID = ini->readString(SectionConst, KeyLastMuLuID, DefaultEntryID);
+    FSystemDocumentsFolder = ini->readString(SectionSystem, KeyDocumentsFolder, QString()).trimmed();
 }
 
 void TIniOptions::SaveSettings(IniFile* ini)
@@ -44,6 +46,8 @@ void TIniOptions::SaveSettings(IniFile* ini)
     ini->writeInteger(SectionConst, KeyNianJi, FConstNianJi);
     ini->writeString(SectionConst, KeyXueQi, FConstXueQi);
     ini->writeString(SectionConst, KeyLastMuLuID, FConstlastMuLuID);
+    if (!FSystemDocumentsFolder.isEmpty() || ini->hasKey(SectionSystem, KeyDocumentsFolder))
+        ini->writeString(SectionSystem, KeyDocumentsFolder, FSystemDocumentsFolder);
 }
 
 void TIniOptions::LoadFromFile(const QString& FileName)
@@ -54,7 +58,7 @@ void TIniOptions::LoadFromFile(const QString& FileName)
 
 void TIniOptions::SaveToFile(const QString& FileName)
 {
-    // One parse, six edits in memory, one write: the file is replaced whole or not at all.
+    // One parse, the edits in memory, one write: the file is replaced whole or not at all.
     IniFile ini(FileName);
     SaveSettings(&ini);
     ini.updateFile();

@@ -5,7 +5,8 @@
 class IniFile;
 
 // The program's settings, kept in memory for the whole run and stored in "Lumo_Config.ini".
-// Only the skin and the window caption are used; the other keys are carried so that they survive a run.
+// The skin, the window caption and the documents folder are used; the other keys are carried so that they
+// survive a run.
 class TIniOptions
 {
 public:
@@ -14,10 +15,11 @@ public:
     // The theme file that a first start uses.
     static const QString& DefaultSkin();
 
-    // Read the six keys from ini, each falling back to its default; nothing happens for a null ini.
+    // Read the keys from ini, each falling back to its default; nothing happens for a null ini.
     void LoadSettings(IniFile* ini);
-    // Write the six keys to ini (in memory until ini->updateFile()); nothing happens for a null ini.
-    // Stops at, and rethrows, the first key that cannot be written.
+    // Write the keys to ini (in memory until ini->updateFile()); nothing happens for a null ini.
+    // Stops at, and rethrows, the first key that cannot be written. The documents folder is written only when
+    // set or already in the file, so that a file of a teacher who never chose one stays as it was.
     void SaveSettings(IniFile* ini);
 
     void LoadFromFile(const QString& FileName);
@@ -36,6 +38,9 @@ public:
     void setConstXueQi(const QString& value) { FConstXueQi = value; }
     const QString& ConstlastMuLuID() const { return FConstlastMuLuID; }
     void setConstlastMuLuID(const QString& value) { FConstlastMuLuID = value; }
+    // Where worksheets are saved; empty means the default folder.
+    const QString& SystemDocumentsFolder() const { return FSystemDocumentsFolder; }
+    void setSystemDocumentsFolder(const QString& value) { FSystemDocumentsFolder = value; }
 
 private:
     QString FSystemSkin;
@@ -44,4 +49,5 @@ private:
     qint32 FConstNianJi = 0;
     QString FConstXueQi;
     QString FConstlastMuLuID;
+    QString FSystemDocumentsFolder;
 };

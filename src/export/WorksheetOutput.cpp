@@ -1,41 +1,24 @@
 #include "export/WorksheetOutput.h"
 
 #include "base/platform/AtomicFile.h"
+#include "base/platform/PosixFiles.h"
 #include "export/ExportError.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QFile>
-#include <QProcess>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <cstring>
 
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+const QString FolderName = QStringLiteral("Lumo练习卷");
 
-// A name that is safe as one path component, whatever the environment says.
-QString userComponent()
+QString native(const QString& path)
 {
-    QString name = qEnvironmentVariable("USER");
-    if (name.isEmpty())
-        name = qEnvironmentVariable("LOGNAME");
-    QString safe;
-    for (const QChar c : std::as_const(name)) {
-        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
-            c == u'-' || c == u'.')
-            safe.append(c);
-    }
-    if (safe.isEmpty() || safe.startsWith(u'.'))
-        safe = QString::number(geteuid());
-    return safe;
+    return QDir::toNativeSeparators(path);
 }
 
 // Characters that no file system or desktop likes in a file name.
@@ -54,52 +37,57 @@ QString safeBaseName(const QString& baseName)
 }
 } // namespace
 
-QString WorksheetOutput::documentsFolder()
+QString WorksheetOutput::chooseAnotherFolderText()
 {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    const QString folder = QDir(base).filePath(QStringLiteral("lumo-") + userComponent());
-    const QByteArray native = QFile::encodeName(folder);
+    return QStringLiteral("请打开“数据备份、还原与帮助”页，用“文档文件夹…”另选一个可以写入的文件夹。");
+}
 
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+QString WorksheetOutput::defaultDocumentsFolder()
+{
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        documents = QDir::homePath();
+    return QDir(documents).filePath(FolderName);
+}
+
+QString WorksheetOutput::documentsFolder(const QString& chosen)
+{
+    const QString folder = QDir::cleanPath(chosen.isEmpty() ? defaultDocumentsFolder() : chosen);
+    const QFileInfo info(folder);
+    if (!info.isDir() && !QDir().mkpath(folder)) {
         throw ExportError(
-            QStringLiteral("无法建立临时文档文件夹“%1”：%2").arg(QDir::toNativeSeparators(folder), systemError(errno)));
+            QStringLiteral("无法建立文档文件夹“%1”。%2").arg(native(folder), chooseAnotherFolderText()));
     }
-    struct stat info;
-    if (::lstat(native.constData(), &info) != 0) {
-        throw ExportError(
-            QStringLiteral("无法使用临时文档文件夹“%1”：%2").arg(QDir::toNativeSeparators(folder), systemError(errno)));
-    }
-    // Someone else's folder, or a link planted in a shared temporary folder, is never written into.
-    if (!S_ISDIR(info.st_mode) || info.st_uid != geteuid()) {
-        throw ExportError(QStringLiteral("无法使用临时文档文件夹“%1”：它不是属于当前用户的文件夹。")
-                              .arg(QDir::toNativeSeparators(folder)));
-    }
-    // Exactly 0700: nobody else reads the worksheets, and a folder of ours that lost its write bit is mended
-    // instead of failing every export.
-    if ((info.st_mode & 0777) != 0700 && ::chmod(native.constData(), 0700) != 0) {
-        throw ExportError(
-            QStringLiteral("无法使用临时文档文件夹“%1”：%2").arg(QDir::toNativeSeparators(folder), systemError(errno)));
+    // Asked of the system for the user we run as, so that a folder that only looks writable is refused before
+    // any work.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0) {
+        throw ExportError(QStringLiteral("无法在文档文件夹“%1”中写入：%2。%3")
+                              .arg(native(folder), SystemErrorText(errno),
+                                   chooseAnotherFolderText()));
     }
     return folder;
 }
 
-QString WorksheetOutput::writeNew(const QString& folder, const QString& baseName, const QByteArray& bytes)
+QString WorksheetOutput::settingFor(const QString& folder)
 {
-    const auto writeFailed = [&](const QString& reason) {
-        return ExportError(
-            QStringLiteral("无法在文件夹“%1”中写入文档：%2").arg(QDir::toNativeSeparators(folder), reason));
-    };
+    const QString clean = QDir::cleanPath(folder);
+    return clean == QDir::cleanPath(defaultDocumentsFolder()) ? QString() : clean;
+}
+
+QString WorksheetOutput::writeNew(const QString& folder, const QString& baseName, const QByteArray& bytes,
+                                  const QDateTime& when)
+{
     // The first free one of these names is taken, so two exports in the same second never overwrite each other.
-    const QString stem =
-        safeBaseName(baseName) + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss"));
+    // Dots in the time, since Windows and some desktops refuse ":" in a name.
+    const QString stem = safeBaseName(baseName) + when.toString(QStringLiteral(" yyyy-MM-dd HH.mm.ss"));
     QStringList names{stem + QStringLiteral(".docx")};
     for (int attempt = 2; attempt < 1000; ++attempt)
-        names << stem + QStringLiteral("-%1.docx").arg(attempt);
+        names << stem + QStringLiteral(" (%1).docx").arg(attempt);
     AtomicFile file(folder, names);
-    // Readable by the user alone, like the folder.
-    file.setNewFilePermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (!file.open() || !file.write(bytes) || !file.commit())
-        throw writeFailed(file.errorString());
+    if (!file.open() || !file.write(bytes) || !file.commit()) {
+        throw ExportError(QStringLiteral("无法在文件夹“%1”中写入文档：%2。%3")
+                              .arg(native(folder), file.errorString(), chooseAnotherFolderText()));
+    }
     return file.fileName();
 }
 
@@ -107,19 +95,5 @@ void WorksheetOutput::writeTo(const QString& path, const QByteArray& bytes)
 {
     AtomicFile file(path, AtomicFile::Existing::Rewrite);
     if (!file.open() || !file.write(bytes) || !file.commit())
-        throw ExportError(
-            QStringLiteral("无法写入文档“%1”：%2").arg(QDir::toNativeSeparators(path), file.errorString()));
-}
-
-bool WorksheetOutput::handOverSuppressed()
-{
-    return qEnvironmentVariableIsSet("LUMO_NO_OPEN");
-}
-
-void WorksheetOutput::handOver(const QString& path)
-{
-    if (!QProcess::startDetached(QStringLiteral("xdg-open"), {path})) {
-        throw ExportError(QStringLiteral("文档已保存为“%1”，但无法用默认程序打开它，请手动打开这个文件。")
-                              .arg(QDir::toNativeSeparators(path)));
-    }
+        throw ExportError(QStringLiteral("无法写入文档“%1”：%2").arg(native(path), file.errorString()));
 }

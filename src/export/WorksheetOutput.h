@@ -1,29 +1,36 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
-// Where a finished worksheet goes: it is written under a new name into the user's own temporary documents
-// folder and handed to the desktop's default application for .docx, which shows it at once; the user then
-// decides where to keep it.
-// Every failure throws ExportError with a sentence that names the file or folder.
+// Where a finished worksheet goes: a new file with a readable name in the teacher's documents folder, so that
+// it is still there next week and can be printed again. The window hands it to the desktop afterwards
+// (DocumentOpener); the command-line tool writes to the path it was given.
+// Every failure throws ExportError with a sentence that names the file or folder and says what to do.
 class WorksheetOutput
 {
 public:
-    // The per-user folder (TempLocation/lumo-<user>), created 0700 when missing. An existing one must be our
-    // own directory, not a link, or nothing is written into it.
-    static QString documentsFolder();
+    // "<documents>/Lumo练习卷": the user's documents folder, or the home folder where the desktop names none.
+    static QString defaultDocumentsFolder();
 
-    // Writes bytes as a new file "<baseName>-<date>-<time>.docx" in the folder, never replacing an existing
-    // file, and returns its path. The file appears complete or not at all.
-    static QString writeNew(const QString& folder, const QString& baseName, const QByteArray& bytes);
+    // The folder to write into: `chosen` (the teacher's setting), or the default when it is empty. It is made
+    // when missing; one that cannot be made or written into is refused with a sentence that names it.
+    static QString documentsFolder(const QString& chosen);
+
+    // What the settings keep for a folder the teacher chose: the empty text for the default folder, so that
+    // the default still follows the desktop's documents folder when that moves.
+    static QString settingFor(const QString& folder);
+
+    // Writes bytes as a new file "<baseName> <yyyy-MM-dd HH.mm.ss>.docx" in the folder, " (2)", " (3)" …
+    // added when that name is taken; never replaces a file, and returns the path. The file appears complete
+    // or not at all.
+    static QString writeNew(const QString& folder, const QString& baseName, const QByteArray& bytes,
+                            const QDateTime& when = QDateTime::currentDateTime());
 
     // Writes bytes to path atomically: a temporary file beside it, renamed over it when complete.
     static void writeTo(const QString& path, const QByteArray& bytes);
 
-    // The environment variable LUMO_NO_OPEN (set by tests and the command-line tool) suppresses the hand-over.
-    static bool handOverSuppressed();
-    // Starts the desktop's default application for the file; throws when none can be started, so the user
-    // learns where the document is.
-    static void handOver(const QString& path);
+    // The advice that ends every sentence about a folder that cannot be used.
+    static QString chooseAnotherFolderText();
 };

@@ -243,7 +243,5 @@ void TExport_Word::showDocument()
         m_documentPath = m_outputPath;
         return;
     }
-    m_documentPath = WorksheetOutput::writeNew(WorksheetOutput::documentsFolder(), m_title, bytes);
-    if (!WorksheetOutput::handOverSuppressed())
-        WorksheetOutput::handOver(m_documentPath);
+    m_documentPath = WorksheetOutput::writeNew(WorksheetOutput::documentsFolder(m_documentsFolder), m_title, bytes);
 }

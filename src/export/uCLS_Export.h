@@ -22,9 +22,9 @@ enum TExportType : quint8
 // (ExportCiYu for etCiYu, ExportDuoYinZ for etDuoYinZ), then destroyed.
 //
 // Each worksheet operation ends by showing the document: it is written as a .docx, either to the output path
-// given at creation or under a new name into the user's temporary documents folder, from where it is handed to
-// the desktop's default application (not when LUMO_NO_OPEN is set, nor for a given output path).
-// Any failure throws ExportError; a document that cannot be written completely is not written at all.
+// given at creation or under a new name into the documents folder (WorksheetOutput), and documentPath() says
+// where; the window then hands it to the desktop. Any failure throws ExportError; a document that cannot be
+// written completely is not written at all.
 class TExport_Word
 {
 public:
@@ -35,6 +35,8 @@ public:
     TExport_Word& operator=(const TExport_Word&) = delete;
 
     TExportType MyExportType() const { return FMyExportType; }
+    // The teacher's documents folder; empty (the default) means WorksheetOutput's own. Unused with an output path.
+    void setDocumentsFolder(const QString& folder) { m_documentsFolder = folder; }
 
     // The document primitives the worksheets are built from.
     void AddTitle(const QString& title, const QString& fontName, int size);
@@ -56,7 +58,7 @@ public:
     QString documentPath() const { return m_documentPath; }
 
 private:
-    // Writes the finished document and, without an output path, hands it to the desktop.
+    // Writes the finished document: to the output path, or under a new name into the documents folder.
     void showDocument();
     // Each word (each example word) takes one table row below the header row.
     static void checkTableFits(qsizetype words);
@@ -69,6 +71,7 @@ private:
 
     IPinyinSource* m_pinyinSource;
     QString m_outputPath;
+    QString m_documentsFolder;
     QString m_title;
     QString m_documentPath;
 };

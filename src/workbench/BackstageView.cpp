@@ -8,7 +8,8 @@
 
 BackstageView::BackstageView(QWidget* parent)
     : QWidget(parent), m_back(new QToolButton(this)), m_backup(new QPushButton(QStringLiteral("备份数据"), this)),
-      m_restore(new QPushButton(QStringLiteral("还原数据"), this)), m_helpTabButton(new QToolButton(this)),
+      m_restore(new QPushButton(QStringLiteral("还原数据"), this)),
+      m_documentsFolder(new QPushButton(QStringLiteral("文档文件夹…"), this)), m_helpTabButton(new QToolButton(this)),
       m_helpTab(new QWidget(this)), m_helpHost(new QWidget(m_helpTab))
 {
     setObjectName(QStringLiteral("bgViewMain"));
@@ -31,7 +32,8 @@ BackstageView::BackstageView(QWidget* parent)
 
     m_backup->setObjectName(QStringLiteral("btnBackup"));
     m_restore->setObjectName(QStringLiteral("btnRestore"));
-    for (QPushButton* button : {m_backup, m_restore}) {
+    m_documentsFolder->setObjectName(QStringLiteral("btnDocumentsFolder"));
+    for (QPushButton* button : {m_backup, m_restore, m_documentsFolder}) {
         button->setAutoDefault(false);
         button->setFlat(true);
     }
@@ -51,6 +53,7 @@ BackstageView::BackstageView(QWidget* parent)
     menuLayout->addSpacing(12);
     menuLayout->addWidget(m_backup);
     menuLayout->addWidget(m_restore);
+    menuLayout->addWidget(m_documentsFolder);
     menuLayout->addSpacing(12);
     menuLayout->addWidget(m_helpTabButton);
     menuLayout->addStretch(1);

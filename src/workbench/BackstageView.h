@@ -15,6 +15,8 @@ public:
 
     QPushButton* backupButton() const { return m_backup; }
     QPushButton* restoreButton() const { return m_restore; }
+    // Chooses the folder the worksheets are saved in.
+    QPushButton* documentsFolderButton() const { return m_documentsFolder; }
     // The tab sheet "使用说明" and the place its help page goes.
     QWidget* helpTab() const { return m_helpTab; }
     QWidget* helpHost() const { return m_helpHost; }
@@ -29,6 +31,7 @@ private:
     QToolButton* const m_back;
     QPushButton* const m_backup;
     QPushButton* const m_restore;
+    QPushButton* const m_documentsFolder;
     QToolButton* const m_helpTabButton;
     QWidget* const m_helpTab;
     QWidget* const m_helpHost;

@@ -81,6 +81,18 @@ QString WidgetDialogs::openFileName(const QString& defaultSuffix, const QString&
     return withDefaultSuffix(dialog.selectedFiles().constFirst(), defaultSuffix);
 }
 
+QString WidgetDialogs::folderName(const QString& caption, const QString& start)
+{
+    QFileDialog dialog(parentWidget(), caption, start);
+    dialog.setObjectName(QStringLiteral("folderDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 QString WidgetDialogs::qtFilter(const QString& filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));

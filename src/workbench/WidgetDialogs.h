@@ -21,6 +21,7 @@ public:
     QString inputBox(const QString& caption, const QString& prompt, const QString& preset) override;
     QString saveFileName(const QString& defaultSuffix, const QString& filter) override;
     QString openFileName(const QString& defaultSuffix, const QString& filter) override;
+    QString folderName(const QString& caption, const QString& start) override;
 
     // "备份文件|*.zip" (description|patterns, pairs repeated, patterns split by ';') as Qt writes
     // it: "备份文件 (*.zip)".

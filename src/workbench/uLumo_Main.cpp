@@ -2,6 +2,7 @@
 
 #include "base/CommandGuard.h"
 #include "base/UserDialogs.h"
+#include "export/DocumentOpener.h"
 #include "export/Worksheets.h"
 #include "store/EntryListModel.h"
 #include "store/EntryStore.h"
@@ -28,6 +29,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -74,7 +76,23 @@ TfrmLumo_Main::TfrmLumo_Main(TdmMain& dataModule, const QString& applicationName
     contact->setFixedWidth(400);
     contact->setFont(WorkbenchFonts::statusFont());
     rbnStatusMain->addWidget(contact);
+    lblDocumentSaved = new QLabel(rbnStatusMain);
+    lblDocumentSaved->setObjectName(QStringLiteral("lblDocumentSaved"));
+    lblDocumentSaved->setFont(WorkbenchFonts::statusFont());
+    lblDocumentSaved->setTextFormat(Qt::RichText);
+    lblDocumentSaved->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    rbnStatusMain->addWidget(lblDocumentSaved, 1);
     setStatusBar(rbnStatusMain);
+
+    m_opener = new DocumentOpener(this);
+    m_opener->setObjectName(QStringLiteral("documentOpener"));
+    connect(m_opener, &DocumentOpener::failed, this, &TfrmLumo_Main::openerFailed);
+    // The link carries the folder to open.
+    connect(lblDocumentSaved, &QLabel::linkActivated, m_opener, [this](const QString& link) {
+        m_opener->open(QUrl(link).toLocalFile());
+    });
+    setExportRunner({});
+    setDocumentsFolder(QString());
 
     grdLumo->bind(m_dm.qryModule.dataSource(), m_dm.qryModule.cursor());
     connect(grdLumo->openColumn(), &ButtonColumnDelegate::buttonClicked, this, [this](int row, int button) {
@@ -203,6 +221,7 @@ void TfrmLumo_Main::buildRibbon()
     connect(bgViewMain, &BackstageView::backRequested, this, [this] { showBackstage(false); });
     connect(bgViewMain->backupButton(), &QPushButton::clicked, this, &TfrmLumo_Main::btnBackupClick);
     connect(bgViewMain->restoreButton(), &QPushButton::clicked, this, &TfrmLumo_Main::btnRestoreClick);
+    connect(bgViewMain->documentsFolderButton(), &QPushButton::clicked, this, &TfrmLumo_Main::btnDocumentsFolderClick);
 }
 
 void TfrmLumo_Main::buildPages()
@@ -322,7 +341,12 @@ QString TfrmLumo_Main::entryText() const
 
 void TfrmLumo_Main::setExportRunner(ExportRunner runner)
 {
-    m_exportRunner = runner ? std::move(runner) : ExportRunner(&TfrmLumo_Main::RunExporter);
+    if (!runner) {
+        runner = [this](const QString& text, TExportType model, int kind) {
+            return RunExporter(text, model, kind, m_documentsFolder);
+        };
+    }
+    m_exportRunner = std::move(runner);
 }
 
 EntryStore& TfrmLumo_Main::entries() const
@@ -448,10 +472,13 @@ void TfrmLumo_Main::actDuoYinZ_Export_JuanExecute(QObject* sender)
     runExport(sender, etDuoYinZ);
 }
 
-void TfrmLumo_Main::RunExporter(const QString& entryText, TExportType model, int kind)
+QString TfrmLumo_Main::RunExporter(const QString& entryText, TExportType model, int kind,
+                                  const QString& documentsFolder)
 {
     TExport_Word exporter(entryText, model);
+    exporter.setDocumentsFolder(documentsFolder);
     RunWorksheet(exporter, kind);
+    return exporter.documentPath();
 }
 
 void TfrmLumo_Main::runExport(QObject* sender, TExportType model)
@@ -465,6 +492,6 @@ void TfrmLumo_Main::runExport(QObject* sender, TExportType model)
         }
         const auto* action = qobject_cast<const QAction*>(sender);
         const int kind = action ? action->data().toInt() : 0;
-        m_exportRunner(text, model, kind);
+        documentSaved(m_exportRunner(text, model, kind));
     });
 }

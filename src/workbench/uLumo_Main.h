@@ -8,6 +8,7 @@
 #include <functional>
 
 class BackstageView;
+class DocumentOpener;
 class EntryGridView;
 class PageBrowser;
 class QAction;
@@ -50,11 +51,21 @@ public:
     // The entry box's text, lines joined by CR LF.
     QString entryText() const;
 
-    // Runs one export: the entry text, the model and the kind (the action's Tag). The default
-    // creates the exporter for this one command; tests may put their own in its place.
-    using ExportRunner = std::function<void(const QString& entryText, TExportType model, int kind)>;
-    static void RunExporter(const QString& entryText, TExportType model, int kind);
+    // Runs one export: the entry text, the model and the kind (the action's Tag), and gives the path of
+    // the saved document. The default creates the exporter for this one command, writing into the
+    // documents folder; tests may put their own in its place.
+    using ExportRunner = std::function<QString(const QString& entryText, TExportType model, int kind)>;
+    static QString RunExporter(const QString& entryText, TExportType model, int kind,
+                               const QString& documentsFolder = QString());
     void setExportRunner(ExportRunner runner);
+
+    // The teacher's documents folder as kept in the settings: empty means the default one.
+    QString documentsFolder() const { return m_documentsFolder; }
+    void setDocumentsFolder(const QString& folder);
+
+signals:
+    // The teacher chose another documents folder, for the settings to keep.
+    void documentsFolderChanged(const QString& folder);
 
 public slots:
     void rbnMainTabChanged();
@@ -74,6 +85,8 @@ public slots:
     void btn8Click();
     // The six companion-page buttons: the sender's Tag picks the page of CompanionLinks.
     void btnIntroduction_QuilmetClick(QObject* sender);
+    // Lets the teacher choose the folder worksheets are saved in (uLumo_Main_Documents.cpp).
+    void btnDocumentsFolderClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -93,6 +106,10 @@ private:
     void makeRowCurrent(int row);
     void dropDownPreview(int row);
     void runExport(QObject* sender, TExportType model);
+    // After an export: says in the status bar where the document is, and hands it to the desktop.
+    void documentSaved(const QString& path);
+    void openerFailed(const QString& path);
+    void showDocumentsFolder(const QString& text, const QString& folder);
 
     // The ribbon, its tabs, groups and actions.
     RibbonBar* rbnMain = nullptr;
@@ -131,7 +148,10 @@ private:
     QFrame* m_popup = nullptr;
     QPlainTextEdit* mmoPopup = nullptr;
     QStatusBar* rbnStatusMain = nullptr;
+    QLabel* lblDocumentSaved = nullptr;
+    DocumentOpener* m_opener = nullptr;
+    QString m_documentsFolder;
 
     TdmMain& m_dm;
-    ExportRunner m_exportRunner = &TfrmLumo_Main::RunExporter;
+    ExportRunner m_exportRunner;
 };

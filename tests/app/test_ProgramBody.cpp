@@ -5,6 +5,8 @@
 #include "workbench/uLumo_Main.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -112,6 +114,35 @@ TEST_F(ProgramBodyTest, CaptionComesFromTheSettingsFileEvenWhenEmpty)
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     const QByteArray text = raw.readAll();
     EXPECT_TRUE(text.contains("ApplicationName=\r\n")) << text.toStdString();
+}
+
+TEST_F(ProgramBodyTest, TheDocumentsFolderComesFromTheSettingsAndAChoiceIsWrittenBack)
+{
+    const QString before = m_app.filePath(QStringLiteral("旧卷"));
+    const QString chosen = m_app.filePath(QStringLiteral("新卷"));
+    {
+        QFile ini(settingsPath());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[System]\r\nDocumentsFolder=" + before.toUtf8() + "\r\n");
+    }
+    QString read;
+    m_dialogs.fileNames.push_back(chosen);
+    m_options.mainWindowCreated = [&](TfrmLumo_Main& window) {
+        read = window.documentsFolder();
+        QTimer::singleShot(0, &window, [&window] {
+            window.findChild<QPushButton*>(QStringLiteral("btnDocumentsFolder"))->click();
+            window.close();
+        });
+    };
+    RunLumo(m_options);
+    EXPECT_EQ(read, before);
+    // The choice made the folder (this run has no database and no skin: those are shown, and do not matter here).
+    EXPECT_TRUE(QFileInfo(chosen).isDir());
+    QFile raw(settingsPath());
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray text = raw.readAll();
+    EXPECT_TRUE(text.startsWith("[System]\r\nDocumentsFolder=" + chosen.toUtf8() + "\r\n")) << text.toStdString();
+    EXPECT_FALSE(text.contains(before.toUtf8())) << text.toStdString();
 }
 
 } // namespace

@@ -103,6 +103,49 @@ TEST_F(IniOptionsTest, MissingKeysAreAddedAndOtherLinesSurviveUnchanged)
                                             "lastMuLuID=20130208142522573E1069699E25A4\n"));
 }
 
+// The settings file of a first run with `line` after the last key of [System] and `tail` at the end.
+QByteArray DefaultFileWith(const QByteArray& line, const QByteArray& tail = {})
+{
+    QByteArray file = DefaultFile;
+    if (!line.isEmpty())
+        file.insert(file.indexOf("[Const]"), line + "\r\n");
+    return file + tail;
+}
+
+TEST_F(IniOptionsTest, DocumentsFolderIsKeptInSystemWithoutTouchingAnythingElse)
+{
+    const QByteArray other = "; my own note\r\n[Other]\r\nDocumentsFolder=not ours\r\n";
+    const struct
+    {
+        const char* name;
+        QByteArray file;
+        const char* chosen; // nullptr: left as read
+        const char* expectedRead;
+        QByteArray expectedFile;
+    } cases[] = {
+        {"never chosen: nothing is added", DefaultFileWith({}, other), nullptr, "", DefaultFileWith({}, other)},
+        {"chosen: one line after the section's last key", DefaultFileWith({}, other), "/home/t/练习卷", "",
+         DefaultFileWith("DocumentsFolder=/home/t/练习卷", other)},
+        {"changed in place", DefaultFileWith("documentsfolder = /old", other), "/new", "/old",
+         DefaultFileWith("documentsfolder = /new", other)},
+        {"back to the default: the key stays, empty", DefaultFileWith("DocumentsFolder=/old"), "", "/old",
+         DefaultFileWith("DocumentsFolder=")},
+        {"kept as read", DefaultFileWith("DocumentsFolder=/a b"), nullptr, "/a b",
+         DefaultFileWith("DocumentsFolder=/a b")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path(), c.file);
+        TIniOptions options;
+        options.LoadFromFile(path());
+        EXPECT_EQ(options.SystemDocumentsFolder(), QString::fromUtf8(c.expectedRead));
+        if (c.chosen)
+            options.setSystemDocumentsFolder(QString::fromUtf8(c.chosen));
+        options.SaveToFile(path());
+        EXPECT_EQ(readBytes(path()), c.expectedFile);
+    }
+}
+
 TEST_F(IniOptionsTest, EmptyApplicationNameStaysEmpty)
 {
     writeBytes(path(), "[System]\r\nApplicationName=\r\n");

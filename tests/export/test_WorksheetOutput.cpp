@@ -6,182 +6,166 @@
 #include "export/ExportError.h"
 #include "export/uCLS_Export.h"
 
+#include "support/FileBytes.h"
+#include "support/ScopedEnvironment.h"
+#include "support/UnprivilegedUser.h"
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <utility>
-
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Output to the user's temporary documents folder, as the window exports.
+// Exports as the window makes them, with the home folder in a temporary folder: the desktop names no documents
+// folder there (no user-dirs.dirs), so the documents folder is <home>/Documents.
 class DocumentsFolderTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        m_oldTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
-        // Never start the desktop's real application, even when run outside ctest.
-        m_oldNoOpen = qgetenv("LUMO_NO_OPEN");
-        qputenv("LUMO_NO_OPEN", "1");
-        m_folder = QDir(m_tmp.path()).filePath(u"lumo-"_s + userName());
+        ASSERT_TRUE(m_home.isValid());
+        // Open to the ordinary user that the refusal test runs as.
+        ASSERT_TRUE(QFile::setPermissions(m_home.path(), QFile::permissions(m_home.path()) | QFile::ReadOther |
+                                                             QFile::ExeOther));
+        m_env.set("HOME", QFile::encodeName(m_home.path()))
+            .set("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(u"config"_s)));
+        m_default = m_home.filePath(u"Documents/Lumo练习卷"_s);
     }
-    void TearDown() override
-    {
-        if (m_oldTmp.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", m_oldTmp);
-        if (m_oldNoOpen.isNull())
-            qunsetenv("LUMO_NO_OPEN");
-        else
-            qputenv("LUMO_NO_OPEN", m_oldNoOpen);
-    }
-    static QString userName()
-    {
-        const QString user = qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME"));
-        return user.isEmpty() ? QString::number(geteuid()) : user;
-    }
-    QString exportWords()
+    QString exportWords(const QString& folder = QString())
     {
         TExport_Word exporter(u"计划,划船"_s, etCiYu, &m_pinyin);
+        exporter.setDocumentsFolder(folder);
         exporter.ExportCiYu(2);
         return exporter.documentPath();
     }
+    // Everything under the home folder, hidden files too, so that a left-over temporary file shows.
+    QStringList everything() const
+    {
+        QStringList found;
+        QDirIterator it(m_home.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << QDir(m_home.path()).relativeFilePath(it.next());
+        found.sort();
+        return found;
+    }
 
-    QTemporaryDir m_tmp;
-    QByteArray m_oldTmp;
-    QByteArray m_oldNoOpen;
-    QString m_folder;
+    QTemporaryDir m_home;
+    ScopedEnvironment m_env;
+    QString m_default;
     FakePinyinSource m_pinyin;
 };
 
-TEST_F(DocumentsFolderTest, EachExportWritesANewFileInAPrivateFolder)
+TEST_F(DocumentsFolderTest, TheDefaultFolderIsMadeOnDemandAndEachExportIsANewReadableFile)
 {
+    EXPECT_EQ(WorksheetOutput::defaultDocumentsFolder(), m_default);
+    EXPECT_FALSE(QFileInfo::exists(m_home.filePath(u"Documents"_s)));
+
     const QString first = exportWords();
     const QString second = exportWords();
     EXPECT_NE(first, second);
+    const QRegularExpression name(uR"(^词语复习资料 \d{4}-\d{2}-\d{2} \d{2}\.\d{2}\.\d{2}( \(2\))?\.docx$)"_s);
     for (const QString& path : {first, second}) {
         SCOPED_TRACE(path.toStdString());
-        EXPECT_EQ(QFileInfo(path).absolutePath(), m_folder);
-        EXPECT_TRUE(QFileInfo(path).fileName().startsWith(u"词语复习资料-"_s));
-        EXPECT_TRUE(path.endsWith(u".docx"_s));
+        EXPECT_EQ(QFileInfo(path).absolutePath(), m_default);
+        EXPECT_TRUE(name.match(QFileInfo(path).fileName()).hasMatch());
         EXPECT_TRUE(DocxRules::checkAll(DocxReader::entries(path)).isEmpty());
     }
-    struct stat info;
-    ASSERT_EQ(::stat(QFile::encodeName(m_folder).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
-    // Only the two documents: no temporary files left behind.
-    EXPECT_EQ(QDir(m_folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    // The two documents and the folders above them: nothing else.
+    QStringList expected{u"Documents"_s, u"Documents/Lumo练习卷"_s,
+                         u"Documents/Lumo练习卷/"_s + QFileInfo(first).fileName(),
+                         u"Documents/Lumo练习卷/"_s + QFileInfo(second).fileName()};
+    expected.sort();
+    EXPECT_EQ(everything(), expected);
 }
 
-TEST_F(DocumentsFolderTest, AnOpenFolderOfOursIsClosedAgain)
+TEST_F(DocumentsFolderTest, AChosenFolderIsMadeWhenMissingAndTheDefaultIsLeftAlone)
 {
-    ASSERT_TRUE(QDir().mkpath(m_folder));
-    ASSERT_EQ(::chmod(QFile::encodeName(m_folder).constData(), 0777), 0);
-    exportWords();
-    struct stat info;
-    ASSERT_EQ(::stat(QFile::encodeName(m_folder).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    const QString chosen = m_home.filePath(u"学校/二年级"_s);
+    const QString path = exportWords(chosen);
+    EXPECT_EQ(QFileInfo(path).absolutePath(), chosen);
+    EXPECT_EQ(everything(), (QStringList{u"学校"_s, u"学校/二年级"_s, u"学校/二年级/"_s + QFileInfo(path).fileName()}));
 }
 
-TEST_F(DocumentsFolderTest, ALinkInPlaceOfTheFolderIsRefused)
+TEST_F(DocumentsFolderTest, AFolderThatCannotBeUsedIsRefusedWithAdviceAndNothingIsLeft)
 {
-    QTemporaryDir elsewhere;
-    ASSERT_TRUE(QFile::link(elsewhere.path(), m_folder));
-    try {
-        exportWords();
-        FAIL() << "no error";
-    } catch (const ExportError& error) {
-        EXPECT_TRUE(error.text().contains(QDir::toNativeSeparators(m_folder))) << error.what();
+    const QString plain = m_home.filePath(u"plain"_s);
+    writeBytes(plain, "not a folder");
+    const QString readOnly = m_home.filePath(u"只读"_s);
+    ASSERT_TRUE(QDir().mkpath(readOnly));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                    QFile::ExeOther));
+    const QString advice = u"请打开“数据备份、还原与帮助”页，用“文档文件夹…”另选一个可以写入的文件夹。"_s;
+    const struct
+    {
+        const char* name;
+        QString chosen;
+        QString expectedStart;
+    } cases[] = {
+        {"a file in the way", plain, u"无法建立文档文件夹“"_s + plain + u"”。"_s},
+        {"under a file", plain + u"/卷"_s, u"无法建立文档文件夹“"_s + plain + u"/卷”。"_s},
+        {"a folder we may not write", readOnly, u"无法在文档文件夹“"_s + readOnly + u"”中写入："_s},
+    };
+    const QStringList before = everything();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Root may write anything: the export runs as an ordinary user.
+        UnprivilegedUser asUser;
+        try {
+            exportWords(c.chosen);
+            ADD_FAILURE() << "no error";
+        } catch (const ExportError& error) {
+            EXPECT_TRUE(error.text().startsWith(c.expectedStart)) << error.what();
+            EXPECT_TRUE(error.text().endsWith(advice)) << error.what();
+        }
     }
-    EXPECT_TRUE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(everything(), before);
 }
 
-TEST_F(DocumentsFolderTest, SomeoneElsesFolderIsRefused)
+TEST(WorksheetOutputTest, NewFilesTakeTheTitleAndTimeAndNeverReplaceOneAnother)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root to give the folder away";
-    ASSERT_TRUE(QDir().mkpath(m_folder));
-    ASSERT_EQ(::chown(QFile::encodeName(m_folder).constData(), 65534, 65534), 0);
-    EXPECT_THROW(exportWords(), ExportError);
-    EXPECT_TRUE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
-}
-
-TEST_F(DocumentsFolderTest, AFolderThatCannotBeMadeIsAClearFailure)
-{
-    // The temporary location is a file, so nothing can be made inside it.
-    const QString file = QDir(m_tmp.path()).filePath(u"plain"_s);
-    QFile plain(file);
-    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-    plain.close();
-    qputenv("TMPDIR", QFile::encodeName(file));
-    try {
-        exportWords();
-        FAIL() << "no error";
-    } catch (const ExportError& error) {
-        EXPECT_TRUE(error.text().startsWith(u"无法建立临时文档文件夹"_s)) << error.what();
-        EXPECT_TRUE(error.text().contains(file)) << error.what();
+    const QDateTime when(QDate(2026, 12, 13), QTime(9, 41, 7));
+    const struct
+    {
+        const char* name;
+        QString baseName;
+        QString stem; // the name before " (2)" and ".docx"
+    } cases[] = {
+        {"title", u"词语复习资料"_s, u"词语复习资料 2026-12-13 09.41.07"_s},
+        {"characters file systems refuse", u"a/b\\c:d*e?f\"g<h>i|j"_s, u"abcdefghij 2026-12-13 09.41.07"_s},
+        {"control characters", u"a\tb\nc\u0001"_s, u"abc 2026-12-13 09.41.07"_s},
+        {"blanks around", u"  多音字资料  "_s, u"多音字资料 2026-12-13 09.41.07"_s},
+        {"hidden name", u".x"_s, u"Lumo 2026-12-13 09.41.07"_s},
+        {"nothing left", u"/:*"_s, u"Lumo 2026-12-13 09.41.07"_s},
+        {"empty", QString(), u"Lumo 2026-12-13 09.41.07"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QStringList expected{c.stem + u".docx"_s, c.stem + u" (2).docx"_s, c.stem + u" (3).docx"_s};
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            const QByteArray bytes = "document " + QByteArray::number(i);
+            const QString path = WorksheetOutput::writeNew(dir.path(), c.baseName, bytes, when);
+            EXPECT_EQ(path, QDir(dir.path()).filePath(expected.at(i)));
+            EXPECT_EQ(readBytes(path), bytes);
+        }
+        // The first documents are untouched and nothing else is there: no temporary file left behind.
+        EXPECT_EQ(readBytes(dir.filePath(expected.at(0))), QByteArray("document 0"));
+        QStringList present = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        present.sort();
+        QStringList sortedExpected = expected;
+        sortedExpected.sort();
+        EXPECT_EQ(present, sortedExpected);
     }
-}
-
-TEST_F(DocumentsFolderTest, HandOverStartsTheDefaultApplicationWithTheDocument)
-{
-    const QByteArray oldPath = qgetenv("PATH");
-    QTemporaryDir bin;
-    const QString opened = bin.filePath(u"opened"_s);
-    QFile script(bin.filePath(u"xdg-open"_s));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nprintf '%s' \"$1\" > '" + QFile::encodeName(opened) + "'\n");
-    script.close();
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-
-    qputenv("PATH", QFile::encodeName(bin.path()));
-    qunsetenv("LUMO_NO_OPEN");
-    QString path;
-    EXPECT_NO_THROW(path = exportWords());
-    qputenv("LUMO_NO_OPEN", "1");
-    qputenv("PATH", oldPath);
-
-    QFile result(opened);
-    for (int i = 0; i < 100 && !result.exists(); ++i)
-        QThread::msleep(50);
-    QThread::msleep(50);
-    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(result.readAll()), path);
-}
-
-TEST_F(DocumentsFolderTest, NoDefaultApplicationSaysWhereTheDocumentIs)
-{
-    const QByteArray oldPath = qgetenv("PATH");
-    QTemporaryDir emptyBin;
-    qputenv("PATH", QFile::encodeName(emptyBin.path()));
-    qunsetenv("LUMO_NO_OPEN");
-    QString message;
-    try {
-        exportWords();
-    } catch (const ExportError& error) {
-        message = error.text();
-    }
-    qputenv("LUMO_NO_OPEN", "1");
-    qputenv("PATH", oldPath);
-
-    const QStringList files = QDir(m_folder).entryList(QDir::Files);
-    ASSERT_EQ(files.size(), 1);
-    EXPECT_TRUE(message.contains(QDir(m_folder).filePath(files.first()))) << message.toStdString();
 }
 
 TEST(WorksheetOutputTest, UnwritableOutputIsAClearFailureAndLeavesNoFile)
@@ -197,44 +181,6 @@ TEST(WorksheetOutputTest, UnwritableOutputIsAClearFailureAndLeavesNoFile)
     }
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_TRUE(exporter.documentPath().isEmpty());
-}
-
-TEST(WorksheetOutputTest, NewFilesTakeASafeDatedNameAndNeverReplaceOneAnother)
-{
-    const struct
-    {
-        const char* name;
-        QString baseName;
-        QString stem; // the name up to the date
-    } cases[] = {
-        {"title", u"词语复习资料"_s, u"词语复习资料"_s},
-        {"characters file systems refuse", u"a/b\\c:d*e?f\"g<h>i|j"_s, u"abcdefghij"_s},
-        {"control characters", u"a\tb\nc\u0001"_s, u"abc"_s},
-        {"blanks around", u"  多音字资料  "_s, u"多音字资料"_s},
-        {"hidden name", u".x"_s, u"Lumo"_s},
-        {"nothing left", u"/:*"_s, u"Lumo"_s},
-        {"empty", QString(), u"Lumo"_s},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        const QByteArray first = "first document";
-        const QByteArray second = "second document";
-        const QString a = WorksheetOutput::writeNew(dir.path(), c.baseName, first);
-        const QString b = WorksheetOutput::writeNew(dir.path(), c.baseName, second);
-        EXPECT_NE(a, b);
-        const QRegularExpression pattern(u"^"_s + QRegularExpression::escape(c.stem) +
-                                         u"-\\d{8}-\\d{6}(-\\d+)?\\.docx$"_s);
-        for (const auto& [path, bytes] : {std::pair{a, first}, std::pair{b, second}}) {
-            EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(dir.path()).absolutePath());
-            EXPECT_TRUE(pattern.match(QFileInfo(path).fileName()).hasMatch()) << path.toStdString();
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            EXPECT_EQ(file.readAll(), bytes);
-        }
-        // Nothing else: no temporary file left behind.
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
-    }
 }
 
 TEST(WorksheetOutputTest, WriteToReplacesAFileWhole)

@@ -35,7 +35,7 @@ public:
     std::vector<Shown> messages;
     QStringList questions;
     QStringList prompts;     // "caption|prompt|preset"
-    QStringList fileDialogs; // "save|suffix|filter" or "open|suffix|filter"
+    QStringList fileDialogs; // "save|suffix|filter", "open|suffix|filter" or "folder|caption|start"
 
     void message(Kind kind, const QString& caption, const QString& text) override
     {
@@ -67,6 +67,12 @@ public:
     QString openFileName(const QString& suffix, const QString& filter) override
     {
         fileDialogs << QStringLiteral("open|") + suffix + QLatin1Char('|') + filter;
+        return nextFile();
+    }
+
+    QString folderName(const QString& caption, const QString& start) override
+    {
+        fileDialogs << QStringLiteral("folder|") + caption + QLatin1Char('|') + start;
         return nextFile();
     }
 

@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 #include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
+#include "support/ScopedEnvironment.h"
 #include "support/SmallVolume.h"
 #include "support/UnprivilegedUser.h"
 #include "workbench/EntryText.h"
@@ -30,8 +31,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        m_oldTemp = qgetenv("TMPDIR");
-        qputenv("LUMO_NO_OPEN", "1");
+        m_env.set("LUMO_NO_OPEN", "1");
     }
     void TearDown() override
     {
@@ -41,14 +41,10 @@ protected:
             m_lockHolder->waitForFinished(5000);
         }
         MainWindowTest::TearDown();
-        if (m_oldTemp.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", m_oldTemp);
     }
 
-    // Exports go to a temporary documents folder under TMPDIR.
-    void useTempFolder(const QString& folder) { qputenv("TMPDIR", QFile::encodeName(folder)); }
+    // The folder the teacher chose for the worksheets.
+    void useDocumentsFolder(const QString& folder) { m_window->setDocumentsFolder(folder); }
     void exportSheet()
     {
         m_dialogs.messages.clear();
@@ -117,7 +113,7 @@ protected:
 
     std::optional<UnprivilegedUser> m_asUser;
     std::unique_ptr<QProcess> m_lockHolder;
-    QByteArray m_oldTemp;
+    ScopedEnvironment m_env;
 };
 
 // ---- The database file ------------------------------------------------------------------------
@@ -279,46 +275,40 @@ TEST_F(StorageFaultTest, AnEditOfAReadOnlyDatabaseStaysInTheDialogUntilCancelled
 
 // ---- The documents folder ----------------------------------------------------------------------
 
-TEST_F(StorageFaultTest, ATempFolderThatCannotBeWrittenIsAClearFailureAndOurOwnFolderIsMended)
+TEST_F(StorageFaultTest, ADocumentsFolderThatCannotBeUsedIsAClearFailureAndLeavesNothing)
 {
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
     ASSERT_TRUE(
         QFile::setPermissions(temp.path(), QFile::permissions(temp.path()) | QFile::ReadOther | QFile::ExeOther));
-    const QString tmp = temp.filePath(QStringLiteral("tmp"));
-    ASSERT_TRUE(QDir().mkpath(tmp));
-    const QByteArray oldUser = qgetenv("USER");
-    qputenv("USER", "teacher");
-    const auto restoreUser = qScopeGuard([&] { qputenv("USER", oldUser); });
-    ASSERT_TRUE(QFile::setPermissions(tmp, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
-                                               QFile::ReadOther | QFile::ExeOther));
-    useTempFolder(tmp);
+    // A folder that the program, running as an ordinary user, may read but not write.
+    const QString locked = temp.filePath(QStringLiteral("锁定"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                  QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    const QString advice = QStringLiteral("请打开“数据备份、还原与帮助”页，用“文档文件夹…”另选一个可以写入的文件夹。");
+    const struct
+    {
+        const char* name;
+        QString folder;
+        QString expectedStart;
+    } cases[] = {
+        {"cannot be made", locked + QStringLiteral("/卷"), QStringLiteral("无法建立文档文件夹“%1/卷”。").arg(locked)},
+        {"cannot be written", locked, QStringLiteral("无法在文档文件夹“%1”中写入：").arg(locked)},
+    };
     EntryText::toBox(box(), QStringLiteral("春天,花朵,夏天"));
-    {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        useDocumentsFolder(c.folder);
         m_asUser.emplace();
         exportSheet();
         m_asUser.reset();
+        ASSERT_EQ(m_dialogs.errors().size(), 1);
+        EXPECT_TRUE(m_dialogs.errors().at(0).startsWith(c.expectedStart)) << m_dialogs.errors().at(0).toStdString();
+        EXPECT_TRUE(m_dialogs.errors().at(0).endsWith(advice)) << m_dialogs.errors().at(0).toStdString();
+        EXPECT_EQ(m_window->entryText(), QStringLiteral("春天,花朵,夏天"));
+        EXPECT_EQ(QDir(locked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
-    ASSERT_EQ(m_dialogs.errors().size(), 1);
-    EXPECT_TRUE(m_dialogs.errors().at(0).startsWith(QStringLiteral("无法建立临时文档文件夹“")))
-        << m_dialogs.errors().at(0).toStdString();
-    EXPECT_EQ(m_window->entryText(), QStringLiteral("春天,花朵,夏天"));
-    EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
-
-    // Our own folder there, but without the right to write into it (as a careless chmod leaves it): it is ours,
-    // so the export gives it back its rights instead of failing every time.
-    ASSERT_TRUE(QFile::setPermissions(tmp, QFile::permissions(tmp) | QFile::WriteOwner));
-    const QString ours = QDir(tmp).filePath(QStringLiteral("lumo-teacher"));
-    ASSERT_TRUE(QDir().mkpath(ours));
-    ASSERT_TRUE(UnprivilegedUser::handOver(ours));
-    ASSERT_TRUE(QFile::setPermissions(ours, QFile::ReadOwner | QFile::ExeOwner));
-    {
-        m_asUser.emplace();
-        exportSheet();
-        m_asUser.reset();
-    }
-    EXPECT_TRUE(m_dialogs.messages.empty()) << m_dialogs.messages.front().text.toStdString();
-    EXPECT_EQ(documents(ours).size(), 1);
 }
 
 // ---- A full disk --------------------------------------------------------------------------------
@@ -423,7 +413,7 @@ TEST_P(FullDiskTest, ASaveKeepsEveryStoredEntryAndTheTypedText)
 
 TEST_P(FullDiskTest, AWorksheetFailsClearlyLeavesNoPieceAndTheNextExportWorks)
 {
-    useTempFolder(m_folder);
+    useDocumentsFolder(m_folder);
     EntryText::toBox(box(), QStringLiteral("春天,花朵,夏天"));
     ASSERT_NO_FATAL_FAILURE(fill(512));
     exportSheet();

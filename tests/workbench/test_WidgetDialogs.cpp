@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -149,6 +150,38 @@ TEST(WidgetDialogsTest, SaveDialogAddsTheSuffixAndCancelGivesNothing)
 
     WhenModal<QFileDialog>([](QFileDialog* box) { box->reject(); });
     EXPECT_EQ(dialogs.openFileName(QStringLiteral("zip"), QStringLiteral("备份文件|*.zip")), QString());
+}
+
+TEST(WidgetDialogsTest, FolderDialogGivesTheChosenFolderAndCancelGivesNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString chosen = dir.filePath(QStringLiteral("二年级"));
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    WidgetDialogs dialogs;
+    const struct
+    {
+        const char* name;
+        bool accept;
+        QString expected;
+    } cases[] = {{"accepted", true, chosen}, {"cancelled", false, QString()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WhenModal<QFileDialog>([&](QFileDialog* box) {
+            EXPECT_EQ(box->objectName(), QStringLiteral("folderDialog"));
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("选择保存练习卷的文件夹"));
+            EXPECT_EQ(box->fileMode(), QFileDialog::Directory);
+            EXPECT_TRUE(box->testOption(QFileDialog::ShowDirsOnly));
+            EXPECT_EQ(QDir(box->directory()).absolutePath(), QDir(dir.path()).absolutePath());
+            if (!c.accept) {
+                box->reject();
+                return;
+            }
+            box->selectFile(chosen);
+            static_cast<QDialog*>(box)->accept();
+        });
+        EXPECT_EQ(dialogs.folderName(QStringLiteral("选择保存练习卷的文件夹"), dir.path()), c.expected);
+    }
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include "MainWindowFixture.h"
 #include "store/Sql.h"
+#include "export/DocumentOpener.h"
+#include "support/FileBytes.h"
+#include "support/ScopedEnvironment.h"
 #include "workbench/BackstageView.h"
 #include "workbench/ButtonColumnDelegate.h"
 #include "store/EntryListModel.h"
@@ -30,6 +33,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include <optional>
 #include <stdexcept>
@@ -710,6 +714,7 @@ protected:
         MainWindowTest::SetUp();
         m_window->setExportRunner([this](const QString& text, TExportType model, int kind) {
             m_calls << QStringLiteral("%1|%2|%3").arg(text).arg(int(model)).arg(kind);
+            return QString();
         });
     }
     QStringList m_calls;
@@ -783,7 +788,8 @@ TEST_F(ExportTest, EachActionUsesItsModelAndTagFromAnyTab)
 
 TEST_F(ExportTest, FailureIsShownAndTheWindowKeepsWorking)
 {
-    m_window->setExportRunner([](const QString&, TExportType, int) { throw std::runtime_error("Word 出错了"); });
+    m_window->setExportRunner(
+        [](const QString&, TExportType, int) -> QString { throw std::runtime_error("Word 出错了"); });
     typeInBox(QStringLiteral("春天"));
     action("actDuoYinZ_Export_Juan")->trigger();
     EXPECT_EQ(m_dialogs.errors(), QStringList{QStringLiteral("Word 出错了")});
@@ -793,25 +799,189 @@ TEST_F(ExportTest, FailureIsShownAndTheWindowKeepsWorking)
     EXPECT_EQ(m_window->entryText(), QStringLiteral("春天"));
 }
 
-TEST_F(MainWindowTest, RealExporterWritesOneDocument)
+// The real exporter into a documents folder of the test's own, with openers that are real processes.
+class DocumentsTest : public MainWindowTest
 {
-    QTemporaryDir temp;
-    ASSERT_TRUE(temp.isValid());
-    const QByteArray oldTemp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(temp.path()));
-    qputenv("LUMO_NO_OPEN", "1");
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        ASSERT_TRUE(m_temp.isValid());
+        m_folder = m_temp.filePath(QStringLiteral("练习卷"));
+        // The default documents folder lies in the test's home folder (no user-dirs.dirs there).
+        m_env.set("HOME", QFile::encodeName(m_temp.path()))
+            .set("XDG_CONFIG_HOME", QFile::encodeName(m_temp.filePath(QStringLiteral("config"))))
+            .set("LUMO_NO_OPEN", "1");
+        m_window->setDocumentsFolder(m_folder);
+    }
+
+    // The opener writes each path it is given to a log, and fails for documents with exitCode.
+    void useOpener(int exitCode)
+    {
+        const QString script = m_temp.filePath(QStringLiteral("opener"));
+        writeBytes(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + QFile::encodeName(openerLog()) +
+                               "'\ncase \"$1\" in *.docx) sleep 0.2; exit " + QByteArray::number(exitCode) +
+                               ";; esac\n");
+        ASSERT_TRUE(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        m_env.set("LUMO_OPENER", QFile::encodeName(script)).unset("LUMO_NO_OPEN");
+    }
+    QString openerLog() const { return m_temp.filePath(QStringLiteral("opened")); }
+    QStringList opened() const
+    {
+        if (!QFile::exists(openerLog()))
+            return {};
+        return QString::fromUtf8(readBytes(openerLog())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    void waitForOpeners()
+    {
+        auto* documentOpener = m_window->findChild<DocumentOpener*>(QStringLiteral("documentOpener"));
+        ASSERT_NE(documentOpener, nullptr);
+        while (documentOpener->running() > 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
+    }
+    QStringList documents() const { return QDir(m_folder).entryList({QStringLiteral("*.docx")}, QDir::Files); }
+    QString exportWords()
+    {
+        const QStringList before = documents();
+        EntryText::toBox(box(), QStringLiteral("春天,花朵,夏天"));
+        action("actCiYu_Export_Juan_PinYin")->trigger();
+        for (const QString& name : documents())
+            if (!before.contains(name))
+                return QDir(m_folder).filePath(name);
+        return QString();
+    }
+    QLabel* savedLine() { return child<QLabel>("lblDocumentSaved"); }
+
+    QTemporaryDir m_temp;
+    ScopedEnvironment m_env;
+    QString m_folder;
+};
+
+TEST_F(DocumentsTest, EachExportIsSavedAndTheStatusBarSaysWhereWithALinkToTheFolder)
+{
+    EXPECT_EQ(savedLine()->text(), QString());
     EntryText::toBox(box(), QStringLiteral("春天,花朵,夏天"));
     action("actCiYu_Export_Juan_PinYin")->trigger();
     switchTo(1);
     EntryText::toBox(box(), QStringLiteral("计划,划船"));
     action("actDuoYinZ_Export_Juan")->trigger();
-    qputenv("TMPDIR", oldTemp);
 
     EXPECT_TRUE(m_dialogs.messages.empty()) << m_dialogs.messages.at(0).text.toStdString();
-    QStringList documents;
-    for (const QFileInfo& folder : QDir(temp.path()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
-        documents << QDir(folder.filePath()).entryList({QStringLiteral("*.docx")}, QDir::Files);
-    EXPECT_EQ(documents.size(), 2) << documents.join(QLatin1Char(' ')).toStdString();
+    const QStringList saved = documents();
+    ASSERT_EQ(saved.size(), 2);
+    const QString last = QDir(m_folder).filePath(saved.filter(QStringLiteral("多音字测试卷")).value(0));
+    EXPECT_EQ(savedLine()->text(), QStringLiteral("已保存到 %1　<a href=\"%2\">打开文件夹</a>")
+                                       .arg(last, QUrl::fromLocalFile(m_folder).toString(QUrl::FullyEncoded)));
+    EXPECT_TRUE(savedLine()->isVisible());
+}
+
+TEST_F(DocumentsTest, TheLinkOpensTheFolder)
+{
+    useOpener(0);
+    exportWords();
+    waitForOpeners();
+    ASSERT_EQ(opened().size(), 1);
+    emit savedLine()->linkActivated(QUrl::fromLocalFile(m_folder).toString(QUrl::FullyEncoded));
+    waitForOpeners();
+    EXPECT_EQ(opened().value(1), m_folder);
+    EXPECT_TRUE(m_dialogs.messages.empty());
+}
+
+TEST_F(DocumentsTest, AnOpenerThatFailsOrIsMissingAsksOnceToOpenTheFolder)
+{
+    const struct
+    {
+        const char* name;
+        std::optional<int> exitCode; // nullopt: no such program
+        bool answer;
+        bool expectedQuestion;
+        bool expectedFolderOpened;
+        bool expectedFolderError; // the missing opener cannot open the folder either
+    } cases[] = {
+        {"succeeds", 0, true, false, false, false},
+        {"fails, folder wanted", 4, true, true, true, false},
+        {"fails, folder not wanted", 4, false, true, false, false},
+        {"missing", std::nullopt, true, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(openerLog());
+        m_dialogs.questions.clear();
+        m_dialogs.messages.clear();
+        m_dialogs.answers = {c.answer};
+        useOpener(c.exitCode.value_or(0));
+        if (!c.exitCode)
+            m_env.set("LUMO_OPENER", QFile::encodeName(m_temp.filePath(QStringLiteral("no-such-opener"))));
+        const QString document = exportWords();
+        ASSERT_FALSE(document.isEmpty());
+        waitForOpeners();
+        waitForOpeners();
+
+        const QStringList expectedQuestions{
+            QStringLiteral("提示|练习卷已保存为“%1”，但无法用默认程序打开它。\n要打开它所在的文件夹吗?").arg(document)};
+        EXPECT_EQ(m_dialogs.questions, c.expectedQuestion ? expectedQuestions : QStringList());
+        QStringList expectedOpened;
+        if (c.exitCode)
+            expectedOpened << document;
+        if (c.expectedFolderOpened)
+            expectedOpened << m_folder;
+        EXPECT_EQ(opened(), expectedOpened);
+        EXPECT_EQ(m_dialogs.errors(),
+                  c.expectedFolderError
+                      ? QStringList{QStringLiteral("无法打开文件夹“%1”，请在文件管理器中打开它。").arg(m_folder)}
+                      : QStringList());
+    }
+}
+
+TEST_F(DocumentsTest, TheBackstageChoosesTheFolderThroughTheDialog)
+{
+    QStringList kept;
+    QObject::connect(m_window.get(), &TfrmLumo_Main::documentsFolderChanged, [&](const QString& folder) { kept << folder; });
+    const QString defaultFolder = m_temp.filePath(QStringLiteral("Documents/Lumo练习卷"));
+    const QString plain = m_temp.filePath(QStringLiteral("plain"));
+    writeBytes(plain, "not a folder");
+    const QString chosen = m_temp.filePath(QStringLiteral("二年级"));
+    const struct
+    {
+        const char* name;
+        QString answer; // empty: Cancel
+        QString expectedStart;
+        QString expectedSetting;
+        QStringList expectedKept;
+        const char* expectedError;
+    } cases[] = {
+        {"cancelled", QString(), m_folder, m_folder, {}, nullptr},
+        {"a new folder is made and kept", chosen, m_folder, chosen, {chosen}, nullptr},
+        {"a file is refused", plain, chosen, chosen, {}, "无法建立文档文件夹“"},
+        {"the default is kept as empty", defaultFolder, chosen, QString(), {QString()}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dialogs.messages.clear();
+        m_dialogs.fileDialogs.clear();
+        kept.clear();
+        m_dialogs.fileNames.push_back(c.answer);
+        child<QPushButton>("btnDocumentsFolder")->click();
+        EXPECT_EQ(m_dialogs.fileDialogs, QStringList{QStringLiteral("folder|选择保存练习卷的文件夹|") + c.expectedStart});
+        EXPECT_EQ(m_window->documentsFolder(), c.expectedSetting);
+        EXPECT_EQ(kept, c.expectedKept);
+        if (c.expectedError) {
+            ASSERT_EQ(m_dialogs.errors().size(), 1);
+            EXPECT_TRUE(m_dialogs.errors().at(0).startsWith(QString::fromUtf8(c.expectedError)));
+        } else {
+            EXPECT_TRUE(m_dialogs.messages.empty());
+        }
+    }
+    EXPECT_TRUE(QFileInfo(chosen).isDir());
+    EXPECT_TRUE(QFileInfo(defaultFolder).isDir());
+    EXPECT_EQ(child<QPushButton>("btnDocumentsFolder")->toolTip(), defaultFolder);
+    EXPECT_EQ(savedLine()->text(), QStringLiteral("练习卷将保存到 %1　<a href=\"%2\">打开文件夹</a>")
+                                       .arg(defaultFolder, QUrl::fromLocalFile(defaultFolder).toString(QUrl::FullyEncoded)));
+
+    // The next export goes to the default folder.
+    exportWords();
+    EXPECT_EQ(QDir(defaultFolder).entryList({QStringLiteral("*.docx")}, QDir::Files).size(), 1);
 }
 
 // ---- Failures -------------------------------------------------------------------------------
