@@ -30,7 +30,19 @@ command -v python3 >/dev/null || fail "python3 is needed on this machine to read
 
 work=$(mktemp -d "${TMPDIR:-/var/tmp}/lumo-fresh-debian.XXXXXX")
 root=$work/root
+# The processes this check started inside the new system (found by their root folder).
+processes_in_root() {
+    local p
+    for p in /proc/[0-9]*; do
+        [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ] && echo "${p#/proc/}"
+    done
+    return 0
+}
 cleanup() {
+    set +e
+    local pids
+    pids=$(processes_in_root)
+    [ -z "$pids" ] || { kill -KILL $pids; sleep 1; }
     # Unmount before anything is deleted; anything still mounted keeps the folder where it is.
     for m in "$root/dev" "$root/proc"; do
         mountpoint -q "$m" 2>/dev/null && umount -R "$m"
@@ -74,23 +86,41 @@ install_package() {
 }
 
 folder=$root$home/.local/share/lumo
-# Lumo holds its single-instance lock from before its window is made until it ends; once the lock is there
-# the signal handler is in place, and SIGTERM ends the program normally (settings written).
+# SIGTERM ends Lumo normally (settings written) once its handler is in place: wait until the process catches
+# the signal, then send it until Lumo has ended. A signal that lands while the start-up is still under way may
+# go unanswered, hence the repeats; none of them can kill the program, which catches every one.
+catches_term() { local mask; mask=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$1/status" 2>/dev/null); [ -n "$mask" ] && (((0x$mask >> 14) & 1)); }
+running() { [ -e "/proc/$1" ] && [ "$(cut -d ' ' -f 3 "/proc/$1/stat" 2>/dev/null)" != Z ]; }
 run_lumo() {
-    local lock="$root/tmp/runtime-$user/I am the Orvel_PlatForm!.lock"
     as_user lumo >"$work/lumo.log" 2>&1 &
-    local pid=$! waited=0
-    until [ -e "$lock" ]; do
-        kill -0 "$pid" 2>/dev/null || { cat "$work/lumo.log"; fail "lumo ended before it was up"; }
-        [ $waited -lt 600 ] || { kill -KILL "$pid"; fail "lumo did not come up in 5 minutes"; }
+    local pid=$! polls=0
+    until catches_term "$pid"; do
+        running "$pid" || { cat "$work/lumo.log"; fail "lumo ended before it was up"; }
+        [ $polls -lt 600 ] || { kill -KILL "$pid"; fail "lumo did not come up in 5 minutes"; }
         sleep 0.5
-        waited=$((waited + 1))
+        polls=$((polls + 1))
     done
-    sleep 3 # the window is shown, the pages start loading
-    kill -TERM "$pid"
+    # A SIGTERM while the embedded browser starts can still end Lumo without its settings (seen here once,
+    # 3 s after the handler was in place): wait for the browser's helper process, then a little longer.
+    polls=0
+    until processes_in_root | while read -r p; do grep -qx QtWebEngineProc "/proc/$p/comm" 2>/dev/null && echo y; done | grep -q y; do
+        [ $polls -lt 60 ] || break
+        sleep 0.5
+        polls=$((polls + 1))
+    done
+    sleep 5
+    local sent=0
+    while running "$pid"; do
+        kill -TERM "$pid" 2>/dev/null || true
+        sent=$((sent + 1))
+        for _ in 1 2 3 4 5 6 7 8 9 10; do running "$pid" && sleep 0.5; done
+    done
     local rc=0
     wait "$pid" || rc=$?
+    echo "lumo ended with status $rc after $sent SIGTERM"
     [ $rc -eq 0 ] || { cat "$work/lumo.log"; fail "lumo ended with status $rc after SIGTERM"; }
+    # Its web pages' helper processes end with it; wait for them so the system can be unmounted.
+    while [ -n "$(processes_in_root)" ]; do sleep 0.5; done
 }
 
 step "apt-get install $(basename "$deb")"
@@ -131,7 +161,10 @@ EOF
 settings=$folder/Lumo_Config.ini
 echo "settings after the first run:"
 sed 's/^/    /' "$settings"
-# A line of a section of our own: the settings file keeps lines it does not know exactly as they were.
+# The term, a setting Lumo reads and writes back, changed from the first (上) to the second (下); and a line of
+# a section of our own, which the settings file keeps exactly as it was.
+grep -qx 'XueQi=上' "$settings" || fail "the settings file has no XueQi=上 line"
+sed -i 's/^XueQi=上$/XueQi=下/' "$settings"
 printf '\n[Teacher]\nNote=三年级二班\n' >>"$settings"
 
 newer_version="$(dpkg-deb -f "$deb" Version)+upgrade1"
@@ -155,7 +188,8 @@ EOF
 )
 echo "entries after the upgrade: $(echo "$entries" | paste -sd '|')"
 [ "$entries" = "$(printf '第一课 词语\n多音字 长')" ] || fail "the entries did not survive the upgrade"
-grep -qx 'Note=三年级二班' "$settings" || fail "the changed settings line did not survive the upgrade"
+grep -qx 'XueQi=下' "$settings" || fail "the changed term did not survive the upgrade"
+grep -qx 'Note=三年级二班' "$settings" || fail "the added settings line did not survive the upgrade"
 echo "settings after the upgrade and the second run:"
 sed 's/^/    /' "$settings"
 
