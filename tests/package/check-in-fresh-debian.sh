@@ -92,7 +92,10 @@ folder=$root$home/.local/share/lumo
 catches_term() { local mask; mask=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$1/status" 2>/dev/null); [ -n "$mask" ] && (((0x$mask >> 14) & 1)); }
 running() { [ -e "/proc/$1" ] && [ "$(cut -d ' ' -f 3 "/proc/$1/stat" 2>/dev/null)" != Z ]; }
 run_lumo() {
-    as_user lumo >"$work/lumo.log" 2>&1 &
+    # In a subshell replaced by lumo itself, so that $! is Lumo's process and the signal goes to Lumo.
+    (exec chroot --userspec="$user:$user" "$root" /usr/bin/env -i PATH=/usr/bin:/bin HOME="$home" USER="$user" \
+        LANG=C.UTF-8 XDG_RUNTIME_DIR="/tmp/runtime-$user" QT_QPA_PLATFORM=offscreen LUMO_NO_OPEN=1 lumo) \
+        >"$work/lumo.log" 2>&1 &
     local pid=$! polls=0
     until catches_term "$pid"; do
         running "$pid" || { cat "$work/lumo.log"; fail "lumo ended before it was up"; }
@@ -100,15 +103,7 @@ run_lumo() {
         sleep 0.5
         polls=$((polls + 1))
     done
-    # A SIGTERM while the embedded browser starts can still end Lumo without its settings (seen here once,
-    # 3 s after the handler was in place): wait for the browser's helper process, then a little longer.
-    polls=0
-    until processes_in_root | while read -r p; do grep -qx QtWebEngineProc "/proc/$p/comm" 2>/dev/null && echo y; done | grep -q y; do
-        [ $polls -lt 60 ] || break
-        sleep 0.5
-        polls=$((polls + 1))
-    done
-    sleep 5
+    sleep 3 # the window is shown, the pages start loading
     local sent=0
     while running "$pid"; do
         kill -TERM "$pid" 2>/dev/null || true
