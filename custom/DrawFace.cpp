@@ -2,6 +2,8 @@
 // Run by hand when the picture should change: lumo-draw-face OUTPUT.png
 // Needs the Noto CJK and DejaVu fonts (fonts-noto-cjk, fonts-dejavu-core).
 
+#include "Pencil.h"
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -110,47 +112,6 @@ void drawPracticeSquare(QPainter& p, const QRectF& box, const QString& character
     p.drawText(box.adjusted(0, -box.height() * 0.04, 0, 0), Qt::AlignCenter, character);
 }
 
-void drawPencil(QPainter& p, const QPointF& tip, qreal angleDegrees)
-{
-    p.save();
-    p.translate(tip);
-    p.rotate(angleDegrees);
-    const qreal length = 128, thickness = 15, cone = 28;
-    // Shadow.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 30));
-    p.drawRoundedRect(QRectF(cone, -thickness / 2 + 6, length, thickness), 3, 3);
-    // Wood cone and graphite point.
-    QPainterPath wood;
-    wood.moveTo(0, 0);
-    wood.lineTo(cone, -thickness / 2);
-    wood.lineTo(cone, thickness / 2);
-    wood.closeSubpath();
-    p.setBrush(QColor(0xf2, 0xd3, 0xa2));
-    p.drawPath(wood);
-    QPainterPath lead;
-    lead.moveTo(0, 0);
-    lead.lineTo(cone * 0.35, -thickness * 0.175);
-    lead.lineTo(cone * 0.35, thickness * 0.175);
-    lead.closeSubpath();
-    p.setBrush(Ink);
-    p.drawPath(lead);
-    // Body in three facets.
-    const QColor body(0xf0, 0xa8, 0x30);
-    p.setBrush(body.lighter(115));
-    p.drawRect(QRectF(cone, -thickness / 2, length, thickness / 3));
-    p.setBrush(body);
-    p.drawRect(QRectF(cone, -thickness / 6, length, thickness / 3));
-    p.setBrush(body.darker(115));
-    p.drawRect(QRectF(cone, thickness / 6, length, thickness / 3));
-    // Ferrule and eraser.
-    p.setBrush(QColor(0xb8, 0xbe, 0xc6));
-    p.drawRect(QRectF(cone + length, -thickness / 2, 14, thickness));
-    p.setBrush(QColor(0xe8, 0x8a, 0x94));
-    p.drawRoundedRect(QRectF(cone + length + 14, -thickness / 2, 16, thickness), 4, 4);
-    p.restore();
-}
-
 void drawTitle(QPainter& p)
 {
     p.setPen(Blue);
@@ -199,7 +160,7 @@ int main(int argc, char* argv[])
     drawBackground(p);
     drawPinyinLines(p, QRectF(78, 46, 184, 54), QStringLiteral("xué"));
     drawPracticeSquare(p, QRectF(78, 116, 184, 184), QStringLiteral("学"));
-    drawPencil(p, QPointF(226, 352), -12);
+    drawPencil(p, QPointF(226, 352), -12, {128, 15, 28, 14, 16, true}, Ink);
     drawTitle(p);
     drawFooter(p);
     p.end();

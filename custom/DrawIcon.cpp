@@ -3,6 +3,8 @@
 // Run by hand when the icon should change: lumo-draw-icon FOLDER writes FOLDER/<n>x<n>/apps/lumo.png.
 // Needs the Noto CJK fonts (fonts-noto-cjk).
 
+#include "Pencil.h"
+
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -20,7 +22,6 @@ const QColor Ink(0x2b, 0x3a, 0x4f);
 const QColor Blue(0x2b, 0x57, 0x9a);
 const QColor GridRed(0xc8, 0x3c, 0x32);
 const QColor Paper(0xff, 0xfd, 0xf7);
-const QColor PencilBody(0xf0, 0xa8, 0x30);
 
 // Everything is laid out on a 256-unit square and scaled to the size drawn. Small sizes leave out the fine
 // lines, which would only blur into grey at a few pixels.
@@ -79,36 +80,7 @@ void drawIcon(QPainter& p, int size)
         return;
 
     // A pencil across the lower right corner, point towards the character.
-    p.save();
-    p.translate(QPointF(150, 200));
-    p.rotate(-40);
-    const qreal length = 60, thickness = 17, cone = 24;
-    p.setPen(Qt::NoPen);
-    QPainterPath wood;
-    wood.moveTo(0, 0);
-    wood.lineTo(cone, -thickness / 2);
-    wood.lineTo(cone, thickness / 2);
-    wood.closeSubpath();
-    p.setBrush(QColor(0xf2, 0xd3, 0xa2));
-    p.drawPath(wood);
-    QPainterPath lead;
-    lead.moveTo(0, 0);
-    lead.lineTo(cone * 0.35, -thickness * 0.175);
-    lead.lineTo(cone * 0.35, thickness * 0.175);
-    lead.closeSubpath();
-    p.setBrush(Ink);
-    p.drawPath(lead);
-    p.setBrush(PencilBody.lighter(115));
-    p.drawRect(QRectF(cone, -thickness / 2, length, thickness / 3));
-    p.setBrush(PencilBody);
-    p.drawRect(QRectF(cone, -thickness / 6, length, thickness / 3));
-    p.setBrush(PencilBody.darker(115));
-    p.drawRect(QRectF(cone, thickness / 6, length, thickness / 3));
-    p.setBrush(QColor(0xb8, 0xbe, 0xc6));
-    p.drawRect(QRectF(cone + length, -thickness / 2, 10, thickness));
-    p.setBrush(QColor(0xe8, 0x8a, 0x94));
-    p.drawRoundedRect(QRectF(cone + length + 10, -thickness / 2, 12, thickness), 4, 4);
-    p.restore();
+    drawPencil(p, QPointF(150, 200), -40, {60, 17, 24, 10, 12, false}, Ink);
 }
 
 } // namespace
