@@ -75,14 +75,20 @@ protected:
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
-    // Runs a backup or restore, noting whether the database was connected when it told of completion.
+    // Runs a backup or restore, noting whether the database was connected, and the list open, when it told of
+    // completion.
+    void noteCompletion()
+    {
+        m_completedConnected << m_dm->conMain.connected();
+        m_completedListOpen << m_dm->qryModule.active();
+    }
     void backup(const QString& archivePath)
     {
-        BackupCommands(*m_dm).backup(archivePath, [this] { m_completedConnected << m_dm->conMain.connected(); });
+        BackupCommands(*m_dm).backup(archivePath, [this] { noteCompletion(); });
     }
     void restore(const QString& archivePath)
     {
-        BackupCommands(*m_dm).restore(archivePath, [this] { m_completedConnected << m_dm->conMain.connected(); });
+        BackupCommands(*m_dm).restore(archivePath, [this] { noteCompletion(); });
     }
     // The store's failure text, empty when none was thrown.
     template <typename Command> QString failureOf(Command command)
@@ -101,6 +107,7 @@ protected:
     std::unique_ptr<TdmMain> m_dm;
     ScriptedDialogs m_dialogs;
     QList<bool> m_completedConnected;
+    QList<bool> m_completedListOpen;
     int m_resetsBegun = 0;
     int m_resetsEnded = 0;
 };
@@ -129,6 +136,7 @@ TEST_F(BackupCommandsTest, BackupChangeRestoreGivesTheBackedUpDatabaseBack)
     restore(path(QStringLiteral("周五.zip")));
     // Told once connected again, before the list is reopened.
     EXPECT_EQ(m_completedConnected, (QList<bool>{false, true}));
+    EXPECT_EQ(m_completedListOpen, (QList<bool>{false, false}));
     m_dm->conMain.close();
     EXPECT_EQ(FileBytes(m_db), backedUp);
     m_dm->conMain.open();
