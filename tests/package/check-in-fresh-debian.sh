@@ -140,7 +140,8 @@ run_lumo
 for f in lumo lumo-worksheet lumo-pinyin Custom/face.png Custom/Help.mht Pavex_Lumo.db Lumo_Config.ini; do
     [ -e "$folder/$f" ] || fail "$folder/$f was not laid down"
 done
-[ "$(stat -c %U "$folder/Pavex_Lumo.db")" = "$user" ] || fail "the database does not belong to the user"
+# By number: the new system's users are not this machine's.
+[ "$(stat -c %u "$folder/Pavex_Lumo.db")" = "$(in_root id -u "$user")" ] || fail "the database does not belong to the user"
 ls -la "$folder"
 
 step "entries and a changed setting, then a newer package"
@@ -158,9 +159,11 @@ echo "settings after the first run:"
 sed 's/^/    /' "$settings"
 # The term, a setting Lumo reads and writes back, changed from the first (上) to the second (下); and a line of
 # a section of our own, which the settings file keeps exactly as it was.
-grep -qx 'XueQi=上' "$settings" || fail "the settings file has no XueQi=上 line"
-sed -i 's/^XueQi=上$/XueQi=下/' "$settings"
-printf '\n[Teacher]\nNote=三年级二班\n' >>"$settings"
+# The file's lines end in CR LF as Lumo writes them; the lines added here do too.
+has_line() { tr -d '\r' <"$settings" | grep -qx "$1"; }
+has_line 'XueQi=上' || fail "the settings file has no XueQi=上 line"
+sed -i 's/^XueQi=上\(\r\?\)$/XueQi=下\1/' "$settings"
+printf '\r\n[Teacher]\r\nNote=三年级二班\r\n' >>"$settings"
 
 newer_version="$(dpkg-deb -f "$deb" Version)+upgrade1"
 unpacked=$work/newer
@@ -183,8 +186,8 @@ EOF
 )
 echo "entries after the upgrade: $(echo "$entries" | paste -sd '|')"
 [ "$entries" = "$(printf '第一课 词语\n多音字 长')" ] || fail "the entries did not survive the upgrade"
-grep -qx 'XueQi=下' "$settings" || fail "the changed term did not survive the upgrade"
-grep -qx 'Note=三年级二班' "$settings" || fail "the added settings line did not survive the upgrade"
+has_line 'XueQi=下' || fail "the changed term did not survive the upgrade"
+has_line 'Note=三年级二班' || fail "the added settings line did not survive the upgrade"
 echo "settings after the upgrade and the second run:"
 sed 's/^/    /' "$settings"
 
