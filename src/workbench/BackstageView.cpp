@@ -32,6 +32,9 @@ BackstageView::BackstageView(QWidget* parent)
 
     m_backup->setObjectName(QStringLiteral("btnBackup"));
     m_restore->setObjectName(QStringLiteral("btnRestore"));
+    // Each command's hint repeats its caption.
+    m_backup->setToolTip(m_backup->text());
+    m_restore->setToolTip(m_restore->text());
     m_documentsFolder->setObjectName(QStringLiteral("btnDocumentsFolder"));
     for (QPushButton* button : {m_backup, m_restore, m_documentsFolder}) {
         button->setAutoDefault(false);

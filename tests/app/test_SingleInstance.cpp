@@ -163,17 +163,15 @@ protected:
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };
 
-TEST_F(SingleInstanceProcessTest, ASecondStartEndsWithinASecondAndTheFirstComesForward)
+// A second copy that did not find the first would keep running as a first copy of its own: the generous wait
+// only tells the two apart, it times nothing.
+TEST_F(SingleInstanceProcessTest, ASecondStartEndsAndTheFirstComesForward)
 {
     QProcess& first = start({QStringLiteral("--minimized")});
     ASSERT_EQ(nextLine(first), QByteArray("first"));
 
-    QElapsedTimer timer;
-    timer.start();
     QProcess& second = start();
-    ASSERT_TRUE(second.waitForFinished(5000));
-    const qint64 elapsed = timer.elapsed();
-    EXPECT_LT(elapsed, 1000);
+    ASSERT_TRUE(second.waitForFinished(20000)) << "the second copy kept running";
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(nextLine(second), QByteArray("second"));

@@ -112,6 +112,22 @@ TEST_F(BackupWindowTest, AFailedRestoreLeavesTheWindowWorking)
     EXPECT_EQ(gridTitles(), QStringList({"秋天", "夏天", "春天"}));
 }
 
+TEST_F(BackupWindowTest, TheBackstageCommandsCarryTheirCaptionsAndHints)
+{
+    const struct
+    {
+        const char* name;
+        const char* text;
+    } buttons[] = {{"btnBackup", "备份数据"}, {"btnRestore", "还原数据"}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        auto* button = child<QPushButton>(b.name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), QString::fromUtf8(b.text));
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(b.text));
+    }
+}
+
 TEST_F(BackupWindowTest, BothDialogsAskForAZipArchive)
 {
     child<QPushButton>("btnBackup")->click();

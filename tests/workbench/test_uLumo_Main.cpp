@@ -585,6 +585,31 @@ TEST_F(MainWindowTest, AppendAddsSpaceLineBreakAndContent)
     }
 }
 
+TEST_F(MainWindowTest, TypingIntoThePreviewIsNotKept)
+{
+    auto* preview = child<QPlainTextEdit>("mmoPopup");
+    clickCell(rowOf(QStringLiteral("W1")), EntryListModel::ColNeiRongPreview);
+    ASSERT_TRUE(preview->isVisible());
+    preview->moveCursor(QTextCursor::End);
+    TypeText(preview, QStringLiteral("秋天"));
+    EXPECT_EQ(EntryText::fromBox(preview), QStringLiteral("春天,花朵")) << "the preview only shows";
+    preview->window()->hide();
+    EXPECT_EQ(stored(QStringLiteral("W1"))->lumoNR, QStringLiteral("春天,花朵"));
+    clickCell(rowOf(QStringLiteral("W1")), EntryListModel::ColNeiRongPreview);
+    EXPECT_EQ(EntryText::fromBox(preview), QStringLiteral("春天,花朵"));
+    preview->window()->hide();
+}
+
+TEST_F(MainWindowTest, AnEmptyTitleShowsAsAnEmptyCell)
+{
+    insert("W3", "2024-06-01", "", 0, QStringLiteral("秋天"));
+    m_window->GetData();
+    EXPECT_EQ(shownIds(), (QStringList{QStringLiteral("W3"), QStringLiteral("W2"), QStringLiteral("W1")}));
+    const QVariant title = gridModel()->index(rowOf(QStringLiteral("W3")), EntryListModel::ColBiaoTi).data();
+    EXPECT_EQ(title.toString(), QString());
+    EXPECT_EQ(shownTitles(), (QStringList{QString(), QStringLiteral("夏天"), QStringLiteral("春天")}));
+}
+
 TEST_F(MainWindowTest, PreviewDropsDownTheRowsContent)
 {
     auto* preview = child<QPlainTextEdit>("mmoPopup");
