@@ -12,25 +12,27 @@ int EntryListModel::columnCount(const QModelIndex& parent) const
 
 QVariant EntryListModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || isButtonColumn(index.column()))
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
-        return {};
-    const Row& r = row(index.row());
-    switch (index.column()) {
-    case ColID:
-        return r.id;
-    case ColRiQi:
-        return r.riQi;
-    case ColBiaoTi:
-        return r.biaoTi;
-    case ColFenLei:
-        return r.fenLei;
-    default:
-        return {};
+    // Display first: sorting asks for it once per comparison.
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        const Row& r = row(index.row());
+        switch (index.column()) {
+        case ColID:
+            return r.id;
+        case ColRiQi:
+            return r.riQi;
+        case ColBiaoTi:
+            return r.biaoTi;
+        case ColFenLei:
+            return r.fenLei;
+        default:
+            return {}; // the button columns hold no data
+        }
     }
+    if (role == Qt::TextAlignmentRole && !isButtonColumn(index.column()))
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    return {};
 }
 
 QVariant EntryListModel::headerData(int section, Qt::Orientation orientation, int role) const
