@@ -1,4 +1,4 @@
-// lumo-worksheet --model words|polyphonic --kind N --input FILE --output OUT.docx
+// lumo-worksheet --model words|polyphonic --kind N --input FILE --output OUT.docx|OUT.pdf [--format docx|pdf]
 // Writes one worksheet from a UTF-8 word list with the same exporter as the window's export commands.
 #include "export/ExportError.h"
 #include "export/WordListParser.h"
@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QGuiApplication>
 #include <QString>
 #include <QStringDecoder>
 
@@ -22,10 +23,13 @@ constexpr int kExitUsage = 2;
 
 void usage(std::FILE* to)
 {
-    std::fputs("usage: lumo-worksheet --model words|polyphonic --kind N --input FILE --output OUT.docx\n"
+    std::fputs("usage: lumo-worksheet --model words|polyphonic --kind N --input FILE --output OUT.docx|OUT.pdf\n"
+               "                      [--format docx|pdf]\n"
                "  words:      kind 0 根据拼音写汉字, 1 根据词语写拼音, 2 词语复习资料\n"
                "  polyphonic: kind 0 多音字测试卷, 1 多音字资料\n"
-               "FILE is UTF-8 text; OUT.docx is replaced only when the worksheet is complete.\n",
+               "FILE is UTF-8 text; the output is replaced only when the worksheet is complete.\n"
+               "An output ending in .pdf is a PDF drawn by Lumo itself (no office suite needed), one ending in .docx\n"
+               "a Word document; --format says which for any other name.\n",
                to);
 }
 
@@ -40,6 +44,23 @@ int badArguments(const QString& message)
     complain(message);
     usage(stderr);
     return kExitUsage;
+}
+
+// The format the output's name asks for, or --format where the name says neither.
+std::optional<DocumentFormat> outputFormat(const QString& output, const QString& format, bool haveFormat)
+{
+    if (haveFormat) {
+        if (format == u"docx")
+            return DocumentFormat::Docx;
+        if (format == u"pdf")
+            return DocumentFormat::Pdf;
+        return std::nullopt;
+    }
+    if (output.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        return DocumentFormat::Pdf;
+    if (output.endsWith(QStringLiteral(".docx"), Qt::CaseInsensitive))
+        return DocumentFormat::Docx;
+    return std::nullopt;
 }
 
 std::optional<int> parseKind(const QString& text)
@@ -59,7 +80,8 @@ int main(int argc, char* argv[])
     QString kindText;
     QString input;
     QString output;
-    bool haveModel = false, haveKind = false, haveInput = false, haveOutput = false;
+    QString format;
+    bool haveModel = false, haveKind = false, haveInput = false, haveOutput = false, haveFormat = false;
 
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
@@ -76,7 +98,8 @@ int main(int argc, char* argv[])
         const Option options[] = {{u"--model", &model, &haveModel},
                                   {u"--kind", &kindText, &haveKind},
                                   {u"--input", &input, &haveInput},
-                                  {u"--output", &output, &haveOutput}};
+                                  {u"--output", &output, &haveOutput},
+                                  {u"--format", &format, &haveFormat}};
         bool matched = false;
         for (const Option& option : options) {
             const QString name = QString::fromUtf16(option.name);
@@ -114,6 +137,20 @@ int main(int argc, char* argv[])
     }
     if (input.isEmpty() || output.isEmpty())
         return badArguments(QStringLiteral("--input and --output must name files"));
+    const std::optional<DocumentFormat> documentFormat = outputFormat(output, format, haveFormat);
+    if (!documentFormat) {
+        return badArguments(haveFormat ? QStringLiteral("--format must be 'docx' or 'pdf', not '%1'").arg(format)
+                                       : QStringLiteral("--output '%1' ends in neither .docx nor .pdf: "
+                                                        "say which with --format docx|pdf")
+                                             .arg(output));
+    }
+    // The PDF is drawn with Qt's fonts and painter, which need a GUI application but no screen.
+    std::optional<QGuiApplication> gui;
+    if (*documentFormat == DocumentFormat::Pdf) {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        gui.emplace(argc, argv);
+    }
 
     QFile file(input);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -140,6 +177,7 @@ int main(int argc, char* argv[])
 
     try {
         TExport_Word exporter(entryText, sheetModel->type, &defaultPinyinSource(), output);
+        exporter.setDocumentFormat(*documentFormat);
         RunWorksheet(exporter, *kind);
     } catch (const ExportError& error) {
         complain(error.text());

@@ -75,14 +75,14 @@ QString WorksheetOutput::settingFor(const QString& folder)
 }
 
 QString WorksheetOutput::writeNew(const QString& folder, const QString& baseName, const QByteArray& bytes,
-                                  const QDateTime& when)
+                                  const QDateTime& when, const QString& suffix)
 {
     // The first free one of these names is taken, so two exports in the same second never overwrite each other.
     // Dots in the time, since Windows and some desktops refuse ":" in a name.
     const QString stem = safeBaseName(baseName) + when.toString(QStringLiteral(" yyyy-MM-dd HH.mm.ss"));
-    QStringList names{stem + QStringLiteral(".docx")};
+    QStringList names{stem + suffix};
     for (int attempt = 2; attempt < 1000; ++attempt)
-        names << stem + QStringLiteral(" (%1).docx").arg(attempt);
+        names << stem + QStringLiteral(" (%1)").arg(attempt) + suffix;
     AtomicFile file(folder, names);
     if (!file.open() || !file.write(bytes) || !file.commit()) {
         throw ExportError(QStringLiteral("无法在文件夹“%1”中写入文档：%2。%3")

@@ -22,11 +22,12 @@ public:
     // the default still follows the desktop's documents folder when that moves.
     static QString settingFor(const QString& folder);
 
-    // Writes bytes as a new file "<baseName> <yyyy-MM-dd HH.mm.ss>.docx" in the folder, " (2)", " (3)" …
-    // added when that name is taken; never replaces a file, and returns the path. The file appears complete
-    // or not at all.
+    // Writes bytes as a new file "<baseName> <yyyy-MM-dd HH.mm.ss>.docx" (or the suffix given) in the folder,
+    // " (2)", " (3)" … added when that name is taken; never replaces a file, and returns the path. The file
+    // appears complete or not at all.
     static QString writeNew(const QString& folder, const QString& baseName, const QByteArray& bytes,
-                            const QDateTime& when = QDateTime::currentDateTime());
+                            const QDateTime& when = QDateTime::currentDateTime(),
+                            const QString& suffix = QStringLiteral(".docx"));
 
     // Writes bytes to path atomically: a temporary file beside it, renamed over it when complete.
     static void writeTo(const QString& path, const QByteArray& bytes);

@@ -4,6 +4,7 @@
 #include "export/WordListParser.h"
 #include "export/WorksheetOutput.h"
 #include "export/word/DocxWriter.h"
+#include "export/word/PdfWriter.h"
 
 namespace {
 const QString kTitleFont = QStringLiteral("黑体");
@@ -233,15 +234,29 @@ QString TExport_Word::pinYin(const QString& word) const
 
 void TExport_Word::showDocument()
 {
-    DocxWriter writer(*wordDoc);
-    const QByteArray bytes = writer.toByteArray();
-    if (bytes.isEmpty())
-        throw ExportError(QStringLiteral("无法生成文档：%1").arg(writer.errorString()));
+    if (m_format == DocumentFormat::InMemory)
+        return;
+    QByteArray bytes;
+    if (m_format == DocumentFormat::Pdf) {
+        PdfWriter writer(*wordDoc);
+        writer.setTitle(m_title);
+        bytes = writer.toByteArray();
+        if (bytes.isEmpty())
+            throw ExportError(QStringLiteral("无法生成文档：%1").arg(writer.errorString()));
+    } else {
+        DocxWriter writer(*wordDoc);
+        bytes = writer.toByteArray();
+        if (bytes.isEmpty())
+            throw ExportError(QStringLiteral("无法生成文档：%1").arg(writer.errorString()));
+    }
 
     if (!m_outputPath.isEmpty()) {
         WorksheetOutput::writeTo(m_outputPath, bytes);
         m_documentPath = m_outputPath;
         return;
     }
-    m_documentPath = WorksheetOutput::writeNew(WorksheetOutput::documentsFolder(m_documentsFolder), m_title, bytes);
+    m_documentPath = WorksheetOutput::writeNew(WorksheetOutput::documentsFolder(m_documentsFolder), m_title, bytes,
+                                               QDateTime::currentDateTime(),
+                                               m_format == DocumentFormat::Pdf ? QStringLiteral(".pdf")
+                                                                               : QStringLiteral(".docx"));
 }

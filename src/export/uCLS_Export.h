@@ -10,6 +10,15 @@
 #include <memory>
 #include <vector>
 
+// What a worksheet operation makes of the finished document: a .docx, Lumo's own PDF, or nothing, the document
+// staying with the exporter for the print preview.
+enum class DocumentFormat
+{
+    Docx,
+    Pdf,
+    InMemory
+};
+
 // The input model of an export.
 enum TExportType : quint8
 {
@@ -37,6 +46,8 @@ public:
     TExportType MyExportType() const { return FMyExportType; }
     // The teacher's documents folder; empty (the default) means WorksheetOutput's own. Unused with an output path.
     void setDocumentsFolder(const QString& folder) { m_documentsFolder = folder; }
+    // Docx unless set.
+    void setDocumentFormat(DocumentFormat format) { m_format = format; }
 
     // The document primitives the worksheets are built from.
     void AddTitle(const QString& title, const QString& fontName, int size);
@@ -74,4 +85,5 @@ private:
     QString m_documentsFolder;
     QString m_title;
     QString m_documentPath;
+    DocumentFormat m_format = DocumentFormat::Docx;
 };

@@ -1,0 +1,201 @@
+#include "export/word/PdfWriter.h"
+
+#include "export/word/PageLayout.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QHash>
+#include <QPageLayout>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRawFont>
+
+#include <mutex>
+
+namespace {
+// Qt names each glyph in the PDF's text map after the lowest code point that shows it. The CJK faces give
+// an ideograph and its radical form (长 and ⻓, 大 and ⼤) one glyph, and the radicals come first, so copied or
+// extracted text would read in radicals. The map is put right afterwards: each radical that shares a glyph
+// with an ideograph is written as that ideograph, which is what the worksheets ever hold.
+constexpr char16_t kRadicalsFirst = 0x2E80;
+constexpr char16_t kRadicalsLast = 0x2FDF;
+constexpr char16_t kIdeographsFirst = 0x4E00;
+constexpr char16_t kIdeographsLast = 0x9FFF;
+
+QHash<char16_t, char16_t> ideographsOfRadicals(const QStringList& families)
+{
+    QHash<char16_t, char16_t> result;
+    for (const QString& family : families) {
+        QFont font(family);
+        font.setPixelSize(100);
+        const QRawFont raw = QRawFont::fromFont(font);
+        if (!raw.isValid())
+            continue;
+        QString ideographs;
+        for (char16_t u = kIdeographsFirst; u <= kIdeographsLast; ++u)
+            ideographs.append(QChar(u));
+        const QList<quint32> glyphs = raw.glyphIndexesForString(ideographs);
+        QHash<quint32, char16_t> firstOfGlyph;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            if (glyphs.at(i) != 0 && !firstOfGlyph.contains(glyphs.at(i)))
+                firstOfGlyph.insert(glyphs.at(i), static_cast<char16_t>(kIdeographsFirst + i));
+        }
+        QString radicals;
+        for (char16_t u = kRadicalsFirst; u <= kRadicalsLast; ++u)
+            radicals.append(QChar(u));
+        const QList<quint32> radicalGlyphs = raw.glyphIndexesForString(radicals);
+        for (qsizetype i = 0; i < radicalGlyphs.size(); ++i) {
+            const auto found = firstOfGlyph.constFind(radicalGlyphs.at(i));
+            const auto radical = static_cast<char16_t>(kRadicalsFirst + i);
+            if (radicalGlyphs.at(i) != 0 && found != firstOfGlyph.constEnd() && !result.contains(radical))
+                result.insert(radical, *found);
+        }
+    }
+    return result;
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// Rewrites, in place and at the same length, the four-digit targets "<XXXX>" of the text maps' entries.
+void putIdeographsForRadicals(QByteArray& pdf, const QHash<char16_t, char16_t>& ideographs)
+{
+    if (ideographs.isEmpty())
+        return;
+    static const char kHex[] = "0123456789ABCDEF";
+    char* const data = pdf.data();
+    qsizetype at = 0;
+    while ((at = pdf.indexOf("beginbfrange", at)) >= 0) {
+        const qsizetype end = pdf.indexOf("endbfrange", at);
+        if (end < 0)
+            return;
+        qsizetype lineStart = at;
+        while (lineStart < end) {
+            qsizetype lineEnd = pdf.indexOf('\n', lineStart);
+            if (lineEnd < 0 || lineEnd > end)
+                lineEnd = end;
+            // "<from> <to> [<u> <u> ...]" or "<from> <to> <u>": the targets follow the second '>'.
+            qsizetype i = lineStart;
+            int closes = 0;
+            while (i < lineEnd && closes < 2) {
+                if (data[i] == '>')
+                    ++closes;
+                ++i;
+            }
+            for (; i + 5 < lineEnd + 1; ++i) {
+                if (data[i] != '<' || data[i + 5] != '>')
+                    continue;
+                int value = 0;
+                bool hex = true;
+                for (int k = 1; k <= 4; ++k) {
+                    const int digit = hexValue(data[i + k]);
+                    hex = hex && digit >= 0;
+                    value = value * 16 + std::max(digit, 0);
+                }
+                if (!hex)
+                    continue;
+                const auto found = ideographs.constFind(static_cast<char16_t>(value));
+                if (found == ideographs.constEnd())
+                    continue;
+                const unsigned u = *found;
+                for (int k = 4; k >= 1; --k)
+                    data[i + k] = kHex[(u >> (4 * (4 - k))) & 0xF];
+            }
+            lineStart = lineEnd + 1;
+        }
+        at = end;
+    }
+}
+
+const QHash<char16_t, char16_t>& standInIdeographs()
+{
+    static std::once_flag once;
+    static QHash<char16_t, char16_t> table;
+    std::call_once(once, [] {
+        table = ideographsOfRadicals({PageLayout::standInFace(QStringLiteral("黑体")),
+                                      PageLayout::standInFace(QStringLiteral("宋体"))});
+    });
+    return table;
+}
+} // namespace
+
+PdfWriter::PdfWriter(const WordDocument& document) : m_document(document) {}
+
+void PdfWriter::paintPage(QPainter& painter, const PageLayout& layout, int index)
+{
+    if (index < 0 || index >= static_cast<int>(layout.pages().size()))
+        return;
+    const PageLayout::Page& page = layout.pages()[static_cast<size_t>(index)];
+    QPaintDevice* const device = painter.device();
+    const double dpi = device ? device->logicalDpiY() : 72.0;
+    const double scale = dpi / 72.0;
+
+    painter.save();
+    painter.scale(scale, scale);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(Qt::black, PageLayout::RuleWidth, Qt::SolidLine, Qt::FlatCap));
+    if (!page.rules.empty())
+        painter.drawLines(page.rules.data(), static_cast<int>(page.rules.size()));
+
+    // Point sizes are counted in the device's resolution, which the scale above already applies once.
+    std::vector<QFont> fonts;
+    fonts.reserve(layout.fonts().size());
+    for (const PageLayout::Font& font : layout.fonts()) {
+        QFont qfont(font.family);
+        qfont.setPointSizeF(font.points / scale);
+        qfont.setHintingPreference(QFont::PreferNoHinting);
+        qfont.setStyleStrategy(QFont::PreferOutline);
+        fonts.push_back(qfont);
+    }
+    int current = -1;
+    for (const PageLayout::Text& text : page.texts) {
+        if (text.font != current) {
+            painter.setFont(fonts[static_cast<size_t>(text.font)]);
+            current = text.font;
+        }
+        painter.drawText(text.baseline, text.text);
+    }
+    painter.restore();
+}
+
+QByteArray PdfWriter::toByteArray()
+{
+    const PageLayout layout(m_document);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(720);
+        writer.setPageLayout(QPageLayout(QPageSize(layout.pageSize(), QPageSize::Point), QPageLayout::Portrait,
+                                         QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+        writer.setCreator(QStringLiteral("Lumo"));
+        writer.setTitle(m_title);
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            m_error = QStringLiteral("无法生成 PDF。");
+            return {};
+        }
+        for (int i = 0; i < static_cast<int>(layout.pages().size()); ++i) {
+            if (i > 0)
+                writer.newPage();
+            paintPage(painter, layout, i);
+        }
+        painter.end();
+    }
+    QByteArray pdf = buffer.buffer();
+    if (pdf.isEmpty()) {
+        m_error = QStringLiteral("无法生成 PDF。");
+        return {};
+    }
+    putIdeographsForRadicals(pdf, standInIdeographs());
+    return pdf;
+}
