@@ -68,6 +68,9 @@ struct Lines
 {
     std::vector<QString> lines;
     std::vector<double> widths;
+    std::vector<bool> wrapped; // the line ends where the box did, not where its paragraph does
+    Face* face = nullptr;
+    double points = 0.0;
     int font = 0;
     double lineHeight = 0.0;
     double ascent = 0.0;
@@ -78,6 +81,15 @@ struct Lines
 bool isSpace(QChar c)
 {
     return c == u' ' || c == u'\t' || c == QChar(0x3000);
+}
+
+bool hasIdeograph(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.script() == QChar::Script_Han)
+            return true;
+    }
+    return false;
 }
 
 QStringView trimmedEnd(QStringView text)
@@ -173,6 +185,8 @@ private:
         const QString family = PageLayout::standInFace(format.fontName);
         const double points = (format.halfPoints > 0 ? format.halfPoints : kDefaultHalfPoints) / 2.0;
         Face& f = face(family);
+        out.face = &f;
+        out.points = points;
         out.font = fontIndex(family, points);
         out.lineHeight = f.lineHeight(points);
         out.ascent = f.ascent(points);
@@ -184,6 +198,7 @@ private:
             while (end < text.size() && text.at(end) != u'\r' && text.at(end) != u'\n' && text.at(end) != u'\v')
                 ++end;
             breakParagraph(out, f, points, QStringView(text).sliced(from, end - from), width);
+            out.wrapped.back() = false;
             if (end >= text.size())
                 break;
             from = end + 1;
@@ -197,6 +212,7 @@ private:
             const QStringView shown = trimmedEnd(line);
             out.lines.push_back(shown.toString());
             out.widths.push_back(f.width(shown, points));
+            out.wrapped.push_back(true);
         };
         if (text.isEmpty() || f.width(trimmedEnd(text), points) <= width + kSlack) {
             addLine(text);
@@ -273,9 +289,45 @@ private:
                 x += (boxWidth - lines.widths[i]) / 2.0;
             else if (lines.alignment == WordEnum::AlignRight)
                 x += boxWidth - lines.widths[i];
-            if (!lines.lines[i].isEmpty())
+            const bool justified = lines.wrapped[i] && (lines.alignment == WordEnum::AlignJustify ||
+                                                        lines.alignment == WordEnum::NotSet);
+            if (justified)
+                drawJustified(lines, i, x, y + lines.ascent, boxWidth);
+            else if (!lines.lines[i].isEmpty())
                 page().texts.push_back(PageLayout::Text{QPointF(x, y + lines.ascent), lines.font, lines.lines[i]});
             y += lines.lineHeight;
+        }
+    }
+
+    // A line that the box ended is spread to the box's full width, as the Normal style's justified paragraphs
+    // are: the room goes into its blanks, or, in a Chinese line without blanks, between its characters; a
+    // line of Latin letters or digits without blanks stays as it is.
+    void drawJustified(const Lines& lines, size_t i, double x, double baseline, double boxWidth)
+    {
+        const QString& line = lines.lines[i];
+        const double room = std::max(boxWidth - lines.widths[i], 0.0);
+        std::vector<QStringView> pieces;
+        const bool blanks = line.contains(u' ');
+        if (!blanks && !hasIdeograph(line)) {
+            page().texts.push_back(PageLayout::Text{QPointF(x, baseline), lines.font, line});
+            return;
+        }
+        if (blanks) {
+            for (const QStringView word : QStringView(line).split(u' '))
+                pieces.push_back(word);
+        } else {
+            for (qsizetype at = 0; at < line.size();) {
+                const qsizetype length = line.at(at).isHighSurrogate() && at + 1 < line.size() ? 2 : 1;
+                pieces.push_back(QStringView(line).sliced(at, length));
+                at += length;
+            }
+        }
+        const double gap = pieces.size() > 1 ? room / static_cast<double>(pieces.size() - 1) : 0.0;
+        const double blank = blanks ? lines.face->width(u" ", lines.points) : 0.0;
+        for (const QStringView piece : pieces) {
+            if (!piece.isEmpty())
+                page().texts.push_back(PageLayout::Text{QPointF(x, baseline), lines.font, piece.toString()});
+            x += lines.face->width(piece, lines.points) + blank + gap;
         }
     }
 
