@@ -28,8 +28,8 @@ void usage(std::FILE* to)
                "  words:      kind 0 根据拼音写汉字, 1 根据词语写拼音, 2 词语复习资料\n"
                "  polyphonic: kind 0 多音字测试卷, 1 多音字资料\n"
                "FILE is UTF-8 text; the output is replaced only when the worksheet is complete.\n"
-               "An output ending in .pdf is a PDF drawn by Lumo itself (no office suite needed), one ending in .docx\n"
-               "a Word document; --format says which for any other name.\n",
+               "An output ending in .pdf is a PDF drawn by Lumo itself (no office suite needed), any other a Word\n"
+               "document (.docx); --format says which whatever the name.\n",
                to);
 }
 
@@ -46,7 +46,7 @@ int badArguments(const QString& message)
     return kExitUsage;
 }
 
-// The format the output's name asks for, or --format where the name says neither.
+// --format when given; otherwise a name ending in .pdf asks for a PDF and any other for a .docx.
 std::optional<DocumentFormat> outputFormat(const QString& output, const QString& format, bool haveFormat)
 {
     if (haveFormat) {
@@ -56,11 +56,7 @@ std::optional<DocumentFormat> outputFormat(const QString& output, const QString&
             return DocumentFormat::Pdf;
         return std::nullopt;
     }
-    if (output.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        return DocumentFormat::Pdf;
-    if (output.endsWith(QStringLiteral(".docx"), Qt::CaseInsensitive))
-        return DocumentFormat::Docx;
-    return std::nullopt;
+    return output.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? DocumentFormat::Pdf : DocumentFormat::Docx;
 }
 
 std::optional<int> parseKind(const QString& text)
@@ -138,17 +134,15 @@ int main(int argc, char* argv[])
     if (input.isEmpty() || output.isEmpty())
         return badArguments(QStringLiteral("--input and --output must name files"));
     const std::optional<DocumentFormat> documentFormat = outputFormat(output, format, haveFormat);
-    if (!documentFormat) {
-        return badArguments(haveFormat ? QStringLiteral("--format must be 'docx' or 'pdf', not '%1'").arg(format)
-                                       : QStringLiteral("--output '%1' ends in neither .docx nor .pdf: "
-                                                        "say which with --format docx|pdf")
-                                             .arg(output));
-    }
+    if (!documentFormat)
+        return badArguments(QStringLiteral("--format must be 'docx' or 'pdf', not '%1'").arg(format));
     // The PDF is drawn with Qt's fonts and painter, which need a GUI application but no screen.
+    // Qt's own notes about the platform (no runtime folder and the like) are no business of the caller.
     std::optional<QGuiApplication> gui;
     if (*documentFormat == DocumentFormat::Pdf) {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         gui.emplace(argc, argv);
     }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders the five worksheets for the sample lists beside this script to PNG pictures, the way a teacher sees
-# them printed: lumo-worksheet -> .docx -> LibreOffice (headless) -> PDF -> pdftoppm.
+# them printed: lumo-worksheet -> .docx -> LibreOffice (headless) -> PDF -> pdftoppm (NAME.png), and Lumo's own
+# PDF of the same sheet, made without an office suite: lumo-worksheet -> .pdf -> pdftoppm (NAME-pdf.png).
 # Needs: apt-get install -y libreoffice-writer poppler-utils fonts-noto-cjk
 # Usage: docs/worksheets/render.sh [build folder]
 set -euo pipefail
@@ -11,22 +12,9 @@ tool="$build/app/lumo-worksheet"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Word's Chinese fonts are not on a Linux machine: show them in the Simplified Chinese Noto faces rather than
-# whatever the fallback picks (often the Japanese forms).
-cat > "$work/fonts.conf" <<'CONF'
-<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig>
-  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
-  <alias binding="strong"><family>宋体</family><prefer><family>Noto Serif CJK SC</family><family>Noto Sans CJK SC</family></prefer></alias>
-  <alias binding="strong"><family>SimSun</family><prefer><family>Noto Serif CJK SC</family><family>Noto Sans CJK SC</family></prefer></alias>
-  <alias binding="strong"><family>黑体</family><prefer><family>Noto Sans CJK SC</family></prefer></alias>
-  <alias binding="strong"><family>SimHei</family><prefer><family>Noto Sans CJK SC</family></prefer></alias>
-  <alias binding="strong"><family>微软雅黑</family><prefer><family>Noto Sans CJK SC</family></prefer></alias>
-  <alias binding="strong"><family>Microsoft YaHei</family><prefer><family>Noto Sans CJK SC</family></prefer></alias>
-</fontconfig>
-CONF
-export FONTCONFIG_FILE="$work/fonts.conf"
+# Word's Chinese fonts are not on a Linux machine: LibreOffice shows them in the Simplified Chinese Noto faces
+# (fonts.conf), the faces Lumo's own PDF draws them in, rather than whatever the fallback picks.
+export FONTCONFIG_FILE="$here/fonts.conf"
 sheets=(
     "words 0 words.txt 1-pinyin-to-characters"
     "words 1 words.txt 2-characters-to-pinyin"
@@ -37,10 +25,12 @@ sheets=(
 for sheet in "${sheets[@]}"; do
     read -r model kind input name <<< "$sheet"
     LUMO_NO_OPEN=1 "$tool" --model "$model" --kind "$kind" --input "$here/$input" --output "$work/$name.docx"
+    "$tool" --model "$model" --kind "$kind" --input "$here/$input" --output "$work/$name-lumo.pdf"
 done
 HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$work"/*.docx > /dev/null
 for sheet in "${sheets[@]}"; do
     read -r model kind input name <<< "$sheet"
     pdftoppm -png -r 72 -f 1 -l 1 -singlefile "$work/$name.pdf" "$here/$name"
+    pdftoppm -png -r 72 -f 1 -l 1 -singlefile "$work/$name-lumo.pdf" "$here/$name-pdf"
 done
 ls -l "$here"/*.png

@@ -31,6 +31,8 @@ constexpr CiYuSheet kCiYuSheets[] = {
     {u"词语复习资料", u"*,词语,拼音", 3, {30, 80, 140}},
 };
 
+constexpr const char16_t* kDuoYinZTitles[] = {u"多音字测试卷", u"多音字资料"};
+
 const QString kCellEndMark = QStringLiteral("\r\a");
 
 // The polyphonic character of a line: the first character of the first word that occurs in the second word.
@@ -143,6 +145,15 @@ void TExport_Word::MergeCell(const WordTable& tb, int col)
     }
 }
 
+QString TExport_Word::WorksheetTitle(TExportType model, int kind)
+{
+    if (model == etCiYu && kind >= 0 && kind <= 2)
+        return QString::fromUtf16(kCiYuSheets[kind].title);
+    if (model == etDuoYinZ && kind >= 0 && kind <= 1)
+        return QString::fromUtf16(kDuoYinZTitles[kind]);
+    return {};
+}
+
 void TExport_Word::checkTableFits(qsizetype words)
 {
     constexpr int most = WordDocument::MaxTableRows - 1;
@@ -161,7 +172,7 @@ void TExport_Word::ExportCiYu(int eType)
     const int n = static_cast<int>(CiYuList.size());
     if (eType >= 0 && eType <= 2) {
         const CiYuSheet& sheet = kCiYuSheets[eType];
-        AddTitle(QString::fromUtf16(sheet.title), kTitleFont, kTitleSize);
+        AddTitle(WorksheetTitle(etCiYu, eType), kTitleFont, kTitleSize);
         FenLan(2);
         const WordRange last = wordDoc->paragraph(wordDoc->paragraphCount());
         const WordTable table = AddTable(last, n + 1, 3, 1, QString::fromUtf16(sheet.headerTxt), sheet.pinYinCol);
@@ -197,10 +208,8 @@ void TExport_Word::ExportDuoYinZ(int eType)
         total += row.size();
     checkTableFits(total);
 
-    if (eType == 0)
-        AddTitle(QStringLiteral("多音字测试卷"), kTitleFont, kTitleSize);
-    else if (eType == 1)
-        AddTitle(QStringLiteral("多音字资料"), kTitleFont, kTitleSize);
+    if (eType == 0 || eType == 1)
+        AddTitle(WorksheetTitle(etDuoYinZ, eType), kTitleFont, kTitleSize);
     FenLan(2);
 
     const WordRange last = wordDoc->paragraph(wordDoc->paragraphCount());

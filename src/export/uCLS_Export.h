@@ -60,6 +60,9 @@ public:
     void ExportCiYu(int eType);
     void ExportDuoYinZ(int eType);
 
+    // The title of a worksheet kind of a model; the empty text for a kind the model does not have.
+    static QString WorksheetTitle(TExportType model, int kind);
+
     // What the constructor parsed.
     const QStringList& ciYuList() const { return CiYuList; }
     const std::vector<QStringList>& duoYinZList() const { return myDuoYinZList; }

@@ -14,6 +14,7 @@
 #include "workbench/EntryText.h"
 #include "workbench/GlyphIcon.h"
 #include "workbench/RibbonBar.h"
+#include "workbench/PrintPreview.h"
 #include "workbench/RibbonGroup.h"
 #include "workbench/WorkbenchFonts.h"
 #include "workbench/uNeiRong_Edit.h"
@@ -174,6 +175,7 @@ void TfrmLumo_Main::buildRibbon()
     barExport_CiYu->addLargeButton(QStringLiteral("btn1"), actCiYu_Export_Juan_HanZi, 68);
     barExport_CiYu->addLargeButton(QStringLiteral("btn2"), actCiYu_Export_Juan_PinYin, 68);
     barExport_CiYu->addLargeButton(QStringLiteral("btn3"), actCiYu_Export_ZiLiao, 68);
+    AddPrintPreviewButton(barExport_CiYu, this, etCiYu, [this] { return entryText(); });
     barData_Operate_CiYu =
         rbnMain->addGroup(rbnTabCiYu, QStringLiteral("barData_Operate_CiYu"), QStringLiteral("数据操作－词语"));
     barData_Operate_CiYu->addLargeButton(QStringLiteral("btn6"), actClearData, 68);
@@ -184,6 +186,7 @@ void TfrmLumo_Main::buildRibbon()
         rbnMain->addGroup(rbnTabDuoYinZ, QStringLiteral("barExport_DuoYinZ"), QStringLiteral("输出－多音字"));
     barExport_DuoYinZ->addLargeButton(QStringLiteral("btn4"), actDuoYinZ_Export_Juan);
     barExport_DuoYinZ->addLargeButton(QStringLiteral("btn5"), actDuoYinZ_Export_ZiLiao);
+    AddPrintPreviewButton(barExport_DuoYinZ, this, etDuoYinZ, [this] { return entryText(); });
     // The same two items as on the 词语 tab, each placed a second time.
     barDataOperate_DuoYinZ =
         rbnMain->addGroup(rbnTabDuoYinZ, QStringLiteral("barDataOperate_DuoYinZ"), QStringLiteral("数据操作－多音字"));

@@ -110,6 +110,38 @@ TEST_F(LumoWorksheetTest, ShowsTheDictionarysPinyin)
     EXPECT_EQ(DocxReader::bodyOf(out()).tables().at(0).cell(2, 3).text, u"zhǎng dà"_s);
 }
 
+TEST_F(LumoWorksheetTest, WritesAPdfWhenTheNameOrTheFormatSaysSo)
+{
+    struct Case
+    {
+        const char16_t* name;
+        QStringList format;
+        bool pdf;
+    };
+    const Case cases[] = {
+        {u"sheet.pdf", {}, true},
+        {u"SHEET.PDF", {}, true},
+        {u"sheet.docx", {}, false},
+        {u"sheet", {}, false},
+        {u"sheet", {u"--format"_s, u"pdf"_s}, true},
+        {u"sheet.pdf", {u"--format=docx"_s}, false},
+    };
+    const QString input = writeInput("长大,长短");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.name).toStdString() + " " + c.format.join(u' ').toStdString());
+        const QString output = m_dir.filePath(QString::fromUtf16(c.name));
+        QFile::remove(output);
+        const ToolRun r = run(QStringList{u"--model"_s, u"words"_s, u"--kind"_s, u"2"_s, u"--input"_s, input,
+                                          u"--output"_s, output} +
+                              c.format);
+        EXPECT_EQ(r.exitCode, 0) << r.stderrText.toStdString();
+        EXPECT_TRUE(r.stderrText.isEmpty()) << r.stderrText.toStdString();
+        QFile file(output);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.read(4), c.pdf ? QByteArray("%PDF") : QByteArray("PK\x03\x04"));
+    }
+}
+
 TEST_F(LumoWorksheetTest, EmptyInputIsRefusedAndTheOldOutputStays)
 {
     QFile old(out());
@@ -145,6 +177,8 @@ TEST_F(LumoWorksheetTest, BadArgumentsAreRefused)
          {u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--input"_s, input, u"--output"_s, o, u"--open"_s}},
         {"option twice",
          {u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--kind"_s, u"1"_s, u"--input"_s, input, u"--output"_s, o}},
+        {"unknown format",
+         {u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--input"_s, input, u"--output"_s, o, u"--format=odt"_s}},
         {"value missing", {u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--input"_s, input, u"--output"_s}},
         {"empty output name", {u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--input"_s, input, u"--output="_s}},
     };

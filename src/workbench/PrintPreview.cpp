@@ -1,0 +1,158 @@
+#include "workbench/PrintPreview.h"
+
+#include "base/CommandGuard.h"
+#include "base/UserDialogs.h"
+#include "export/ExportError.h"
+#include "export/WorksheetOutput.h"
+#include "export/Worksheets.h"
+#include "export/word/PageLayout.h"
+#include "export/word/PdfWriter.h"
+#include "workbench/GlyphIcon.h"
+#include "workbench/RibbonGroup.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+PrintPreviewDialog::PrintPreviewDialog(const QString& entryText, TExportType model, QWidget* parent)
+    : QDialog(parent), m_entryText(entryText), m_model(model), m_printer(std::make_unique<QPrinter>())
+{
+    setObjectName(QStringLiteral("dlgPrintPreview"));
+    setWindowTitle(QStringLiteral("打印预览"));
+    m_printer->setFullPage(true);
+    m_printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+
+    m_sheets = new QComboBox(this);
+    m_sheets->setObjectName(QStringLiteral("cbxSheet"));
+    const WorksheetModel& sheetModel = WorksheetModels()[static_cast<size_t>(model)];
+    for (int kind = 0; kind <= sheetModel.highestKind; ++kind)
+        m_sheets->addItem(TExport_Word::WorksheetTitle(model, kind), kind);
+
+    auto* printButton = new QPushButton(QStringLiteral("打印…"), this);
+    printButton->setObjectName(QStringLiteral("btnPrint"));
+    auto* pdfButton = new QPushButton(QStringLiteral("保存为 PDF…"), this);
+    pdfButton->setObjectName(QStringLiteral("btnSavePdf"));
+    auto* closeButton = new QPushButton(QStringLiteral("关闭"), this);
+    closeButton->setObjectName(QStringLiteral("btnClose"));
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(QStringLiteral("练习卷："), this));
+    bar->addWidget(m_sheets);
+    bar->addStretch(1);
+    bar->addWidget(printButton);
+    bar->addWidget(pdfButton);
+    bar->addWidget(closeButton);
+
+    m_preview = new QPrintPreviewWidget(m_printer.get(), this);
+    m_preview->setObjectName(QStringLiteral("pvwSheet"));
+    m_preview->setViewMode(QPrintPreviewWidget::SinglePageView);
+    m_preview->setZoomMode(QPrintPreviewWidget::FitInView);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(m_preview, 1);
+    resize(720, 900);
+
+    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &PrintPreviewDialog::paint);
+    connect(m_sheets, &QComboBox::currentIndexChanged, this,
+            [this](int index) { RunGuarded([this, index] { showKind(m_sheets->itemData(index).toInt()); }); });
+    connect(printButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { print(); }); });
+    connect(pdfButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { savePdf(); }); });
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    showKind(0);
+}
+
+PrintPreviewDialog::~PrintPreviewDialog() = default;
+
+int PrintPreviewDialog::kind() const
+{
+    return m_sheets->currentData().toInt();
+}
+
+void PrintPreviewDialog::setKind(int kind)
+{
+    m_sheets->setCurrentIndex(m_sheets->findData(kind));
+}
+
+int PrintPreviewDialog::pageCount() const
+{
+    return m_layout ? static_cast<int>(m_layout->pages().size()) : 0;
+}
+
+void PrintPreviewDialog::showKind(int kind)
+{
+    // The pages come from the same exporter as the .docx, kept in memory instead of written.
+    auto exporter = std::make_unique<TExport_Word>(m_entryText, m_model);
+    exporter->setDocumentFormat(DocumentFormat::InMemory);
+    RunWorksheet(*exporter, kind);
+    m_layout = std::make_unique<PageLayout>(exporter->document());
+    m_exporter = std::move(exporter);
+    m_preview->updatePreview();
+}
+
+void PrintPreviewDialog::paint(QPrinter* printer)
+{
+    if (!m_layout)
+        return;
+    QPainter painter(printer);
+    for (int i = 0; i < pageCount(); ++i) {
+        if (i > 0)
+            printer->newPage();
+        PdfWriter::paintPage(painter, *m_layout, i);
+    }
+}
+
+void PrintPreviewDialog::print()
+{
+    QPrintDialog dialog(m_printer.get(), this);
+    dialog.setWindowTitle(QStringLiteral("打印"));
+    if (dialog.exec() == QDialog::Accepted)
+        paint(m_printer.get());
+}
+
+void PrintPreviewDialog::savePdf()
+{
+    const QString path = UserDialogs().saveFileName(QStringLiteral("pdf"), QStringLiteral("PDF 文件 (*.pdf)"));
+    if (path.isEmpty() || !m_exporter)
+        return;
+    PdfWriter writer(m_exporter->document());
+    writer.setTitle(m_sheets->currentText());
+    const QByteArray bytes = writer.toByteArray();
+    if (bytes.isEmpty())
+        throw ExportError(QStringLiteral("无法生成文档：%1").arg(writer.errorString()));
+    WorksheetOutput::writeTo(path, bytes);
+}
+
+QToolButton* AddPrintPreviewButton(RibbonGroup* group, QWidget* window, TExportType model,
+                                   std::function<QString()> entryText)
+{
+    auto* action = new QAction(QStringLiteral("打印预览"), window);
+    action->setObjectName(model == etCiYu ? QStringLiteral("actCiYu_PrintPreview")
+                                          : QStringLiteral("actDuoYinZ_PrintPreview"));
+    action->setIcon(GlyphIcon(QStringLiteral("印"), QColor(0x2b, 0x57, 0x9a)));
+    action->setIconText(QStringLiteral("打印\n预览"));
+    QObject::connect(action, &QAction::triggered, window, [window, model, entryText = std::move(entryText)] {
+        RunGuarded([&] {
+            const QString text = entryText();
+            if (NothingToExport(text)) {
+                WarningBox(NothingToExportText());
+                return;
+            }
+            PrintPreviewDialog dialog(text, model, window);
+            dialog.exec();
+        });
+    });
+    return group->addLargeButton(model == etCiYu ? QStringLiteral("btnPrintPreview_CiYu")
+                                                 : QStringLiteral("btnPrintPreview_DuoYinZ"),
+                                 action, 68);
+}

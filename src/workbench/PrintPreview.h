@@ -1,0 +1,57 @@
+#pragma once
+
+#include "export/uCLS_Export.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class PageLayout;
+class QComboBox;
+class QPrinter;
+class QPrintPreviewWidget;
+class QPushButton;
+class QToolButton;
+class RibbonGroup;
+
+// The print preview of one mode's worksheets: the pages Lumo draws itself (PageLayout) of the sheet chosen in
+// the dialog, printed on a printer or saved as a PDF, with no office suite involved.
+class PrintPreviewDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // Throws ExportError when the entry text cannot make the first sheet (see TExport_Word).
+    PrintPreviewDialog(const QString& entryText, TExportType model, QWidget* parent = nullptr);
+    ~PrintPreviewDialog() override;
+
+    // The sheet shown: its kind number as the export commands count it.
+    int kind() const;
+    void setKind(int kind);
+    int pageCount() const;
+
+    QComboBox* sheetBox() const { return m_sheets; }
+    QPrintPreviewWidget* preview() const { return m_preview; }
+
+    // Asks for a file name through the dialog seam and writes the shown sheet there as a PDF.
+    void savePdf();
+    // The system's print dialog, then the pages to the printer chosen.
+    void print();
+
+private:
+    void showKind(int kind);
+    void paint(QPrinter* printer);
+
+    const QString m_entryText;
+    const TExportType m_model;
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<TExport_Word> m_exporter;
+    std::unique_ptr<PageLayout> m_layout;
+    QComboBox* m_sheets = nullptr;
+    QPrintPreviewWidget* m_preview = nullptr;
+};
+
+// The "打印预览" button of an output group: opens the preview of the model's worksheets for the entry text
+// that `entryText` gives at the time, or says that there is nothing to print.
+QToolButton* AddPrintPreviewButton(RibbonGroup* group, QWidget* window, TExportType model,
+                                   std::function<QString()> entryText);
