@@ -1,8 +1,10 @@
 // lumo-worksheet --model words|polyphonic --kind N --input FILE --output OUT.docx
 // Writes one worksheet from a UTF-8 word list with the same exporter as the window's export commands.
+#include "ToolCorrections.h"
 #include "export/ExportError.h"
 #include "export/WordListParser.h"
 #include "export/Worksheets.h"
+#include "export/pinyin/PinyinCorrections.h"
 #include "export/uCLS_Export.h"
 
 #include <QByteArray>
@@ -25,7 +27,8 @@ void usage(std::FILE* to)
     std::fputs("usage: lumo-worksheet --model words|polyphonic --kind N --input FILE --output OUT.docx\n"
                "  words:      kind 0 根据拼音写汉字, 1 根据词语写拼音, 2 词语复习资料\n"
                "  polyphonic: kind 0 多音字测试卷, 1 多音字资料\n"
-               "FILE is UTF-8 text; OUT.docx is replaced only when the worksheet is complete.\n",
+               "FILE is UTF-8 text; OUT.docx is replaced only when the worksheet is complete.\n"
+               "--database DB uses the readings remembered in the entry database DB (opened read-only).\n",
                to);
 }
 
@@ -59,7 +62,8 @@ int main(int argc, char* argv[])
     QString kindText;
     QString input;
     QString output;
-    bool haveModel = false, haveKind = false, haveInput = false, haveOutput = false;
+    QString database;
+    bool haveModel = false, haveKind = false, haveInput = false, haveOutput = false, haveDatabase = false;
 
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
@@ -76,7 +80,8 @@ int main(int argc, char* argv[])
         const Option options[] = {{u"--model", &model, &haveModel},
                                   {u"--kind", &kindText, &haveKind},
                                   {u"--input", &input, &haveInput},
-                                  {u"--output", &output, &haveOutput}};
+                                  {u"--output", &output, &haveOutput},
+                                  {u"--database", &database, &haveDatabase}};
         bool matched = false;
         for (const Option& option : options) {
             const QString name = QString::fromUtf16(option.name);
@@ -138,8 +143,18 @@ int main(int argc, char* argv[])
         return kExitFailure;
     }
 
+    PinyinCorrections corrections;
+    if (haveDatabase) {
+        QString error;
+        if (!LoadToolCorrections(database, corrections, error)) {
+            complain(error);
+            return kExitFailure;
+        }
+    }
+    CorrectedPinyinSource source(defaultPinyinSource(), corrections);
+
     try {
-        TExport_Word exporter(entryText, sheetModel->type, &defaultPinyinSource(), output);
+        TExport_Word exporter(entryText, sheetModel->type, &source, output);
         RunWorksheet(exporter, *kind);
     } catch (const ExportError& error) {
         complain(error.text());
