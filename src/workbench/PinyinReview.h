@@ -47,8 +47,6 @@ public slots:
     void chkPolyphonicOnlyToggled(bool only);
     // Forgets the remembered reading in this row of the second page, after asking.
     void grdColRemoveClick(int row);
-
-protected:
     // Closing with unsaved changes asks whether to save them first.
     void reject() override;
 
