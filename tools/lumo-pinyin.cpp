@@ -1,5 +1,7 @@
-// lumo-pinyin [--separator S]: one line of pinyin per line of UTF-8 on standard input, made by the
-// same GetPinYin as the worksheets (S defaults to one space).
+// lumo-pinyin [--separator S] [--database FILE]: one line of pinyin per line of UTF-8 on standard input, made
+// by the same GetPinYin as the worksheets (S defaults to one space), with the readings remembered in FILE.
+#include "ToolCorrections.h"
+#include "export/pinyin/PinyinCorrections.h"
 #include "export/pinyin/PinyinSource.h"
 
 #include <QByteArray>
@@ -14,8 +16,9 @@ namespace {
 
 void usage(std::FILE* to)
 {
-    std::fputs("usage: lumo-pinyin [--separator S]\n"
-               "Reads UTF-8 lines from standard input and prints the pinyin of each, one line per line.\n",
+    std::fputs("usage: lumo-pinyin [--separator S] [--database FILE]\n"
+               "Reads UTF-8 lines from standard input and prints the pinyin of each, one line per line.\n"
+               "--database FILE uses the readings remembered in the entry database FILE (opened read-only).\n",
                to);
 }
 
@@ -24,12 +27,20 @@ void usage(std::FILE* to)
 int main(int argc, char* argv[])
 {
     QString separator = QStringLiteral(" ");
+    QString database;
+    bool haveDatabase = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--separator") == 0 && i + 1 < argc) {
             separator = QString::fromUtf8(argv[++i]);
         } else if (std::strncmp(arg, "--separator=", 12) == 0) {
             separator = QString::fromUtf8(arg + 12);
+        } else if (std::strcmp(arg, "--database") == 0 && i + 1 < argc) {
+            database = QString::fromLocal8Bit(argv[++i]);
+            haveDatabase = true;
+        } else if (std::strncmp(arg, "--database=", 11) == 0) {
+            database = QString::fromLocal8Bit(arg + 11);
+            haveDatabase = true;
         } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
             usage(stdout);
             return 0;
@@ -39,6 +50,17 @@ int main(int argc, char* argv[])
             return 2;
         }
     }
+
+    PinyinCorrections corrections;
+    if (haveDatabase) {
+        QString error;
+        if (!LoadToolCorrections(database, corrections, error)) {
+            const QByteArray text = QStringLiteral("lumo-pinyin: %1\n").arg(error).toUtf8();
+            std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
+            return 1;
+        }
+    }
+    CorrectedPinyinSource source(defaultPinyinSource(), corrections);
 
     std::ios::sync_with_stdio(false);
     std::string line;
@@ -51,7 +73,7 @@ int main(int argc, char* argv[])
         first = false;
         // Invalid UTF-8 becomes U+FFFD, which reads as itself.
         const QString word = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-        const QByteArray out = GetPinYin(word, separator).toUtf8();
+        const QByteArray out = GetPinYin(source, word, separator).toUtf8();
         std::fwrite(out.constData(), 1, static_cast<std::size_t>(out.size()), stdout);
         std::fputc('\n', stdout);
     }

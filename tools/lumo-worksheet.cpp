@@ -1,8 +1,10 @@
-// lumo-worksheet --model words|polyphonic --kind N --input FILE --output OUT.docx|OUT.pdf [--format docx|pdf]
+// lumo-worksheet --model words|polyphonic --kind N --input FILE --output OUT.docx|OUT.pdf [--format docx|pdf] [--database DB]
 // Writes one worksheet from a UTF-8 word list with the same exporter as the window's export commands.
+#include "ToolCorrections.h"
 #include "export/ExportError.h"
 #include "export/WordListParser.h"
 #include "export/Worksheets.h"
+#include "export/pinyin/PinyinCorrections.h"
 #include "export/uCLS_Export.h"
 
 #include <QByteArray>
@@ -24,12 +26,13 @@ constexpr int kExitUsage = 2;
 void usage(std::FILE* to)
 {
     std::fputs("usage: lumo-worksheet --model words|polyphonic --kind N --input FILE --output OUT.docx|OUT.pdf\n"
-               "                      [--format docx|pdf]\n"
+               "                      [--format docx|pdf] [--database DB]\n"
                "  words:      kind 0 根据拼音写汉字, 1 根据词语写拼音, 2 词语复习资料\n"
                "  polyphonic: kind 0 多音字测试卷, 1 多音字资料\n"
                "FILE is UTF-8 text; the output is replaced only when the worksheet is complete.\n"
                "An output ending in .pdf is a PDF drawn by Lumo itself (no office suite needed), any other a Word\n"
-               "document (.docx); --format says which whatever the name.\n",
+               "document (.docx); --format says which whatever the name.\n"
+               "--database DB uses the readings remembered in the entry database DB (opened read-only).\n",
                to);
 }
 
@@ -77,7 +80,9 @@ int main(int argc, char* argv[])
     QString input;
     QString output;
     QString format;
-    bool haveModel = false, haveKind = false, haveInput = false, haveOutput = false, haveFormat = false;
+    QString database;
+    bool haveModel = false, haveKind = false, haveInput = false, haveOutput = false, haveFormat = false,
+         haveDatabase = false;
 
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
@@ -95,7 +100,8 @@ int main(int argc, char* argv[])
                                   {u"--kind", &kindText, &haveKind},
                                   {u"--input", &input, &haveInput},
                                   {u"--output", &output, &haveOutput},
-                                  {u"--format", &format, &haveFormat}};
+                                  {u"--format", &format, &haveFormat},
+                                  {u"--database", &database, &haveDatabase}};
         bool matched = false;
         for (const Option& option : options) {
             const QString name = QString::fromUtf16(option.name);
@@ -169,8 +175,18 @@ int main(int argc, char* argv[])
         return kExitFailure;
     }
 
+    PinyinCorrections corrections;
+    if (haveDatabase) {
+        QString error;
+        if (!LoadToolCorrections(database, corrections, error)) {
+            complain(error);
+            return kExitFailure;
+        }
+    }
+    CorrectedPinyinSource source(defaultPinyinSource(), corrections);
+
     try {
-        TExport_Word exporter(entryText, sheetModel->type, &defaultPinyinSource(), output);
+        TExport_Word exporter(entryText, sheetModel->type, &source, output);
         exporter.setDocumentFormat(*documentFormat);
         RunWorksheet(exporter, *kind);
     } catch (const ExportError& error) {

@@ -24,7 +24,9 @@ int main(int argc, char* argv[])
         return 1;
     }
     char* error = nullptr;
-    const int rc = sqlite3_exec(db, Sql::CreateTable, nullptr, nullptr, &error);
+    int rc = sqlite3_exec(db, Sql::CreateTable, nullptr, nullptr, &error);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, Sql::CreatePinYinTable, nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
         std::fprintf(stderr, "lumo-makedb: %s\n", error ? error : "unknown error");
         sqlite3_free(error);

@@ -236,9 +236,14 @@ void TExport_Word::ExportDuoYinZ(int eType)
     showDocument();
 }
 
+QString TExport_Word::PrintedPinYin(IPinyinSource& source, const QString& word)
+{
+    return GetPinYin(source, word, kSeparator);
+}
+
 QString TExport_Word::pinYin(const QString& word) const
 {
-    return GetPinYin(*m_pinyinSource, word, kSeparator);
+    return PrintedPinYin(*m_pinyinSource, word);
 }
 
 void TExport_Word::showDocument()

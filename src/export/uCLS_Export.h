@@ -67,6 +67,9 @@ public:
     const QStringList& ciYuList() const { return CiYuList; }
     const std::vector<QStringList>& duoYinZList() const { return myDuoYinZList; }
 
+    // The pinyin a worksheet prints for a word, as every sheet and the pinyin review show it.
+    static QString PrintedPinYin(IPinyinSource& source, const QString& word);
+
     WordDocument& document() { return *wordDoc; }
     // Where the last worksheet operation wrote the document; empty before.
     QString documentPath() const { return m_documentPath; }

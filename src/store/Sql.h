@@ -22,6 +22,21 @@ inline const QString Insert = QStringLiteral("Insert into lumo(ID,RiQi,BiaoTi,Fe
 inline const QString Delete = QStringLiteral("delete from lumo where ID=?");
 inline const QString Vacuum = QStringLiteral("VACUUM;");
 
+// The teacher's remembered readings: the word, its reading (tone-marked syllables, one space between, one per
+// Chinese character) and the date of the last change. Made on the first saved correction; the build's fresh
+// database has it from the start.
+inline constexpr char CreatePinYinTable[] =
+    "create table if not exists PinYin (CiYu TEXT PRIMARY KEY NOT NULL, PinYin TEXT NOT NULL, RiQi TEXT);";
+inline const QString PinYinTableExists =
+    QStringLiteral("select count(*) from sqlite_master where type='table' and name='PinYin'");
+inline const QString PinYinAll = QStringLiteral("select CiYu,PinYin,RiQi from PinYin order by CiYu");
+inline const QString PinYinSave = QStringLiteral("insert or replace into PinYin(CiYu,PinYin,RiQi) values(?,?,?)");
+inline const QString PinYinDelete = QStringLiteral("delete from PinYin where CiYu=?");
+// Several corrections are saved together or not at all.
+inline const QString Begin = QStringLiteral("begin immediate");
+inline const QString Commit = QStringLiteral("commit");
+inline const QString Rollback = QStringLiteral("rollback");
+
 // The names of the columns that the store reads by name.
 inline const QString ColumnID = QStringLiteral("ID");
 inline const QString ColumnRiQi = QStringLiteral("RiQi");

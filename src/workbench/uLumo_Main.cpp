@@ -4,8 +4,10 @@
 #include "base/UserDialogs.h"
 #include "export/DocumentOpener.h"
 #include "export/Worksheets.h"
+#include "export/pinyin/PinyinCorrections.h"
 #include "store/EntryListModel.h"
 #include "store/EntryStore.h"
+#include "store/StoreError.h"
 #include "store/udmMain.h"
 #include "workbench/BackstageView.h"
 #include "workbench/ButtonColumnDelegate.h"
@@ -13,6 +15,7 @@
 #include "workbench/EntryGridView.h"
 #include "workbench/EntryText.h"
 #include "workbench/GlyphIcon.h"
+#include "workbench/PinyinReview.h"
 #include "workbench/RibbonBar.h"
 #include "workbench/PrintPreview.h"
 #include "workbench/RibbonGroup.h"
@@ -148,6 +151,9 @@ void TfrmLumo_Main::buildRibbon()
     actSaveData = makeAction(QStringLiteral("actSaveData"), QStringLiteral("保存当前 编辑数据"), 0,
                              QStringLiteral("存"), dataTile);
 
+    actReviewPinyin = makeAction(QStringLiteral("actReviewPinyin"), QStringLiteral("校对拼音"), 0, QStringLiteral("校"),
+                                 exportTile);
+    connect(actReviewPinyin, &QAction::triggered, this, &TfrmLumo_Main::actReviewPinyinExecute);
     for (QAction* action : {actCiYu_Export_Juan_HanZi, actCiYu_Export_Juan_PinYin, actCiYu_Export_ZiLiao})
         connect(action, &QAction::triggered, this, [this, action] { actCiYu_Export_Juan_HanZiExecute(action); });
     for (QAction* action : {actDuoYinZ_Export_Juan, actDuoYinZ_Export_ZiLiao})
@@ -175,6 +181,7 @@ void TfrmLumo_Main::buildRibbon()
     barExport_CiYu->addLargeButton(QStringLiteral("btn1"), actCiYu_Export_Juan_HanZi, 68);
     barExport_CiYu->addLargeButton(QStringLiteral("btn2"), actCiYu_Export_Juan_PinYin, 68);
     barExport_CiYu->addLargeButton(QStringLiteral("btn3"), actCiYu_Export_ZiLiao, 68);
+    barExport_CiYu->addLargeButton(QStringLiteral("btnReviewPinyin_CiYu"), actReviewPinyin, 68);
     AddPrintPreviewButton(barExport_CiYu, this, etCiYu, [this] { return entryText(); });
     barData_Operate_CiYu =
         rbnMain->addGroup(rbnTabCiYu, QStringLiteral("barData_Operate_CiYu"), QStringLiteral("数据操作－词语"));
@@ -186,6 +193,7 @@ void TfrmLumo_Main::buildRibbon()
         rbnMain->addGroup(rbnTabDuoYinZ, QStringLiteral("barExport_DuoYinZ"), QStringLiteral("输出－多音字"));
     barExport_DuoYinZ->addLargeButton(QStringLiteral("btn4"), actDuoYinZ_Export_Juan);
     barExport_DuoYinZ->addLargeButton(QStringLiteral("btn5"), actDuoYinZ_Export_ZiLiao);
+    barExport_DuoYinZ->addLargeButton(QStringLiteral("btnReviewPinyin_DuoYinZ"), actReviewPinyin, 68);
     AddPrintPreviewButton(barExport_DuoYinZ, this, etDuoYinZ, [this] { return entryText(); });
     // The same two items as on the 词语 tab, each placed a second time.
     barDataOperate_DuoYinZ =
@@ -346,7 +354,14 @@ void TfrmLumo_Main::setExportRunner(ExportRunner runner)
 {
     if (!runner) {
         runner = [this](const QString& text, TExportType model, int kind) {
-            return RunExporter(text, model, kind, m_documentsFolder);
+            // The remembered readings are read once for the whole sheet. A database that cannot be read
+            // must not stop the sheet: it is then printed with the dictionary's readings.
+            PinyinCorrections corrections;
+            try {
+                corrections = LoadPinyinCorrections(m_dm.conMain);
+            } catch (const StoreError&) {
+            }
+            return RunExporter(text, model, kind, m_documentsFolder, &corrections);
         };
     }
     m_exportRunner = std::move(runner);
@@ -476,12 +491,22 @@ void TfrmLumo_Main::actDuoYinZ_Export_JuanExecute(QObject* sender)
 }
 
 QString TfrmLumo_Main::RunExporter(const QString& entryText, TExportType model, int kind,
-                                  const QString& documentsFolder)
+                                  const QString& documentsFolder, const PinyinCorrections* corrections)
 {
-    TExport_Word exporter(entryText, model);
+    const PinyinCorrections none;
+    CorrectedPinyinSource source(defaultPinyinSource(), corrections ? *corrections : none);
+    TExport_Word exporter(entryText, model, &source);
     exporter.setDocumentsFolder(documentsFolder);
     RunWorksheet(exporter, kind);
     return exporter.documentPath();
+}
+
+void TfrmLumo_Main::actReviewPinyinExecute()
+{
+    RunGuarded([this] {
+        TfrmPinyinReview dialog(m_dm.conMain, entryText(), modeIndex() == ModeDuoYinZ ? etDuoYinZ : etCiYu, this);
+        dialog.exec();
+    });
 }
 
 void TfrmLumo_Main::runExport(QObject* sender, TExportType model)

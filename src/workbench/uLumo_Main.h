@@ -8,6 +8,7 @@
 #include <functional>
 
 class BackstageView;
+class PinyinCorrections;
 class DocumentOpener;
 class EntryGridView;
 class PageBrowser;
@@ -56,7 +57,8 @@ public:
     // documents folder; tests may put their own in its place.
     using ExportRunner = std::function<QString(const QString& entryText, TExportType model, int kind)>;
     static QString RunExporter(const QString& entryText, TExportType model, int kind,
-                               const QString& documentsFolder = QString());
+                               const QString& documentsFolder = QString(),
+                               const PinyinCorrections* corrections = nullptr);
     void setExportRunner(ExportRunner runner);
 
     // The teacher's documents folder as kept in the settings: empty means the default one.
@@ -79,6 +81,8 @@ public slots:
     bool grdColNeiRongPreviewPropertiesPopup(QObject* sender);
     void actCiYu_Export_Juan_HanZiExecute(QObject* sender);
     void actDuoYinZ_Export_JuanExecute(QObject* sender);
+    // Opens the pinyin review of the entry text for the current mode.
+    void actReviewPinyinExecute();
     // Backup, restore and compaction.
     void btnBackupClick();
     void btnRestoreClick();
@@ -128,6 +132,7 @@ private:
     QAction* actDuoYinZ_Export_ZiLiao = nullptr;
     QAction* actClearData = nullptr;
     QAction* actSaveData = nullptr;
+    QAction* actReviewPinyin = nullptr;
     QToolButton* btn8 = nullptr;
     BackstageView* bgViewMain = nullptr;
 

@@ -1,5 +1,6 @@
 #include "DocxReader.h"
 #include "DocxRules.h"
+#include "support/EntryDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,6 +141,44 @@ TEST_F(LumoWorksheetTest, WritesAPdfWhenTheNameOrTheFormatSaysSo)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.read(4), c.pdf ? QByteArray("%PDF") : QByteArray("PK\x03\x04"));
     }
+}
+
+TEST_F(LumoWorksheetTest, UsesTheCorrectionsOfTheDatabaseItIsGiven)
+{
+    const QString db = m_dir.filePath(u"Pavex_Lumo.db"_s);
+    ASSERT_TRUE(CreateEntryDatabase(db));
+    ASSERT_TRUE(InsertPinYin(db, u"长大"_s, u"cháng dà"_s, u"2026-12-13"_s));
+    const QString input = writeInput("长大,他长大了");
+    const struct
+    {
+        const char* name;
+        QStringList database;
+        QString first, second;
+    } cases[] = {
+        {"--database", {u"--database"_s, db}, u"cháng dà"_s, u"tā cháng dà le"_s},
+        {"without", {}, u"zhǎng dà"_s, u"tā zhǎng dà le"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun r = run(QStringList{u"--model"_s, u"words"_s, u"--kind"_s, u"2"_s, u"--input"_s, input,
+                                          u"--output"_s, out()} +
+                              c.database);
+        ASSERT_EQ(r.exitCode, 0) << r.stderrText.toStdString();
+        const DocxTable table = DocxReader::bodyOf(out()).tables().at(0);
+        EXPECT_EQ(table.cell(2, 3).text, c.first);
+        EXPECT_EQ(table.cell(3, 3).text, c.second);
+    }
+}
+
+TEST_F(LumoWorksheetTest, AMissingDatabaseIsRefusedAndNothingIsWritten)
+{
+    const QString missing = m_dir.filePath(u"missing.db"_s);
+    const ToolRun r = run({u"--model"_s, u"words"_s, u"--kind"_s, u"2"_s, u"--input"_s, writeInput("长大"),
+                           u"--output"_s, out(), u"--database"_s, missing});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.stderrText.contains(u"数据库文件不存在"_s)) << r.stderrText.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out()));
+    EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
 TEST_F(LumoWorksheetTest, EmptyInputIsRefusedAndTheOldOutputStays)

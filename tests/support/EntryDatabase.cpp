@@ -49,3 +49,18 @@ bool InsertEntry(const QString& path, const QString& id, const QString& riQi, co
     sqlite3_finalize(stmt);
     return ok;
 }
+
+bool InsertPinYin(const QString& path, const QString& ciYu, const QString& pinYin, const QString& riQi)
+{
+    Db db = openDb(path, SQLITE_OPEN_READWRITE);
+    sqlite3_stmt* stmt = nullptr;
+    if (!db || sqlite3_exec(db.get(), Sql::CreatePinYinTable, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db.get(), "INSERT OR REPLACE INTO PinYin VALUES (?,?,?)", -1, &stmt, nullptr) != SQLITE_OK)
+        return false;
+    const QByteArray texts[] = {ciYu.toUtf8(), pinYin.toUtf8(), riQi.toUtf8()};
+    for (int i = 0; i < 3; ++i)
+        sqlite3_bind_text(stmt, i + 1, texts[i].constData(), int(texts[i].size()), SQLITE_TRANSIENT);
+    const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+    sqlite3_finalize(stmt);
+    return ok;
+}

@@ -1,5 +1,10 @@
+#include "support/EntryDatabase.h"
+#include "support/FileBytes.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +73,61 @@ TEST(LumoPinyin, refusesUnknownArguments)
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_TRUE(run.err.contains("usage"));
+}
+
+TEST(LumoPinyin, readsTheCorrectionsOfTheDatabaseOnlyWhenAsked)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(u"Pavex_Lumo.db"_s);
+    ASSERT_TRUE(CreateEntryDatabase(db));
+    ASSERT_TRUE(InsertPinYin(db, u"长大"_s, u"cháng dà"_s, u"2026-12-13"_s));
+    ASSERT_TRUE(InsertPinYin(db, u"中药"_s, u"zhòng"_s, u"2026-12-13"_s)); // one syllable short: ignored
+    const QByteArray before = readBytes(db);
+    const struct
+    {
+        const char* name;
+        QStringList args;
+        QByteArray expected;
+    } cases[] = {
+        {"--database FILE", {u"--database"_s, db}, "cháng dà\ntā cháng dà le\nzhōng yào\n"},
+        {"--database=FILE", {u"--database="_s + db}, "cháng dà\ntā cháng dà le\nzhōng yào\n"},
+        {"without the option", {}, "zhǎng dà\ntā zhǎng dà le\nzhōng yào\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = runTool(c.args, "长大\n他长大了\n中药\n");
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, c.expected);
+    }
+    EXPECT_EQ(readBytes(db), before);
+}
+
+TEST(LumoPinyin, refusesADatabaseItCannotRead)
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath(u"words.txt"_s);
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(2048, 'x'));
+    }
+    const struct
+    {
+        QString path;
+        const char* said;
+    } cases[] = {
+        {dir.filePath(u"missing.db"_s), "数据库文件不存在"},
+        {text, "不是 Lumo 的数据库"},
+        {dir.path(), "数据库文件不存在"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const ToolRun run = runTool({u"--database"_s, c.path}, "长大\n");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.contains(c.said)) << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"missing.db"_s)));
 }
 
 TEST(LumoPinyin, answersALineOfOneMegabyte)

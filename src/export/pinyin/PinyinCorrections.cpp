@@ -1,0 +1,137 @@
+#include "export/pinyin/PinyinCorrections.h"
+
+#include "export/pinyin/PinyinSpelling.h"
+
+#include <algorithm>
+
+namespace {
+
+std::u16string_view units(QStringView text)
+{
+    return {text.utf16(), static_cast<std::size_t>(text.size())};
+}
+
+// Appends one piece's reading to the whole: its text, and the positions of its units moved by where it starts.
+// A piece without a usable reading adds nothing but empty readings for its units.
+void append(PinyinReading& whole, const std::optional<PinyinReading>& piece, qsizetype length)
+{
+    const auto base = static_cast<PinyinPosition>(whole.text.size());
+    if (!piece || piece->positions.size() < static_cast<std::size_t>(length) + 1) {
+        whole.positions.insert(whole.positions.end(), static_cast<std::size_t>(length), base);
+        return;
+    }
+    for (qsizetype i = 0; i < length; ++i)
+        whole.positions.push_back(base + (i == 0 ? 0 : piece->positions[static_cast<std::size_t>(i)]));
+    whole.text += QStringView(piece->text).left(piece->positions[static_cast<std::size_t>(length)]);
+}
+
+} // namespace
+
+PinyinCorrections::PinyinCorrections() = default;
+PinyinCorrections::~PinyinCorrections() = default;
+PinyinCorrections::PinyinCorrections(PinyinCorrections&&) noexcept = default;
+PinyinCorrections& PinyinCorrections::operator=(PinyinCorrections&&) noexcept = default;
+
+bool PinyinCorrections::add(const QString& word, const QString& reading)
+{
+    const qsizetype characters = PinyinSpelling::chineseCharacterCount(word);
+    if (characters == 0 || PinyinSpelling::syllableCount(reading) != characters)
+        return false;
+    m_readings.insert_or_assign(std::u16string(units(word)), reading.split(u' ', Qt::SkipEmptyParts));
+    m_longest = std::max(m_longest, word.size());
+    if (!m_firstUnits)
+        m_firstUnits = std::make_unique<std::bitset<65536>>();
+    m_firstUnits->set(word.front().unicode());
+    return true;
+}
+
+const QStringList* PinyinCorrections::find(QStringView word) const
+{
+    const auto found = m_readings.find(units(word));
+    return found == m_readings.end() ? nullptr : &found->second;
+}
+
+qsizetype PinyinCorrections::matchAt(QStringView text, qsizetype at) const
+{
+    if (!m_firstUnits || !m_firstUnits->test(text.at(at).unicode()))
+        return 0;
+    for (qsizetype length = std::min(m_longest, text.size() - at); length > 0; --length) {
+        if (m_readings.find(units(text.mid(at, length))) != m_readings.end())
+            return length;
+    }
+    return 0;
+}
+
+CorrectedPinyinSource::CorrectedPinyinSource(IPinyinSource& base, const PinyinCorrections& corrections)
+    : m_base(base), m_corrections(corrections)
+{
+}
+
+std::optional<PinyinReading> CorrectedPinyinSource::reverseConvert(const QString& input)
+{
+    if (m_corrections.isEmpty())
+        return m_base.reverseConvert(input);
+
+    struct Match
+    {
+        qsizetype start;
+        qsizetype length;
+    };
+    std::vector<Match> matches;
+    const qsizetype n = input.size();
+    for (qsizetype i = 0; i < n;) {
+        const qsizetype length = m_corrections.matchAt(input, i);
+        if (length > 0) {
+            matches.push_back({i, length});
+            i += length;
+        } else {
+            ++i;
+        }
+    }
+    // Text without a remembered word reads as it always did.
+    if (matches.empty())
+        return m_base.reverseConvert(input);
+
+    PinyinReading whole;
+    whole.positions.reserve(static_cast<std::size_t>(n) + 1);
+    qsizetype done = 0;
+    for (const Match& match : matches) {
+        if (match.start > done) {
+            const qsizetype length = match.start - done;
+            append(whole, m_base.reverseConvert(input.mid(done, length)), length);
+        }
+        // Each Chinese character takes the next syllable; the word's other characters read as the source
+        // reads them.
+        const QString word = input.mid(match.start, match.length);
+        const QStringList& syllables = *m_corrections.find(word);
+        std::optional<PinyinReading> others;
+        qsizetype next = 0;
+        for (qsizetype k = 0; k < match.length; ++k) {
+            whole.positions.push_back(static_cast<PinyinPosition>(whole.text.size()));
+            const QChar unit = word.at(k);
+            const bool pair = unit.isHighSurrogate() && k + 1 < match.length && word.at(k + 1).isLowSurrogate();
+            const char32_t codePoint = pair ? QChar::surrogateToUcs4(unit, word.at(k + 1)) : unit.unicode();
+            if (PinyinSpelling::isChineseCharacter(codePoint)) {
+                whole.text += syllables.at(next++);
+                if (pair) {
+                    whole.positions.push_back(static_cast<PinyinPosition>(whole.text.size()));
+                    ++k;
+                }
+                continue;
+            }
+            if (!others)
+                others = m_base.reverseConvert(word);
+            if (others && others->positions.size() > static_cast<std::size_t>(k) + 1) {
+                const PinyinPosition begin = k == 0 ? 0 : others->positions[static_cast<std::size_t>(k)];
+                const PinyinPosition end = others->positions[static_cast<std::size_t>(k) + 1];
+                if (end > begin)
+                    whole.text += QStringView(others->text).mid(begin, end - begin);
+            }
+        }
+        done = match.start + match.length;
+    }
+    if (done < n)
+        append(whole, m_base.reverseConvert(input.mid(done)), n - done);
+    whole.positions.push_back(static_cast<PinyinPosition>(whole.text.size()));
+    return whole;
+}

@@ -1,0 +1,116 @@
+#include "store/PinyinCorrectionStore.h"
+
+#include "store/Sql.h"
+#include "store/StoreError.h"
+#include "store/TConnection.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+std::vector<StoredCorrection> readRows(QSqlQuery& rows)
+{
+    std::vector<StoredCorrection> corrections;
+    while (rows.next())
+        corrections.push_back({rows.value(0).toString(), rows.value(1).toString(), rows.value(2).toString()});
+    return corrections;
+}
+
+} // namespace
+
+PinyinCorrectionStore::PinyinCorrectionStore(TConnection& connection) : m_connection(connection) {}
+
+bool PinyinCorrectionStore::tableExists()
+{
+    QSqlQuery exists = runStatement(m_connection, Sql::PinYinTableExists);
+    return exists.next() && exists.value(0).toInt() > 0;
+}
+
+std::vector<StoredCorrection> PinyinCorrectionStore::all()
+{
+    if (!tableExists())
+        return {};
+    QSqlQuery rows = runStatement(m_connection, Sql::PinYinAll);
+    return readRows(rows);
+}
+
+void PinyinCorrectionStore::save(const std::vector<std::pair<QString, QString>>& readings, const QDate& today)
+{
+    if (readings.empty())
+        return;
+    const QString riQi = today.toString(QStringLiteral("yyyy-MM-dd"));
+    runStatement(m_connection, Sql::Begin);
+    try {
+        runStatement(m_connection, QString::fromLatin1(Sql::CreatePinYinTable));
+        for (const auto& [ciYu, pinYin] : readings)
+            runStatement(m_connection, Sql::PinYinSave, {ciYu, pinYin, riQi});
+        runStatement(m_connection, Sql::Commit);
+    } catch (...) {
+        try {
+            runStatement(m_connection, Sql::Rollback);
+        } catch (...) {
+            // SQLite has already rolled back what failed; the first failure is the one to show.
+        }
+        throw;
+    }
+}
+
+void PinyinCorrectionStore::remove(const QString& ciYu)
+{
+    if (tableExists())
+        runStatement(m_connection, Sql::PinYinDelete, {ciYu});
+}
+
+std::vector<StoredCorrection> PinyinCorrectionStore::readFile(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        throw StoreError(QStringLiteral("数据库文件不存在（Database does not exist）：%1").arg(path));
+    // SQLite itself rather than Qt's driver: a command-line tool has no application object to load drivers,
+    // and the read-only flag means the file is never written, locked for writing or created.
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
+    const auto failure = [&](int code) {
+        const QString detail = QString::fromUtf8(db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(code));
+        return StoreError::fromDatabase(
+            QSqlError(QString(), detail, QSqlError::ConnectionError, QString::number(db ? sqlite3_extended_errcode(db.get()) : code)),
+            path);
+    };
+    if (opened != SQLITE_OK)
+        throw failure(opened);
+    sqlite3_busy_timeout(db.get(), 2000);
+
+    const auto prepare = [&](const QString& sql) {
+        sqlite3_stmt* statement = nullptr;
+        const QByteArray text = sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(db.get(), text.constData(), static_cast<int>(text.size()), &statement, nullptr);
+        if (rc != SQLITE_OK)
+            throw failure(rc);
+        return std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>(statement, sqlite3_finalize);
+    };
+    const auto column = [](sqlite3_stmt* statement, int i) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)),
+                                 sqlite3_column_bytes(statement, i));
+    };
+
+    const auto exists = prepare(Sql::PinYinTableExists);
+    int rc = sqlite3_step(exists.get());
+    if (rc != SQLITE_ROW)
+        throw failure(rc);
+    if (sqlite3_column_int(exists.get(), 0) == 0)
+        return {};
+    std::vector<StoredCorrection> corrections;
+    const auto rows = prepare(Sql::PinYinAll);
+    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW)
+        corrections.push_back({column(rows.get(), 0), column(rows.get(), 1), column(rows.get(), 2)});
+    if (rc != SQLITE_DONE)
+        throw failure(rc);
+    return corrections;
+}

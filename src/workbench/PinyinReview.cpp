@@ -1,0 +1,199 @@
+#include "workbench/PinyinReview.h"
+
+#include "base/CommandGuard.h"
+#include "base/UserDialogs.h"
+#include "export/pinyin/PinyinCorrections.h"
+#include "store/PinyinCorrectionStore.h"
+#include "workbench/ButtonColumnDelegate.h"
+#include "workbench/PinyinReviewModel.h"
+#include "workbench/WorkbenchFonts.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+PinyinCorrections LoadPinyinCorrections(TConnection& connection)
+{
+    PinyinCorrections corrections;
+    for (const StoredCorrection& stored : PinyinCorrectionStore(connection).all())
+        corrections.add(stored.ciYu, stored.pinYin);
+    return corrections;
+}
+
+TfrmPinyinReview::TfrmPinyinReview(TConnection& connection, const QString& entryText, TExportType model,
+                                   QWidget* parent)
+    : QDialog(parent), m_connection(connection), pcReview(new QTabWidget(this)), grdRows(new QTableView),
+      chkPolyphonicOnly(new QCheckBox(QStringLiteral("只显示含多音字的词语"))), lblMessage(new QLabel),
+      btnSave(new QPushButton(QStringLiteral("保存"))), btnClose(new QPushButton(QStringLiteral("关闭"))),
+      edtSearch(new QLineEdit), grdCorrections(new QTableView), m_rows(new PinyinReviewModel(entryText, model, this)),
+      m_stored(new QStandardItemModel(0, CorrectionColumnCount, this)), m_storedFilter(new QSortFilterProxyModel(this)),
+      grdColRemove(new ButtonColumnDelegate(QStringLiteral("grdColRemove"), {QStringLiteral("删除")}, this))
+{
+    setObjectName(QStringLiteral("frmPinyinReview"));
+    setWindowTitle(QStringLiteral("校对拼音"));
+    setModal(true);
+    setFont(WorkbenchFonts::windowFont());
+
+    pcReview->setObjectName(QStringLiteral("pcReview"));
+    grdRows->setObjectName(QStringLiteral("grdRows"));
+    chkPolyphonicOnly->setObjectName(QStringLiteral("chkPolyphonicOnly"));
+    lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    edtSearch->setObjectName(QStringLiteral("edtSearch"));
+    grdCorrections->setObjectName(QStringLiteral("grdCorrections"));
+    for (QPushButton* button : {btnSave, btnClose}) {
+        // Enter ends the edit of a reading, never the dialog.
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+
+    // The first page: the rows of the sheets.
+    grdRows->setModel(m_rows);
+    grdRows->verticalHeader()->hide();
+    grdRows->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdRows->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdRows->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
+    grdRows->horizontalHeader()->setSectionResizeMode(PinyinReviewModel::ColReading, QHeaderView::Stretch);
+    grdRows->setColumnWidth(PinyinReviewModel::ColNumber, 50);
+    grdRows->setColumnWidth(PinyinReviewModel::ColWord, 160);
+    grdRows->setColumnWidth(PinyinReviewModel::ColPolyphonic, 60);
+    grdRows->horizontalHeader()->setSectionResizeMode(PinyinReviewModel::ColPolyphonic, QHeaderView::Fixed);
+    auto* hint = new QLabel(QStringLiteral("双击拼音即可修改，声调可用符号或数字（zhong4 yao4，lv4 即 lǜ，轻声写 0、5 "
+                                           "或不写），保存后以后的练习卷都用这个读音。"));
+    hint->setWordWrap(true);
+    lblMessage->setWordWrap(true);
+    lblMessage->setStyleSheet(QStringLiteral("color: #c0392b;"));
+    auto* rowsPage = new QWidget;
+    auto* rowsLayout = new QVBoxLayout(rowsPage);
+    rowsLayout->addWidget(hint);
+    rowsLayout->addWidget(chkPolyphonicOnly);
+    rowsLayout->addWidget(grdRows, 1);
+    rowsLayout->addWidget(lblMessage);
+    pcReview->addTab(rowsPage, QStringLiteral("本次词语"));
+
+    // The second page: the remembered readings.
+    m_stored->setHorizontalHeaderLabels(
+        {QStringLiteral("词语"), QStringLiteral("拼音"), QStringLiteral("日期"), QStringLiteral("*")});
+    m_storedFilter->setSourceModel(m_stored);
+    m_storedFilter->setFilterKeyColumn(-1);
+    m_storedFilter->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    grdCorrections->setModel(m_storedFilter);
+    grdCorrections->verticalHeader()->hide();
+    grdCorrections->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdCorrections->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdCorrections->setItemDelegateForColumn(ColRemove, grdColRemove);
+    grdCorrections->horizontalHeader()->setSectionResizeMode(ColPinYin, QHeaderView::Stretch);
+    grdCorrections->setColumnWidth(ColCiYu, 160);
+    grdCorrections->setColumnWidth(ColRiQi, 100);
+    grdCorrections->setColumnWidth(ColRemove, 70);
+    edtSearch->setPlaceholderText(QStringLiteral("查找词语或拼音"));
+    edtSearch->setClearButtonEnabled(true);
+    auto* storedPage = new QWidget;
+    auto* storedLayout = new QVBoxLayout(storedPage);
+    storedLayout->addWidget(edtSearch);
+    storedLayout->addWidget(grdCorrections, 1);
+    pcReview->addTab(storedPage, QStringLiteral("已记住的拼音"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnClose);
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(pcReview, 1);
+    root->addLayout(buttons);
+
+    connect(m_rows, &PinyinReviewModel::refused, this, [this](const QString& why) {
+        lblMessage->setText(why);
+        WarningBox(why);
+    });
+    connect(m_rows, &QAbstractItemModel::dataChanged, this, [this] {
+        lblMessage->clear();
+        applyFilter();
+    });
+    connect(m_rows, &QAbstractItemModel::modelReset, this, &TfrmPinyinReview::applyFilter);
+    connect(chkPolyphonicOnly, &QCheckBox::toggled, this, &TfrmPinyinReview::chkPolyphonicOnlyToggled);
+    connect(btnSave, &QPushButton::clicked, this, &TfrmPinyinReview::btnSaveClick);
+    connect(btnClose, &QPushButton::clicked, this, &TfrmPinyinReview::reject);
+    connect(edtSearch, &QLineEdit::textChanged, m_storedFilter, &QSortFilterProxyModel::setFilterFixedString);
+    connect(grdColRemove, &ButtonColumnDelegate::buttonClicked, this,
+            [this](int row, int) { grdColRemoveClick(row); });
+
+    resize(640, 560);
+    RunGuarded([this] { loadStored(); });
+}
+
+void TfrmPinyinReview::loadStored()
+{
+    const std::vector<StoredCorrection> stored = PinyinCorrectionStore(m_connection).all();
+    m_stored->setRowCount(0);
+    m_stored->setRowCount(static_cast<int>(stored.size()));
+    for (int row = 0; row < static_cast<int>(stored.size()); ++row) {
+        const StoredCorrection& correction = stored[static_cast<std::size_t>(row)];
+        m_stored->setItem(row, ColCiYu, new QStandardItem(correction.ciYu));
+        m_stored->setItem(row, ColPinYin, new QStandardItem(correction.pinYin));
+        m_stored->setItem(row, ColRiQi, new QStandardItem(correction.riQi));
+    }
+    m_rows->setStored(stored);
+}
+
+void TfrmPinyinReview::applyFilter()
+{
+    const bool only = chkPolyphonicOnly->isChecked();
+    for (int row = 0; row < m_rows->rowCount(); ++row)
+        grdRows->setRowHidden(row, only && !m_rows->row(row).polyphonic);
+}
+
+void TfrmPinyinReview::chkPolyphonicOnlyToggled(bool)
+{
+    applyFilter();
+}
+
+void TfrmPinyinReview::btnSaveClick()
+{
+    RunGuarded([this] {
+        const std::vector<std::pair<QString, QString>> changes = m_rows->changes();
+        if (changes.empty()) {
+            lblMessage->setText(QStringLiteral("没有修改过的拼音。"));
+            return;
+        }
+        PinyinCorrectionStore(m_connection).save(changes);
+        m_rows->clearChanges();
+        loadStored();
+        lblMessage->setText(QStringLiteral("已记住 %1 个词语的拼音。").arg(changes.size()));
+    });
+}
+
+void TfrmPinyinReview::grdColRemoveClick(int row)
+{
+    RunGuarded([this, row] {
+        const QModelIndex at = m_storedFilter->index(row, ColCiYu);
+        if (!at.isValid())
+            return;
+        const QString ciYu = at.data().toString();
+        const QString pinYin = m_storedFilter->index(row, ColPinYin).data().toString();
+        if (!QuestionBox(QStringLiteral("不再记住“%1”的拼音“%2”吗？").arg(ciYu, pinYin)))
+            return;
+        PinyinCorrectionStore(m_connection).remove(ciYu);
+        loadStored();
+    });
+}
+
+void TfrmPinyinReview::reject()
+{
+    if (m_rows->hasChanges() && QuestionBox(QStringLiteral("修改过的拼音还没有保存，现在保存吗？"))) {
+        btnSaveClick();
+        if (m_rows->hasChanges())
+            return; // the save failed and was shown; the changes stay
+    }
+    QDialog::reject();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "export/uCLS_Export.h"
+
+#include <QDialog>
+
+class PinyinCorrections;
+class PinyinReviewModel;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSortFilterProxyModel;
+class QStandardItemModel;
+class QTabWidget;
+class QTableView;
+class TConnection;
+class ButtonColumnDelegate;
+
+// The teacher's remembered readings of the database, ready for one export.
+PinyinCorrections LoadPinyinCorrections(TConnection& connection);
+
+// "校对拼音": every word the worksheets would print from the entry text, with its pinyin as printed. A
+// reading is corrected in place and "保存" remembers it in the entry database, so every later sheet prints
+// it wherever the word appears. The second page lists the remembered readings, searchable, each removable.
+class TfrmPinyinReview : public QDialog
+{
+    Q_OBJECT
+public:
+    enum CorrectionColumn
+    {
+        ColCiYu,
+        ColPinYin,
+        ColRiQi,
+        ColRemove,
+        CorrectionColumnCount
+    };
+
+    TfrmPinyinReview(TConnection& connection, const QString& entryText, TExportType model, QWidget* parent = nullptr);
+
+    PinyinReviewModel* rows() const { return m_rows; }
+
+public slots:
+    // Remembers the changed readings; a failure is shown and the changes stay to be saved again.
+    void btnSaveClick();
+    // Shows only the rows with a character of more than one reading.
+    void chkPolyphonicOnlyToggled(bool only);
+    // Forgets the remembered reading in this row of the second page, after asking.
+    void grdColRemoveClick(int row);
+    // Closing with unsaved changes asks whether to save them first.
+    void reject() override;
+
+private:
+    // Reads the remembered readings again, for both pages.
+    void loadStored();
+    void applyFilter();
+
+    TConnection& m_connection;
+    QTabWidget* const pcReview;
+    QTableView* const grdRows;
+    QCheckBox* const chkPolyphonicOnly;
+    QLabel* const lblMessage;
+    QPushButton* const btnSave;
+    QPushButton* const btnClose;
+    QLineEdit* const edtSearch;
+    QTableView* const grdCorrections;
+    PinyinReviewModel* const m_rows;
+    QStandardItemModel* const m_stored;
+    QSortFilterProxyModel* const m_storedFilter;
+    ButtonColumnDelegate* const grdColRemove;
+};
