@@ -41,7 +41,9 @@ void EntryFilter::setColumnFilter(int column, const ColumnFilter& filter)
     if (slot < 0)
         return;
     m_columnFilters[static_cast<size_t>(slot)] = filter;
-    invalidateFilter();
+    // Rebuilt whole, as one layout change: removing the hidden rows one range at a time costs a signal per
+    // range, thousands when a typed text hides every other row of a long list.
+    invalidate();
     emit columnFiltersChanged();
 }
 
