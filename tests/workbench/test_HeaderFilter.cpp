@@ -145,8 +145,11 @@ TEST_F(HeaderFilterTest, TheButtonDropsDownWithoutSorting)
     EXPECT_EQ(QApplication::activePopupWidget(), popup());
     EXPECT_EQ(header()->sortIndicatorSection(), -1);
     EXPECT_EQ(shownIds(), ids({"W3", "W2", "W1", "W4"}));
-    // Below the header.
-    EXPECT_GE(popup()->y(), header()->mapToGlobal(QPoint(0, header()->height())).y());
+    // Below the header, from the section's left edge.
+    const QPoint section = header()->viewport()->mapToGlobal(
+        QPoint(header()->sectionViewportPosition(EntryListModel::ColBiaoTi), header()->viewport()->height()));
+    // (the offscreen platform puts a window's frame a pixel or two away from where it was asked)
+    EXPECT_LE((popup()->pos() - section).manhattanLength(), 4);
     closeFilter();
 }
 
