@@ -18,6 +18,7 @@
 #include "store/EntryListModel.h"
 #include "workbench/EntryGridView.h"
 #include "workbench/EntryText.h"
+#include "workbench/HeaderFilter.h"
 #include "workbench/RibbonBar.h"
 #include "workbench/uLumo_Main.h"
 #include "workbench/uNeiRong_Edit.h"
@@ -30,6 +31,9 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -335,6 +339,116 @@ void BM_ListSortByTitle(benchmark::State& state)
     finish(state, bench);
 }
 BENCHMARK(BM_ListSortByTitle)->Arg(FewEntries)->Arg(ManyEntries)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same sort right after the list was read again: the titles' collation keys are made first (once per list).
+void BM_ListSortByTitleFresh(benchmark::State& state)
+{
+    Workbench& bench = workbench(static_cast<int>(state.range(0)));
+    EntryGridView& grid = bench.grid();
+    for (auto _ : state) {
+        state.PauseTiming();
+        grid.horizontalHeader()->setSortIndicator(EntryListModel::ColRiQi, Qt::DescendingOrder);
+        bench.window().GetData();
+        bench.paint();
+        state.ResumeTiming();
+        grid.horizontalHeader()->setSortIndicator(EntryListModel::ColBiaoTi, Qt::AscendingOrder);
+        bench.paint();
+    }
+    grid.model()->sort(-1);
+    finish(state, bench);
+}
+BENCHMARK(BM_ListSortByTitleFresh)->Arg(FewEntries)->Arg(ManyEntries)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void click(QWidget* to, const QPoint& at, QEvent::Type type = QEvent::MouseButtonPress)
+{
+    const QPoint global = to->mapToGlobal(at);
+    QMouseEvent press(type, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(to, &press);
+    if (type == QEvent::MouseButtonPress) {
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(to, &release);
+    }
+}
+
+void paintPopup(HeaderFilterPopup* popup)
+{
+    popup->repaint();
+    popup->valueList()->viewport()->repaint();
+    QCoreApplication::processEvents();
+}
+
+// A press on the filter button of the date (column 2) or title (3) header: the mode's distinct values gathered and
+// ordered, the drop-down shown and painted. It is closed again untimed.
+void BM_ListFilterOpen(benchmark::State& state)
+{
+    Workbench& bench = workbench(static_cast<int>(state.range(0)));
+    const int column = static_cast<int>(state.range(1));
+    HeaderFilter* header = bench.grid().headerFilter();
+    const QPoint button = header->filterButtonRect(column).center();
+    int listed = 0;
+    for (auto _ : state) {
+        click(header->viewport(), button);
+        paintPopup(header->popup());
+        state.PauseTiming();
+        listed = static_cast<int>(header->popup()->listedValues().size());
+        header->popup()->close();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["values"] = listed;
+    finish(state, bench);
+}
+BENCHMARK(BM_ListFilterOpen)
+    ->ArgNames({"entries", "column"})
+    ->ArgsProduct({{FewEntries, ManyEntries}, {EntryListModel::ColRiQi, EntryListModel::ColBiaoTi}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+// Applying a title filter from the open drop-down, each the list filtered again and painted with its count:
+// how 0, a click on the first listed value (unticked and ticked in turn); how 1, one character typed into the
+// "contains" box and taken out again in turn (the values narrowed too).
+void BM_ListFilterApply(benchmark::State& state)
+{
+    Workbench& bench = workbench(static_cast<int>(state.range(0)));
+    const int how = static_cast<int>(state.range(1));
+    HeaderFilter* header = bench.grid().headerFilter();
+    header->showFilter(EntryListModel::ColBiaoTi);
+    HeaderFilterPopup* popup = header->popup();
+    paintPopup(popup);
+    QListView* list = popup->valueList();
+    QLineEdit* contains = popup->containsBox();
+    contains->setFocus();
+    bool typed = false;
+    int shownMin = bench.grid().model()->rowCount();
+    for (auto _ : state) {
+        if (how == 0) {
+            click(list->viewport(), list->visualRect(list->model()->index(0, 0)).center());
+        } else {
+            typed = !typed;
+            if (typed) {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+                QApplication::sendEvent(contains, &key);
+            } else {
+                sendKey(contains, Qt::Key_Backspace, Qt::NoModifier);
+            }
+        }
+        bench.paint();
+        paintPopup(popup);
+        state.PauseTiming();
+        shownMin = qMin(shownMin, bench.grid().model()->rowCount());
+        state.ResumeTiming();
+    }
+    state.counters["shown_min"] = shownMin;
+    popup->close();
+    bench.dm().qryModule.filter().clearColumnFilter(EntryListModel::ColBiaoTi);
+    bench.paint();
+    finish(state, bench);
+}
+BENCHMARK(BM_ListFilterApply)
+    ->ArgNames({"entries", "how"})
+    ->ArgsProduct({{FewEntries, ManyEntries}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // ---- Large entry texts -------------------------------------------------------------------------------------------
 

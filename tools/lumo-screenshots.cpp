@@ -2,20 +2,22 @@
 // Run by hand when the windows change (under Xvfb for the pictures of dropped-down previews):
 //   cmake --build <build> --target lumo-take-screenshots
 // It works in a temporary copy of the application folder with a few sample entries, and writes
-// custom/pages/images/help-*.png, docs/screenshots/look-*.png, main-*.png and edit-dialog.png in
-// the source tree.
+// custom/pages/images/help-*.png, docs/screenshots/look-*.png, main-*.png, edit-dialog.png and
+// list-filter.png in the source tree.
 
 #include "app/Skin.h"
 #include "app/UDevExpressToChinese.h"
 #include "app/uSplash.h"
 #include "base/UserDialogs.h"
 #include "base/uIniOptions.h"
+#include "store/EntryListModel.h"
 #include "store/Sql.h"
 #include "store/uWinPublic.h"
 #include "store/udmMain.h"
 #include "workbench/ButtonColumnDelegate.h"
 #include "workbench/EntryGridView.h"
 #include "workbench/EntryText.h"
+#include "workbench/HeaderFilter.h"
 #include "workbench/CompanionPages.h"
 #include "workbench/WidgetDialogs.h"
 #include "workbench/uLumo_Main.h"
@@ -254,6 +256,24 @@ int main(int argc, char* argv[])
         settle();
         failures += !save(withCaption(&edit), g_screenshots + QStringLiteral("/edit-dialog.png"));
         edit.close();
+    }
+
+    // The title filter of the 词语 list dropped down, narrowed by a text, on a longer list.
+    insertEntry(dm, QStringLiteral("2024-10-08"), QStringLiteral("第四单元 生字词"), 0, QStringLiteral("秋天,稻子,高粱"));
+    insertEntry(dm, QStringLiteral("2024-10-10"), QStringLiteral("古诗两首"), 0, QStringLiteral("山行,枫林,霜叶"));
+    insertEntry(dm, QStringLiteral("2024-10-15"), QStringLiteral("第五单元 生字词"), 0, QStringLiteral("冬天,雪花,梅花"));
+    insertEntry(dm, QStringLiteral("2024-10-15"), QStringLiteral("日积月累"), 0, QStringLiteral("春夏秋冬,风霜雨雪"));
+    tabs->setCurrentIndex(0);
+    EntryText::toBox(entryBox, QStringLiteral("秋天,稻子,高粱,冬天,雪花,梅花"));
+    {
+        HeaderFilter* header = child<EntryGridView>(&window, "grdLumo")->headerFilter();
+        header->showFilter(EntryListModel::ColBiaoTi);
+        header->popup()->containsBox()->setText(QStringLiteral("单元"));
+        settle();
+        failures += !save(window.screen()->grabWindow(0, window.x(), window.y(), window.width(), window.height()),
+                          g_screenshots + QStringLiteral("/list-filter.png"));
+        header->popup()->close();
+        dm.qryModule.filter().clearColumnFilter(EntryListModel::ColBiaoTi);
     }
 
     SetUserDialogs(nullptr);

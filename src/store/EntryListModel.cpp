@@ -1,5 +1,21 @@
 #include "store/EntryListModel.h"
 
+#include <QCollator>
+#include <QLocale>
+
+namespace {
+const QCollator& titleCollator()
+{
+    static const QCollator collator = [] {
+        QCollator made(QLocale(QLocale::Chinese, QLocale::China));
+        // 第2课 before 第10课.
+        made.setNumericMode(true);
+        return made;
+    }();
+    return collator;
+}
+} // namespace
+
 int EntryListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
@@ -65,11 +81,33 @@ Qt::ItemFlags EntryListModel::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
+QCollatorSortKey EntryListModel::titleKey(const QString& title)
+{
+    return titleCollator().sortKey(title);
+}
+
+void EntryListModel::makeTitleKeys() const
+{
+    if (m_titleKeys.size() == m_rows.size())
+        return;
+    m_titleKeys.clear();
+    m_titleKeys.reserve(m_rows.size());
+    for (const Row& r : m_rows)
+        m_titleKeys.push_back(titleKey(r.biaoTi));
+}
+
+int EntryListModel::compareTitles(int left, int right) const
+{
+    makeTitleKeys();
+    return m_titleKeys[static_cast<size_t>(left)].compare(m_titleKeys[static_cast<size_t>(right)]);
+}
+
 void EntryListModel::setRows(std::vector<Row> rows)
 {
     if (m_holds == 0)
         beginResetModel();
     m_rows = std::move(rows);
+    m_titleKeys.clear();
     if (m_holds == 0)
         endResetModel();
 }
@@ -78,6 +116,8 @@ void EntryListModel::removeRowAt(int r)
 {
     beginRemoveRows({}, r, r);
     m_rows.erase(m_rows.begin() + r);
+    if (!m_titleKeys.empty())
+        m_titleKeys.erase(m_titleKeys.begin() + r);
     endRemoveRows();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QCollatorSortKey>
 #include <QString>
 
 #include <vector>
@@ -35,6 +36,8 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     static bool isSortable(int column) { return column == ColRiQi || column == ColBiaoTi; }
+    // The same two columns offer header filtering; the button columns hold nothing to filter by.
+    static bool isFilterable(int column) { return isSortable(column); }
     static bool isButtonColumn(int column)
     {
         return column == ColOpen || column == ColNeiRongPreview || column == ColDel;
@@ -47,14 +50,26 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     const Row& row(int r) const { return m_rows[static_cast<size_t>(r)]; }
+    // The text of a date or title cell, without going through a QVariant.
+    const QString& text(int r, int column) const { return column == ColRiQi ? row(r).riQi : row(r).biaoTi; }
     void setRows(std::vector<Row> rows);
     void removeRowAt(int r);
+
+    // Titles in the order a Chinese reader expects (pinyin, numbers by value): < 0, 0 or > 0. The keys are
+    // made once per loaded list, when first needed, so a sort compares bytes instead of collating texts.
+    int compareTitles(int left, int right) const;
+    // The key of any title, comparable with those of the rows.
+    static QCollatorSortKey titleKey(const QString& title);
 
     // While held, the views do not follow the model; they redraw once when it is released.
     void holdViews();
     void releaseViews();
 
 private:
+    void makeTitleKeys() const;
+
     std::vector<Row> m_rows;
+    // Empty until a title comparison needs them; then one per row.
+    mutable std::vector<QCollatorSortKey> m_titleKeys;
     int m_holds = 0;
 };

@@ -6,10 +6,32 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
+namespace {
+// The statement orders by date alone. An ID opens with the moment of saving to the millisecond, so within
+// one date the greater ID is the newer entry: the last saved comes first, as the latest date does.
+void newestFirstWithinDays(std::vector<EntryListModel::Row>& rows)
+{
+    auto day = rows.begin();
+    while (day != rows.end()) {
+        const auto next = std::find_if(day, rows.end(), [&](const EntryListModel::Row& r) { return r.riQi != day->riQi; });
+        if (next - day > 1)
+            std::sort(day, next, [](const EntryListModel::Row& a, const EntryListModel::Row& b) { return a.id > b.id; });
+        day = next;
+    }
+}
+} // namespace
+
 TListQuery::TListQuery(TConnection& connection, QObject* parent)
     : TQuery(connection, parent), m_cursor(new QItemSelectionModel(&m_filtered, this))
 {
     m_filtered.setSourceModel(&m_rows);
+    // A header filter that hides the current row leaves the list on its first shown row.
+    connect(&m_filtered, &EntryFilter::columnFiltersChanged, this, [this] {
+        if (!m_cursor->currentIndex().isValid())
+            moveToFirstRow();
+    });
 }
 
 void TListQuery::setFilterFenLei(std::optional<int> fenLei)
@@ -100,6 +122,7 @@ void TListQuery::load(QSqlQuery& query)
                         biaoTi < 0 ? QString() : query.value(biaoTi).toString(),
                         fenLei < 0 ? 0 : query.value(fenLei).toInt()});
     }
+    newestFirstWithinDays(rows);
     m_rows.setRows(std::move(rows));
     moveToFirstRow();
 }

@@ -18,6 +18,8 @@ public:
     explicit TListQuery(TConnection& connection, QObject* parent = nullptr);
 
     QAbstractItemModel* dataSource() { return &m_filtered; }
+    // The same model as dataSource(), with its header filters.
+    EntryFilter& filter() { return m_filtered; }
     QItemSelectionModel* cursor() { return m_cursor; }
     EntryListModel& rows() { return m_rows; }
 

@@ -1,22 +1,66 @@
 #include "workbench/EntryGridView.h"
 
+#include "store/EntryFilter.h"
 #include "store/EntryListModel.h"
 #include "workbench/ButtonColumnDelegate.h"
+#include "workbench/HeaderFilter.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+
+namespace {
+// Title cells: a title cut off in its cell shows whole as a tooltip; one that fits shows none.
+class TitleDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        if (isCutOff(item, view)) {
+            QToolTip::showText(event->globalPos(), item.text, view->viewport(), option.rect);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+
+private:
+    // Measured as the style lays the text out when it paints the cell.
+    static bool isCutOff(const QStyleOptionViewItem& item, const QAbstractItemView* view)
+    {
+        const QStyle* style = view->style();
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &item, view);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        return item.fontMetrics.horizontalAdvance(item.text) > text.width() - 2 * margin;
+    }
+};
+} // namespace
 
 EntryGridView::EntryGridView(QWidget* parent)
     : QTableView(parent), m_open(new ButtonColumnDelegate(QStringLiteral("grdColOpen"),
                                                           {QStringLiteral("打开"), QStringLiteral("追加")}, this)),
       m_preview(new ButtonColumnDelegate(QStringLiteral("grdColNeiRongPreview"), {}, this)),
       m_delete(
-          new ButtonColumnDelegate(QStringLiteral("grdColDel"), {QStringLiteral("删除"), QStringLiteral("修改")}, this))
+          new ButtonColumnDelegate(QStringLiteral("grdColDel"), {QStringLiteral("删除"), QStringLiteral("修改")}, this)),
+      m_header(new HeaderFilter(this))
 {
     setObjectName(QStringLiteral("grdLumo"));
+    setHorizontalHeader(m_header);
+    setItemDelegateForColumn(EntryListModel::ColBiaoTi, new TitleDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -63,6 +107,7 @@ void EntryGridView::bind(QAbstractItemModel* model, QItemSelectionModel* cursor)
     setItemDelegateForColumn(EntryListModel::ColOpen, m_open);
     setItemDelegateForColumn(EntryListModel::ColNeiRongPreview, m_preview);
     setItemDelegateForColumn(EntryListModel::ColDel, m_delete);
+    m_header->setEntryFilter(qobject_cast<EntryFilter*>(model));
     applyColumns();
 
     // A reset may rebuild the header's sections; hide and share again each time.

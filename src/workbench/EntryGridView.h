@@ -4,11 +4,12 @@
 #include <QTableView>
 
 class ButtonColumnDelegate;
+class HeaderFilter;
 class QItemSelectionModel;
 
 // The list grid: the seven columns of the entry list, the hidden ones never offered, the button
-// columns painted by delegates, date and title sortable from their headers, and the empty text
-// over an empty list. It shares the list's selection model, so its current row is the list's.
+// columns painted by delegates, date and title sortable and filtered from their headers, a title cut
+// off in its cell shown whole as a tooltip, and the empty text over an empty list. It shares the list's selection model, so its current row is the list's.
 class EntryGridView : public QTableView
 {
     Q_OBJECT
@@ -21,6 +22,7 @@ public:
     ButtonColumnDelegate* openColumn() const { return m_open; }
     ButtonColumnDelegate* previewColumn() const { return m_preview; }
     ButtonColumnDelegate* deleteColumn() const { return m_delete; }
+    HeaderFilter* headerFilter() const { return m_header; }
 
     QString emptyText() const { return m_emptyText; }
     void setEmptyText(const QString& text);
@@ -41,6 +43,7 @@ private:
     ButtonColumnDelegate* const m_open;
     ButtonColumnDelegate* const m_preview;
     ButtonColumnDelegate* const m_delete;
+    HeaderFilter* const m_header;
     QPointer<QAbstractItemModel> m_model;
     QString m_emptyText;
     int m_sortColumn = -1;

@@ -15,9 +15,10 @@
 #include "workbench/EntryGridView.h"
 #include "workbench/EntryText.h"
 #include "workbench/GlyphIcon.h"
+#include "workbench/HeaderFilter.h"
 #include "workbench/PinyinReview.h"
-#include "workbench/RibbonBar.h"
 #include "workbench/PrintPreview.h"
+#include "workbench/RibbonBar.h"
 #include "workbench/RibbonGroup.h"
 #include "workbench/WorkbenchFonts.h"
 #include "workbench/uNeiRong_Edit.h"
@@ -86,6 +87,9 @@ TfrmLumo_Main::TfrmLumo_Main(TdmMain& dataModule, const QString& applicationName
     lblDocumentSaved->setTextFormat(Qt::RichText);
     lblDocumentSaved->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     rbnStatusMain->addWidget(lblDocumentSaved, 1);
+    auto* entryCount = new EntryCountLabel(m_dm.qryModule.filter(), rbnStatusMain);
+    entryCount->setFont(WorkbenchFonts::statusFont());
+    rbnStatusMain->addPermanentWidget(entryCount);
     setStatusBar(rbnStatusMain);
 
     m_opener = new DocumentOpener(this);

@@ -1,5 +1,7 @@
 #include "store/EntryListModel.h"
 
+#include "store/EntryFilter.h"
+
 #include "store/Sql.h"
 #include "store/udmMain.h"
 #include "store/uWinPublic.h"
@@ -97,6 +99,44 @@ TEST_F(EntryListModelTest, ButtonCellsAndTheCurrentRowFollowTheirEntryThroughASo
     EXPECT_EQ(m_model->index(openCell.row(), EntryListModel::ColID).data().toString(), QStringLiteral("C"));
     EXPECT_EQ(m_dm->qryModule.currentId(), QStringLiteral("C"));
     EXPECT_EQ(m_dm->qryModule.currentRow(), 1);
+}
+
+TEST_F(EntryListModelTest, TitleOrderAndHeaderFiltersHoldThroughDeleteAndReload)
+{
+    insert("E", "2024-02-01", "秋天", 0, QStringLiteral("秋天"));
+    insert("F", "2024-02-01", "冬天", 0, QStringLiteral("冬天"));
+    show(0);
+    EntryFilter& filter = m_dm->qryModule.filter();
+    m_model->sort(EntryListModel::ColBiaoTi, Qt::AscendingOrder);
+    EXPECT_EQ(column(EntryListModel::ColBiaoTi),
+              (QStringList{QStringLiteral("春天"), QStringLiteral("冬天"), QStringLiteral("秋天"), QStringLiteral("夏天")}));
+
+    // Deleting 春天 leaves the other titles' keys with their rows.
+    m_dm->qryModule.setCurrentRow(0);
+    DeleteCurrentRecord(m_dm->qryModule);
+    m_model->sort(EntryListModel::ColBiaoTi, Qt::DescendingOrder);
+    EXPECT_EQ(column(EntryListModel::ColBiaoTi),
+              (QStringList{QStringLiteral("夏天"), QStringLiteral("秋天"), QStringLiteral("冬天")}));
+
+    ColumnFilter titles;
+    titles.values = QSet<QString>{QStringLiteral("冬天"), QStringLiteral("夏天")};
+    filter.setColumnFilter(EntryListModel::ColBiaoTi, titles);
+    ColumnFilter dates;
+    dates.contains = QStringLiteral("-02-");
+    filter.setColumnFilter(EntryListModel::ColRiQi, dates);
+    filter.setColumnFilter(EntryListModel::ColOpen, dates); // not a filterable column: ignored
+    EXPECT_EQ(column(EntryListModel::ColID), QStringList{QStringLiteral("F")});
+    EXPECT_FALSE(filter.isColumnFiltered(EntryListModel::ColOpen));
+
+    insert("G", "2024-02-03", "冬天", 0, QStringLiteral("冬天"));
+    show(0);
+    EXPECT_EQ(column(EntryListModel::ColID), (QStringList{QStringLiteral("G"), QStringLiteral("F")}));
+    EXPECT_EQ(filter.modeRowCount(), 4);
+    EXPECT_EQ(filter.distinctValues(EntryListModel::ColBiaoTi),
+              (QStringList{QStringLiteral("冬天"), QStringLiteral("秋天"), QStringLiteral("夏天")}));
+    filter.clearColumnFilter(EntryListModel::ColBiaoTi);
+    filter.clearColumnFilter(EntryListModel::ColRiQi);
+    EXPECT_EQ(m_model->rowCount(), 4);
 }
 
 } // namespace
