@@ -10,18 +10,10 @@ void normaliseInto(QStringView text, QString& out)
     out.resize(text.size());
     QChar* to = out.data();
     for (const QChar c : text) {
-        switch (c.unicode()) {
-        case 0xFF0C: // full-width comma
-        case 0x0020:
-        case 0x3000: // ideographic space
+        if (WordListParser::isSeparator(c))
             *to++ = kComma;
-            break;
-        case 0x000D:
-        case 0x000A:
-            break;
-        default:
+        else if (c != u'\r' && c != u'\n')
             *to++ = c;
-        }
     }
     out.resize(to - out.constData());
 }

@@ -11,6 +11,11 @@
 class WordListParser
 {
 public:
+    // The characters that separate items: the comma, the full-width comma, the space and the ideographic space.
+    static constexpr bool isSeparator(QChar c)
+    {
+        return c == u',' || c == u'\uFF0C' || c == u' ' || c == u'\u3000';
+    }
     // Full-width comma, space and ideographic space become ","; CR and LF are removed.
     static QString normaliseSeparators(const QString& text);
     // A delimited split: "," is the only delimiter, '"' the quote character.

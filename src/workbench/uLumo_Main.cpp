@@ -10,11 +10,13 @@
 #include "workbench/BackstageView.h"
 #include "workbench/ButtonColumnDelegate.h"
 #include "workbench/CompanionPages.h"
+#include "workbench/EntryDraft.h"
 #include "workbench/EntryGridView.h"
 #include "workbench/EntryText.h"
 #include "workbench/GlyphIcon.h"
 #include "workbench/RibbonBar.h"
 #include "workbench/RibbonGroup.h"
+#include "workbench/TypingAidBar.h"
 #include "workbench/WorkbenchFonts.h"
 #include "workbench/uNeiRong_Edit.h"
 
@@ -111,6 +113,7 @@ TfrmLumo_Main::TfrmLumo_Main(TdmMain& dataModule, const QString& applicationName
 
 TfrmLumo_Main::~TfrmLumo_Main()
 {
+    m_draft->save();
     FormDestroy();
 }
 
@@ -242,6 +245,8 @@ void TfrmLumo_Main::buildPages()
     auto* groupLayout = new QVBoxLayout(grpMain);
     groupLayout->setContentsMargins(4, 4, 4, 4);
     groupLayout->addWidget(mmoMain);
+    m_typingAid = new TypingAidBar(mmoMain, grpMain);
+    groupLayout->addWidget(m_typingAid);
 
     grdLumo = new EntryGridView(tsLuRu);
 
@@ -305,6 +310,9 @@ void TfrmLumo_Main::FormCreate(const QString& applicationName)
     split1->setSizes({qMax(total - GridWidth - split1->handleWidth(), 1), GridWidth});
 
     mmoMain->clear();
+    // What was typed when the window last went comes back, without a question.
+    m_draft = new EntryDraft(mmoMain, AppFolder(), this);
+    m_draft->restore();
     grpMain->setTitle(HintCiYu);
 
     LoadPages();
@@ -368,6 +376,8 @@ void TfrmLumo_Main::rbnMainTabChanged()
             grpMain->setTitle(HintCiYu);
         else if (mode == ModeDuoYinZ)
             grpMain->setTitle(HintDuoYinZ);
+        if (mode == ModeCiYu || mode == ModeDuoYinZ)
+            m_typingAid->setModel(mode == ModeDuoYinZ ? etDuoYinZ : etCiYu);
         GetData();
     });
 }
