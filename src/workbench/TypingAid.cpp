@@ -128,28 +128,46 @@ QString mendEnumerationCommas(QStringView text, TExportType model)
     QString out;
     out.reserve(text.size());
     const qsizetype n = text.size();
+    qsizetype skip = -1; // a separator that goes with a "、" before it
     for (qsizetype i = 0; i < n; ++i) {
+        if (i == skip)
+            continue;
         if (text[i] != kEnumerationComma) {
             out.append(text[i]);
             continue;
         }
+        // What stands on either side: a word, a separator (its position) or a boundary (-1, and no word).
         bool wordBeforeIt = false;
+        qsizetype separatorBefore = -1;
         for (qsizetype k = out.size() - 1; k >= 0; --k) {
             if (isBreak(out[k]) && breaksVanish)
                 continue;
             wordBeforeIt = !endsWord(out[k]);
+            if (WordListParser::isSeparator(out[k]))
+                separatorBefore = k;
             break;
         }
         bool wordAfterIt = false;
+        qsizetype separatorAfter = -1;
         for (qsizetype k = i + 1; k < n; ++k) {
             if (text[k] == kEnumerationComma || (isBreak(text[k]) && breaksVanish))
                 continue;
             wordAfterIt = !endsWord(text[k]);
+            if (WordListParser::isSeparator(text[k]))
+                separatorAfter = k;
             break;
         }
-        // Where a separator or an end is already beside it, a comma would only add an empty word.
-        if (wordBeforeIt && wordAfterIt)
+        if (wordBeforeIt && wordAfterIt) {
             out.append(kFullWidthComma);
+        } else if (!wordBeforeIt && !wordAfterIt) {
+            // A "、" standing alone was a word of its own: it goes with one separator beside it, so that no
+            // empty word takes its place.
+            if (separatorAfter >= 0)
+                skip = separatorAfter;
+            else if (separatorBefore >= 0)
+                out.remove(separatorBefore, 1);
+        }
+        // Where a separator or an end is already on one side, a comma would only add an empty word.
     }
     return out;
 }

@@ -48,8 +48,9 @@ struct Analysis
 Analysis analyse(QStringView entryText, TExportType model);
 
 // The entry text with every place of the slip mended, or the text as it was when it holds none:
-//  - EnumerationComma: each "、" becomes "，", or goes where a separator, a line's end or the text's end is
-//    already beside it (so that no empty word appears);
+//  - EnumerationComma: each "、" between two words becomes "，"; one with a separator, a line's end or the text's
+//    end beside it goes, and one standing alone between separators takes one of them along, so that no empty word
+//    appears;
 //  - JoinedLines: "，" at the end of each line that would be joined to the next;
 //  - CharacterColon: the character, the colon and any separators after them go from the start of the line.
 QString mend(QStringView entryText, TExportType model, Slip slip);

@@ -58,6 +58,8 @@ const SlipCase kSlipCases[] = {
     {"enumeration commas between words", etCiYu, u"春天、花朵、美丽", {Slip::EnumerationComma}, u"春天，花朵，美丽"},
     {"enumeration comma beside a separator or at the end goes", etCiYu, u"春天、，花朵 、美丽、",
      {Slip::EnumerationComma}, u"春天，花朵 美丽"},
+    {"an enumeration comma standing alone takes a separator along", etCiYu, u"春天，、，花朵，、",
+     {Slip::EnumerationComma}, u"春天，花朵"},
     {"a run of enumeration commas is one comma", etCiYu, u"春天、、花朵", {Slip::EnumerationComma}, u"春天，花朵"},
     {"word model: enumeration comma before a line break is a comma", etCiYu, u"春天、\r\n花朵",
      {Slip::EnumerationComma, Slip::JoinedLines}, u"春天，\r\n花朵"},
