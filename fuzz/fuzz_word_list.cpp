@@ -46,10 +46,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::vector<QStringList> rows = WordListParser::parseDuoYinZ(text);
     FUZZ_CHECK(rows.size() <= std::size_t(lines.size()), "parseDuoYinZ made more rows than lines");
+    qsizetype rowWords = 0;
+    qsizetype emptyRowWords = 0;
     for (const QStringList& row : rows) {
         FUZZ_CHECK(row.size() >= 2, "parseDuoYinZ row with fewer than two items");
         for (const QString& item : row)
             FUZZ_CHECK(!holdsLineBreak(item), "parseDuoYinZ item holds CR or LF");
+        rowWords += row.size();
+        emptyRowWords += row.count(QString());
     }
+
+    // The counts shown while typing agree with the lists the worksheets walk.
+    const WordListParser::Count wordCount = WordListParser::countCiYu(text);
+    FUZZ_CHECK(wordCount.words == words.size(), "countCiYu differs from parseCiYu");
+    FUZZ_CHECK(wordCount.emptyWords == words.count(QString()), "countCiYu empty items differ from parseCiYu");
+    const WordListParser::Count rowCount = WordListParser::countDuoYinZ(text);
+    FUZZ_CHECK(rowCount.rows == qsizetype(rows.size()), "countDuoYinZ rows differ from parseDuoYinZ");
+    FUZZ_CHECK(rowCount.words == rowWords, "countDuoYinZ words differ from parseDuoYinZ");
+    FUZZ_CHECK(rowCount.emptyWords == emptyRowWords, "countDuoYinZ empty items differ from parseDuoYinZ");
     return 0;
 }

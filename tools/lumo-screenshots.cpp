@@ -2,8 +2,8 @@
 // Run by hand when the windows change (under Xvfb for the pictures of dropped-down previews):
 //   cmake --build <build> --target lumo-take-screenshots
 // It works in a temporary copy of the application folder with a few sample entries, and writes
-// custom/pages/images/help-*.png, docs/screenshots/look-*.png, main-*.png, edit-dialog.png and
-// list-filter.png in the source tree.
+// custom/pages/images/help-*.png, docs/screenshots/look-*.png, main-*.png, edit-dialog.png, list-filter.png and
+// typing-aid.png in the source tree.
 
 #include "app/Skin.h"
 #include "app/UDevExpressToChinese.h"
@@ -240,6 +240,10 @@ int main(int argc, char* argv[])
     EntryText::toBox(entryBox, QStringLiteral("春天,花朵,夏天,荷花,秋天,落叶,冬天,雪花"));
     settle();
     failures += !save(window.grab(), g_screenshots + QStringLiteral("/main-ciyu.png"));
+    // The line under the entry box with the warning for "、" and its mend.
+    EntryText::toBox(entryBox, QStringLiteral("春天、花朵、美丽，夏天，荷花"));
+    settle();
+    failures += !save(child<QWidget>(&window, "grpMain")->grab(), g_screenshots + QStringLiteral("/typing-aid.png"));
     tabs->setCurrentIndex(1);
     EntryText::toBox(entryBox, QStringLiteral("长大,长短\r\n计划,划船\r\n还书,还是"));
     emit child<EntryGridView>(&window, "grdLumo")->previewColumn()->buttonClicked(0, 0);

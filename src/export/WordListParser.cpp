@@ -3,88 +3,101 @@
 namespace {
 constexpr QChar kComma = u',';
 constexpr QChar kQuote = u'"';
+
+// Writes the normalised text into `out`, whose storage is kept from one call to the next.
+void normaliseInto(QStringView text, QString& out)
+{
+    out.resize(text.size());
+    QChar* to = out.data();
+    for (const QChar c : text) {
+        if (WordListParser::isSeparator(c))
+            *to++ = kComma;
+        else if (c != u'\r' && c != u'\n')
+            *to++ = c;
+    }
+    out.resize(to - out.constData());
+}
+
+// The one split of a normalised text: item(start, end, quoted) for each item in order. A quoted item's range is
+// its content between the quotes, doubled quotes still doubled; an unclosed quote takes the rest of the text.
+template <typename Item> void walkItems(QStringView text, Item&& item)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (text[i] == kQuote) {
+            const qsizetype start = ++i;
+            while (i < n) {
+                if (text[i] == kQuote) {
+                    if (i + 1 < n && text[i + 1] == kQuote) {
+                        i += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++i;
+            }
+            item(start, i, true);
+            if (i < n)
+                ++i; // the closing quote
+        } else {
+            qsizetype end = text.indexOf(kComma, i);
+            if (end < 0)
+                end = n;
+            item(i, end, false);
+            i = end;
+        }
+        if (i < n && text[i] == kComma) {
+            ++i;
+            if (i == n)
+                item(n, n, false);
+        }
+        // Anything else after a closing quote starts the next item where it stands.
+    }
+}
+
+struct ItemCount
+{
+    qsizetype items = 0;
+    qsizetype empty = 0;
+};
+
+ItemCount countItems(QStringView normalised)
+{
+    ItemCount count;
+    walkItems(normalised, [&count](qsizetype start, qsizetype end, bool) {
+        ++count.items;
+        if (start == end)
+            ++count.empty;
+    });
+    return count;
+}
 } // namespace
 
 QString WordListParser::normaliseSeparators(const QString& text)
 {
     QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case 0xFF0C: // full-width comma
-        case 0x0020:
-        case 0x3000: // ideographic space
-            out.append(kComma);
-            break;
-        case 0x000D:
-        case 0x000A:
-            break;
-        default:
-            out.append(c);
-        }
-    }
+    normaliseInto(text, out);
     return out;
 }
 
 QStringList WordListParser::splitAtCommas(const QString& text)
 {
     QStringList items;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n) {
-        if (text.at(i) == kQuote) {
-            // Quoted: runs to the next quote that is not doubled; an unclosed quote takes the rest of the text.
-            QString content;
-            ++i;
-            while (i < n) {
-                if (text.at(i) == kQuote) {
-                    if (i + 1 < n && text.at(i + 1) == kQuote) {
-                        content.append(kQuote);
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                content.append(text.at(i));
-                ++i;
-            }
-            items.append(content);
-        } else {
-            qsizetype end = text.indexOf(kComma, i);
-            if (end < 0)
-                end = n;
-            items.append(text.mid(i, end - i));
-            i = end;
-        }
-        if (i < n && text.at(i) == kComma) {
-            ++i;
-            if (i == n)
-                items.append(QString());
-        }
-        // Anything else after a closing quote starts the next item where it stands.
-    }
+    walkItems(text, [&](qsizetype start, qsizetype end, bool quoted) {
+        QString item = text.mid(start, end - start);
+        // Inside quotes each pair of quotes stands for one.
+        if (quoted && item.contains(kQuote))
+            item.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        items.append(item);
+    });
     return items;
 }
 
 QStringList WordListParser::splitLines(const QString& text)
 {
     QStringList lines;
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = text.at(i);
-        if (c == u'\r' || c == u'\n') {
-            lines.append(text.mid(start, i - start));
-            i += (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') ? 2 : 1;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < n)
-        lines.append(text.mid(start));
+    forEachLine(text, [&](qsizetype start, qsizetype end) { lines.append(text.mid(start, end - start)); });
     return lines;
 }
 
@@ -102,4 +115,33 @@ std::vector<QStringList> WordListParser::parseDuoYinZ(const QString& text)
             rows.push_back(std::move(row));
     }
     return rows;
+}
+
+WordListParser::Count WordListParser::countCiYu(QStringView text)
+{
+    QString normalised;
+    normaliseInto(text, normalised);
+    const ItemCount items = countItems(normalised);
+    Count count;
+    count.words = items.items;
+    count.emptyWords = items.empty;
+    return count;
+}
+
+WordListParser::Count WordListParser::countDuoYinZ(QStringView text)
+{
+    Count count;
+    QString line;
+    forEachLine(text, [&](qsizetype start, qsizetype end) {
+        normaliseInto(text.sliced(start, end - start), line);
+        const ItemCount items = countItems(line);
+        if (items.items >= 2) {
+            ++count.rows;
+            count.words += items.items;
+            count.emptyWords += items.empty;
+        } else if (items.items == 1) {
+            ++count.singleWordLines;
+        }
+    });
+    return count;
 }

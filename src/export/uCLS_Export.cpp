@@ -156,7 +156,7 @@ QString TExport_Word::WorksheetTitle(TExportType model, int kind)
 
 void TExport_Word::checkTableFits(qsizetype words)
 {
-    constexpr int most = WordDocument::MaxTableRows - 1;
+    constexpr int most = MostWords;
     if (words > most) {
         throw ExportError(QStringLiteral("内容太多，无法输出：一张练习卷的表格最多放 %1 个词语，这份内容有 %2 个。"
                                          "请把内容分成几份，分别输出。")

@@ -44,6 +44,8 @@ public:
     TExport_Word& operator=(const TExport_Word&) = delete;
 
     TExportType MyExportType() const { return FMyExportType; }
+    // The most words (example words) one worksheet takes: a table row each, below the header row.
+    static constexpr int MostWords = WordDocument::MaxTableRows - 1;
     // The teacher's documents folder; empty (the default) means WorksheetOutput's own. Unused with an output path.
     void setDocumentsFolder(const QString& folder) { m_documentsFolder = folder; }
     // Docx unless set.

@@ -38,4 +38,17 @@ void appendToBox(QPlainTextEdit* box, const QString& text)
     end.insertText(boxLines(text));
 }
 
+void replaceInBox(QPlainTextEdit* box, const QString& text)
+{
+    const int position = box->textCursor().position();
+    QTextCursor all(box->document());
+    all.beginEditBlock();
+    all.select(QTextCursor::Document);
+    all.insertText(boxLines(text));
+    all.endEditBlock();
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(qMin(position, box->document()->characterCount() - 1));
+    box->setTextCursor(cursor);
+}
+
 } // namespace EntryText

@@ -14,5 +14,8 @@ void toBox(QPlainTextEdit* box, const QString& text);
 // Adds the text after the box's last character, line breaks as in toBox; the box's undo
 // history and the rest of its text stay.
 void appendToBox(QPlainTextEdit* box, const QString& text);
+// Puts the text in place of the box's whole text as one step that Undo takes back; the cursor stays near
+// where it was.
+void replaceInBox(QPlainTextEdit* box, const QString& text);
 
 } // namespace EntryText

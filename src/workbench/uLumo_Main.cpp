@@ -12,6 +12,7 @@
 #include "workbench/BackstageView.h"
 #include "workbench/ButtonColumnDelegate.h"
 #include "workbench/CompanionPages.h"
+#include "workbench/EntryDraft.h"
 #include "workbench/EntryGridView.h"
 #include "workbench/EntryText.h"
 #include "workbench/GlyphIcon.h"
@@ -20,6 +21,7 @@
 #include "workbench/PrintPreview.h"
 #include "workbench/RibbonBar.h"
 #include "workbench/RibbonGroup.h"
+#include "workbench/TypingAidBar.h"
 #include "workbench/WorkbenchFonts.h"
 #include "workbench/uNeiRong_Edit.h"
 
@@ -119,6 +121,7 @@ TfrmLumo_Main::TfrmLumo_Main(TdmMain& dataModule, const QString& applicationName
 
 TfrmLumo_Main::~TfrmLumo_Main()
 {
+    m_draft->save();
     FormDestroy();
 }
 
@@ -257,6 +260,8 @@ void TfrmLumo_Main::buildPages()
     auto* groupLayout = new QVBoxLayout(grpMain);
     groupLayout->setContentsMargins(4, 4, 4, 4);
     groupLayout->addWidget(mmoMain);
+    m_typingAid = new TypingAidBar(mmoMain, grpMain);
+    groupLayout->addWidget(m_typingAid);
 
     grdLumo = new EntryGridView(tsLuRu);
 
@@ -320,6 +325,9 @@ void TfrmLumo_Main::FormCreate(const QString& applicationName)
     split1->setSizes({qMax(total - GridWidth - split1->handleWidth(), 1), GridWidth});
 
     mmoMain->clear();
+    // What was typed when the window last went comes back, without a question.
+    m_draft = new EntryDraft(mmoMain, AppFolder(), this);
+    m_draft->restore();
     grpMain->setTitle(HintCiYu);
 
     LoadPages();
@@ -390,6 +398,8 @@ void TfrmLumo_Main::rbnMainTabChanged()
             grpMain->setTitle(HintCiYu);
         else if (mode == ModeDuoYinZ)
             grpMain->setTitle(HintDuoYinZ);
+        if (mode == ModeCiYu || mode == ModeDuoYinZ)
+            m_typingAid->setModel(mode == ModeDuoYinZ ? etDuoYinZ : etCiYu);
         GetData();
     });
 }

@@ -10,6 +10,7 @@
 class BackstageView;
 class PinyinCorrections;
 class DocumentOpener;
+class EntryDraft;
 class EntryGridView;
 class PageBrowser;
 class QAction;
@@ -26,6 +27,7 @@ class RibbonBar;
 class RibbonGroup;
 class TdmMain;
 class EntryStore;
+class TypingAidBar;
 
 // The program's working window. The active ribbon tab is the mode: 词语 (0), 多音字 (1) and the
 // companion pages (2). In the first two the entry box stands beside the list of the entries saved
@@ -149,6 +151,9 @@ private:
     QSplitter* split1 = nullptr;
     QGroupBox* grpMain = nullptr;
     QPlainTextEdit* mmoMain = nullptr;
+    // Under the entry box: the row count and the typing slips; and the box's text kept as a draft.
+    TypingAidBar* m_typingAid = nullptr;
+    EntryDraft* m_draft = nullptr;
     EntryGridView* grdLumo = nullptr;
     QFrame* m_popup = nullptr;
     QPlainTextEdit* mmoPopup = nullptr;

@@ -64,6 +64,11 @@ TEST_P(WordModelTest, ParsesAsTheWordWorksheetsNeed)
     const SplitCase& c = GetParam();
     const QStringList items = WordListParser::parseCiYu(QString::fromUtf16(c.text));
     EXPECT_EQ(items, c.expected) << "got: " << items.join(u'|').toStdString();
+
+    // The count that the entry box shows as the teacher types comes from the same walk.
+    const WordListParser::Count count = WordListParser::countCiYu(QString::fromUtf16(c.text));
+    EXPECT_EQ(count.words, items.size());
+    EXPECT_EQ(count.emptyWords, items.count(QString()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WordModelTest, ::testing::ValuesIn(kWordCases),
@@ -144,7 +149,29 @@ TEST(WordListParserTest, PolyphonicRows)
     for (const RowsCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(WordListParser::parseDuoYinZ(QString::fromUtf16(c.text)), c.expected);
+
+        const WordListParser::Count count = WordListParser::countDuoYinZ(QString::fromUtf16(c.text));
+        qsizetype words = 0;
+        qsizetype empty = 0;
+        for (const QStringList& row : c.expected) {
+            words += row.size();
+            empty += row.count(QString());
+        }
+        EXPECT_EQ(count.rows, qsizetype(c.expected.size()));
+        EXPECT_EQ(count.words, words);
+        EXPECT_EQ(count.emptyWords, empty);
     }
+}
+
+TEST(WordListParserTest, PolyphonicCountTellsDroppedLines)
+{
+    // Empty lines drop silently as well, but only a line with one word is a word the teacher will miss.
+    const WordListParser::Count count =
+        WordListParser::countDuoYinZ(u"计划,划船\r\n单独\r\n\r\n长大 长短 \r\n\"a,b\"\n还"_s);
+    EXPECT_EQ(count.rows, 2);
+    EXPECT_EQ(count.words, 5);
+    EXPECT_EQ(count.emptyWords, 1);
+    EXPECT_EQ(count.singleWordLines, 3);
 }
 
 } // namespace
