@@ -102,6 +102,9 @@ int RunLumo(const StartupOptions& options)
             window->setDocumentsFolder(settings.SystemDocumentsFolder());
             QObject::connect(window.get(), &TfrmLumo_Main::documentsFolderChanged,
                              [&settings](const QString& folder) { settings.setSystemDocumentsFolder(folder); });
+            window->setBackupFolder(settings.SystemBackupFolder());
+            QObject::connect(window.get(), &TfrmLumo_Main::backupFolderChanged,
+                             [&settings](const QString& folder) { settings.setSystemBackupFolder(folder); });
             if (options.mainWindowCreated)
                 options.mainWindowCreated(*window);
             if (firstCopy && !end.requested()) {

@@ -150,6 +150,31 @@ TEST_F(ProgramBodyTest, TheDocumentsFolderComesFromTheSettingsAndAChoiceIsWritte
     EXPECT_FALSE(text.contains(before.toUtf8())) << text.toStdString();
 }
 
+TEST_F(ProgramBodyTest, TheFolderOfTheLastBackupIsWhereTheNextRunsRestoreStarts)
+{
+    ASSERT_TRUE(CreateEntryDatabase(m_app.filePath(QStringLiteral("Pavex_Lumo.db"))));
+    const QString folder = m_app.filePath(QStringLiteral("U盘"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto clickThenClose = [this](const char* button) {
+        m_options.mainWindowCreated = [button](TfrmLumo_Main& window) {
+            QTimer::singleShot(0, &window, [&window, button] {
+                window.findChild<QPushButton*>(QLatin1String(button))->click();
+                window.close();
+            });
+        };
+    };
+    m_dialogs.fileNames.push_back(folder + QStringLiteral("/周五.zip"));
+    clickThenClose("btnBackup");
+    RunLumo(m_options);
+    ASSERT_TRUE(QFile::exists(folder + QStringLiteral("/周五.zip")));
+    EXPECT_EQ(QSettings(settingsPath(), QSettings::IniFormat).value(QStringLiteral("System/BackupFolder")), folder);
+
+    m_dialogs.fileDialogs.clear();
+    clickThenClose("btnRestore");
+    RunLumo(m_options);
+    EXPECT_EQ(m_dialogs.fileDialogs, QStringList{QStringLiteral("open|zip|备份文件|*.zip|") + folder});
+}
+
 } // namespace
 
 namespace {
