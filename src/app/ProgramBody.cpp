@@ -6,6 +6,7 @@
 #include "app/uSplash.h"
 #include "base/CommandGuard.h"
 #include "base/UserDialogs.h"
+#include "base/platform/QuitOnSignal.h"
 #include "base/uIniOptions.h"
 #include "store/uWinPublic.h"
 #include "store/udmMain.h"
@@ -13,12 +14,59 @@
 #include "workbench/uLumo_Main.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QStandardPaths>
 
 #include <memory>
 
+namespace {
+// Quitting does nothing before the main loop runs, so an end requested during start-up is kept here
+// and the modal windows of start-up (splash, error boxes) are closed, letting start-up run through.
+class StartupEnd
+{
+public:
+    explicit StartupEnd(QuitOnSignal* requests)
+    {
+        if (!requests)
+            return;
+        m_requested = requests->requested();
+        m_connection = QObject::connect(requests, &QuitOnSignal::endRequested, [this] {
+            m_requested = true;
+            if (!m_mainLoopRunning)
+                closeModalWindows();
+        });
+    }
+    ~StartupEnd() { QObject::disconnect(m_connection); }
+    StartupEnd(const StartupEnd&) = delete;
+    StartupEnd& operator=(const StartupEnd&) = delete;
+
+    bool requested() const { return m_requested; }
+    void mainLoopStarts() { m_mainLoopRunning = true; }
+
+private:
+    static void closeModalWindows()
+    {
+        // Each pass closes the topmost one; a window that refuses to close ends the passes.
+        for (QWidget* modal = QApplication::activeModalWidget(); modal;) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->done(QDialog::Rejected);
+            else
+                modal->close();
+            QWidget* next = QApplication::activeModalWidget();
+            modal = next == modal ? nullptr : next;
+        }
+    }
+
+    bool m_requested = false;
+    bool m_mainLoopRunning = false;
+    QMetaObject::Connection m_connection;
+};
+} // namespace
+
 int RunLumo(const StartupOptions& options)
 {
+    StartupEnd end(options.endRequests);
+
     // Module initialisation: settings object, single-instance guard, Chinese texts, in this order.
     TIniOptions settings;
     SingleInstance guard(options.instanceFolder.isEmpty()
@@ -35,7 +83,7 @@ int RunLumo(const StartupOptions& options)
     // A second copy still creates the data module and the window (so the settings round-trip),
     // but shows neither the splash nor the window.
     if (firstCopy && options.showSplash)
-        ShowSplash();
+        ShowSplash([&end] { return end.requested(); });
 
     int exitCode = 0;
     {
@@ -45,6 +93,8 @@ int RunLumo(const StartupOptions& options)
         hooks.applySkin = [&] { settings.setSystemSkin(ApplySkin(settings.SystemSkin())); };
         hooks.saveSettings = [&](const QString& path) { settings.SaveToFile(path); };
         dm.DataModuleCreate(options.appFolder, hooks);
+        // An end requested while nothing read the events (the data module's creation) is read here.
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
         // A window that fails to come up is shown like any failure; the settings are still written.
         RunGuarded([&] {
@@ -52,10 +102,14 @@ int RunLumo(const StartupOptions& options)
             window->setDocumentsFolder(settings.SystemDocumentsFolder());
             QObject::connect(window.get(), &TfrmLumo_Main::documentsFolderChanged,
                              [&settings](const QString& folder) { settings.setSystemDocumentsFolder(folder); });
+            window->setBackupFolder(settings.SystemBackupFolder());
+            QObject::connect(window.get(), &TfrmLumo_Main::backupFolderChanged,
+                             [&settings](const QString& folder) { settings.setSystemBackupFolder(folder); });
             if (options.mainWindowCreated)
                 options.mainWindowCreated(*window);
-            if (firstCopy) {
+            if (firstCopy && !end.requested()) {
                 guard.setMainWindow(window.get());
+                end.mainLoopStarts();
                 window->show();
                 exitCode = QApplication::exec();
                 guard.setMainWindow(nullptr);

@@ -99,10 +99,15 @@ void TfrmSplash::showEvent(QShowEvent* event)
     }
 }
 
-void ShowSplash()
+void ShowSplash(const std::function<bool()>& endRequested)
 {
-    if (QCoreApplication::closingDown())
+    const auto ending = [&endRequested] {
+        return QCoreApplication::closingDown() || (endRequested && endRequested());
+    };
+    if (ending())
         return;
     TfrmSplash splash;
+    if (ending())
+        return;
     splash.exec();
 }

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QTimer;
 
@@ -40,5 +42,6 @@ private:
 };
 
 // Shows the splash window modally until it is clicked or its timer fires; returns at once when
-// the application is already ending.
-void ShowSplash();
+// the application is already ending or endRequested says so (it is asked again after the
+// missing-picture box, which may have been closed by that request).
+void ShowSplash(const std::function<bool()>& endRequested = {});

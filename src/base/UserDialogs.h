@@ -16,8 +16,10 @@ public:
     // The one-line input box: OK gives the edited text; Cancel or closing gives the preset text.
     virtual QString inputBox(const QString& caption, const QString& prompt, const QString& preset) = 0;
     // The empty text when the user cancels. The default suffix is added to a name typed without one.
-    virtual QString saveFileName(const QString& defaultSuffix, const QString& filter) = 0;
-    virtual QString openFileName(const QString& defaultSuffix, const QString& filter) = 0;
+    // The save dialog proposes `suggested` (a full path; empty proposes nothing); the open dialog starts in
+    // `startFolder` (empty: wherever the dialog likes).
+    virtual QString saveFileName(const QString& defaultSuffix, const QString& filter, const QString& suggested) = 0;
+    virtual QString openFileName(const QString& defaultSuffix, const QString& filter, const QString& startFolder) = 0;
     // A folder, starting in `start`; the empty text when the user cancels.
     virtual QString folderName(const QString& caption, const QString& start) = 0;
 };

@@ -14,12 +14,20 @@ const QString KeyNianJi = QStringLiteral("NianJi");
 const QString KeyXueQi = QStringLiteral("XueQi");
 const QString KeyLastMuLuID = QStringLiteral("lastMuLuID");
 const QString KeyDocumentsFolder = QStringLiteral("DocumentsFolder");
+const QString KeyBackupFolder = QStringLiteral("BackupFolder");
 
 // U+FF0D FULLWIDTH HYPHEN-MINUS between the words, not "-".
 const QString DefaultApplicationName = QStringLiteral("Pavex\uFF0DLumotek");
 const QString DefaultEntryID = QStringLiteral("20130208142522573E1069699E25A4");
 constexpr qint32 DefaultNianJi = 2;
 const QString DefaultXueQi = QStringLiteral("上");
+
+// A key of something a teacher may never use is written once it has a value or is in the file already.
+void writeOnceUsed(IniFile* ini, const QString& key, const QString& value)
+{
+    if (!value.isEmpty() || ini->hasKey(SectionSystem, key))
+        ini->writeString(SectionSystem, key, value);
+}
 
 } // namespace
 
@@ -34,6 +42,7 @@ void TIniOptions::LoadSettings(IniFile* ini)
     FConstXueQi = ini->readString(SectionConst, KeyXueQi, DefaultXueQi);
     FConstlastMuLuID = ini->readString(SectionConst, KeyLastMuLuID, DefaultEntryID);
     FSystemDocumentsFolder = ini->readString(SectionSystem, KeyDocumentsFolder, QString()).trimmed();
+    FSystemBackupFolder = ini->readString(SectionSystem, KeyBackupFolder, QString()).trimmed();
 }
 
 void TIniOptions::SaveSettings(IniFile* ini)
@@ -46,8 +55,8 @@ void TIniOptions::SaveSettings(IniFile* ini)
     ini->writeInteger(SectionConst, KeyNianJi, FConstNianJi);
     ini->writeString(SectionConst, KeyXueQi, FConstXueQi);
     ini->writeString(SectionConst, KeyLastMuLuID, FConstlastMuLuID);
-    if (!FSystemDocumentsFolder.isEmpty() || ini->hasKey(SectionSystem, KeyDocumentsFolder))
-        ini->writeString(SectionSystem, KeyDocumentsFolder, FSystemDocumentsFolder);
+    writeOnceUsed(ini, KeyDocumentsFolder, FSystemDocumentsFolder);
+    writeOnceUsed(ini, KeyBackupFolder, FSystemBackupFolder);
 }
 
 void TIniOptions::LoadFromFile(const QString& FileName)

@@ -18,8 +18,8 @@ public:
     // Read the keys from ini, each falling back to its default; nothing happens for a null ini.
     void LoadSettings(IniFile* ini);
     // Write the keys to ini (in memory until ini->updateFile()); nothing happens for a null ini.
-    // Stops at, and rethrows, the first key that cannot be written. The documents folder is written only when
-    // set or already in the file, so that a file of a teacher who never chose one stays as it was.
+    // Stops at, and rethrows, the first key that cannot be written. The documents and backup folders are written
+    // only when set or already in the file, so that a file of a teacher who never used them stays as it was.
     void SaveSettings(IniFile* ini);
 
     void LoadFromFile(const QString& FileName);
@@ -41,6 +41,9 @@ public:
     // Where worksheets are saved; empty means the default folder.
     const QString& SystemDocumentsFolder() const { return FSystemDocumentsFolder; }
     void setSystemDocumentsFolder(const QString& value) { FSystemDocumentsFolder = value; }
+    // The folder of the last backup, where the restore dialog starts; empty until the first backup.
+    const QString& SystemBackupFolder() const { return FSystemBackupFolder; }
+    void setSystemBackupFolder(const QString& value) { FSystemBackupFolder = value; }
 
 private:
     QString FSystemSkin;
@@ -50,4 +53,5 @@ private:
     QString FConstXueQi;
     QString FConstlastMuLuID;
     QString FSystemDocumentsFolder;
+    QString FSystemBackupFolder;
 };

@@ -50,9 +50,14 @@ QString WorksheetOutput::defaultDocumentsFolder()
     return QDir(documents).filePath(FolderName);
 }
 
+QString WorksheetOutput::folderFor(const QString& setting)
+{
+    return setting.isEmpty() ? defaultDocumentsFolder() : setting;
+}
+
 QString WorksheetOutput::documentsFolder(const QString& chosen)
 {
-    const QString folder = QDir::cleanPath(chosen.isEmpty() ? defaultDocumentsFolder() : chosen);
+    const QString folder = QDir::cleanPath(folderFor(chosen));
     const QFileInfo info(folder);
     if (!info.isDir() && !QDir().mkpath(folder)) {
         throw ExportError(

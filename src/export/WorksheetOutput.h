@@ -13,6 +13,8 @@ class WorksheetOutput
 public:
     // "<documents>/Lumo练习卷": the user's documents folder, or the home folder where the desktop names none.
     static QString defaultDocumentsFolder();
+    // The folder a setting names (the default one for the empty setting), whether or not it exists yet.
+    static QString folderFor(const QString& setting);
 
     // The folder to write into: `chosen` (the teacher's setting), or the default when it is empty. It is made
     // when missing; one that cannot be made or written into is refused with a sentence that names it.

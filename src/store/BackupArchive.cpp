@@ -1,6 +1,7 @@
 #include "store/BackupArchive.h"
 
 #include "base/platform/AtomicFile.h"
+#include "store/ZipErrorText.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -33,13 +35,21 @@ using ZipFile = std::unique_ptr<zip_file_t, ZipFileClose>;
 constexpr QFile::Permissions NewFilePermissions =
     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
 
-QString zipErrorText(int code)
+QString zipErrorText(const zip_error_t* error)
+{
+    return ZipErrorText(zip_error_code_zip(error),
+                        zip_error_system_type(error) == ZIP_ET_SYS ? zip_error_code_system(error) : 0);
+}
+
+// A code alone, as zip_open() and zip_fclose() give it; errno still holds the system's reason of a failed
+// system call.
+QString zipErrorText(int code, int systemError)
 {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
-    const QString text = QString::fromUtf8(zip_error_strerror(&error));
+    const bool system = zip_error_system_type(&error) == ZIP_ET_SYS;
     zip_error_fini(&error);
-    return text;
+    return ZipErrorText(code, system ? systemError : 0);
 }
 
 QString cannotWriteArchive(const QString& path, const QString& reason)
@@ -181,13 +191,13 @@ std::unique_ptr<AtomicFile> extractEntry(zip_t* zip, zip_uint64_t index, const Q
     }
     ZipFile file(zip_fopen_index(zip, index, 0));
     if (!file) {
-        why = cannotReadArchive(archivePath, QString::fromUtf8(zip_strerror(zip)));
+        why = cannotReadArchive(archivePath, zipErrorText(zip_get_error(zip)));
         return {};
     }
     for (;;) {
         const zip_int64_t got = zip_fread(file.get(), buffer.data(), zip_uint64_t(buffer.size()));
         if (got < 0) {
-            why = cannotReadArchive(archivePath, QString::fromUtf8(zip_file_strerror(file.get())));
+            why = cannotReadArchive(archivePath, zipErrorText(zip_file_get_error(file.get())));
             return {};
         }
         if (got == 0)
@@ -199,7 +209,7 @@ std::unique_ptr<AtomicFile> extractEntry(zip_t* zip, zip_uint64_t index, const Q
     }
     const int closed = zip_fclose(file.release());
     if (closed != 0) {
-        why = cannotReadArchive(archivePath, zipErrorText(closed));
+        why = cannotReadArchive(archivePath, zipErrorText(closed, errno));
         return {};
     }
     QFile written(temp->temporaryPath());
@@ -257,23 +267,23 @@ bool BackupArchive::write(const QString& databasePath, const QString& archivePat
     int code = 0;
     ZipArchive archive(zip_open(tempName.constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
     if (!archive)
-        return fail(cannotWriteArchive(archivePath, zipErrorText(code)));
+        return fail(cannotWriteArchive(archivePath, zipErrorText(code, errno)));
     zip_source_t* source = zip_source_file(archive.get(), QFile::encodeName(databasePath).constData(), 0, -1);
     if (!source)
-        return fail(cannotWriteArchive(archivePath, QString::fromUtf8(zip_strerror(archive.get()))));
+        return fail(cannotWriteArchive(archivePath, zipErrorText(zip_get_error(archive.get()))));
     const zip_int64_t index =
         zip_file_add(archive.get(), database.fileName().toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(source);
-        return fail(cannotWriteArchive(archivePath, QString::fromUtf8(zip_strerror(archive.get()))));
+        return fail(cannotWriteArchive(archivePath, zipErrorText(zip_get_error(archive.get()))));
     }
     const auto entry = zip_uint64_t(index);
     if (zip_set_file_compression(archive.get(), entry, ZIP_CM_DEFLATE, 0) != 0 ||
         zip_file_set_mtime(archive.get(), entry, time_t(database.lastModified().toSecsSinceEpoch()), 0) != 0)
-        return fail(cannotWriteArchive(archivePath, QString::fromUtf8(zip_strerror(archive.get()))));
+        return fail(cannotWriteArchive(archivePath, zipErrorText(zip_get_error(archive.get()))));
     // Write errors (and a database that cannot be read) surface here, not earlier.
     if (zip_close(archive.get()) != 0)
-        return fail(cannotWriteArchive(archivePath, QString::fromUtf8(zip_strerror(archive.get()))));
+        return fail(cannotWriteArchive(archivePath, zipErrorText(zip_get_error(archive.get()))));
     archive.release();
 
     QString reason;
@@ -293,18 +303,18 @@ bool BackupArchive::restore(const QString& archivePath, const QString& folder, c
 
     const QFileInfo source(archivePath);
     if (!source.isFile())
-        return fail(cannotReadArchive(archivePath, QStringLiteral("文件不存在")));
+        return fail(cannotReadArchive(archivePath, ZipErrorText(ZIP_ER_NOENT)));
     // libzip takes an empty file for an empty archive; it is no archive at all.
     if (source.size() == 0)
-        return fail(cannotReadArchive(archivePath, QStringLiteral("不是 zip 压缩文件")));
+        return fail(cannotReadArchive(archivePath, ZipErrorText(ZIP_ER_NOZIP)));
     int code = 0;
     ZipArchive archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
     if (!archive)
-        return fail(cannotReadArchive(archivePath, zipErrorText(code)));
+        return fail(cannotReadArchive(archivePath, zipErrorText(code, errno)));
     zip_t* const zip = archive.get();
     const zip_int64_t count = zip_get_num_entries(zip, 0);
     if (count < 0)
-        return fail(cannotReadArchive(archivePath, QString::fromUtf8(zip_strerror(zip))));
+        return fail(cannotReadArchive(archivePath, zipErrorText(zip_get_error(zip))));
 
     // Every name is checked before anything is written.
     struct Entry
@@ -318,7 +328,7 @@ bool BackupArchive::restore(const QString& archivePath, const QString& folder, c
     for (zip_uint64_t index = 0; index < zip_uint64_t(count); ++index) {
         const char* raw = zip_get_name(zip, index, ZIP_FL_ENC_GUESS);
         if (!raw)
-            return fail(cannotReadArchive(archivePath, QString::fromUtf8(zip_strerror(zip))));
+            return fail(cannotReadArchive(archivePath, zipErrorText(zip_get_error(zip))));
         Entry entry{index, QString::fromUtf8(raw), {}, false};
         if (!relativeEntryPath(entry.name, entry.relative, entry.isFolder) || isLinkEntry(zip, index))
             return fail(unsafeEntry(entry.name));

@@ -5,6 +5,7 @@
 #include "store/StoreError.h"
 #include "store/udmMain.h"
 
+#include <QDir>
 
 BackupCommands::BackupCommands(TdmMain& dataModule) : m_dm(dataModule) {}
 
@@ -81,4 +82,9 @@ void BackupCommands::recover(bool viewsHeld)
     }
     if (viewsHeld)
         m_dm.qryModule.enableControls();
+}
+
+QString BackupCommands::suggestedArchivePath(const QString& folder, const QDate& day)
+{
+    return QDir(folder).filePath(QStringLiteral("Lumo备份 %1.zip").arg(day.toString(QStringLiteral("yyyy-MM-dd"))));
 }

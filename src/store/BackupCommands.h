@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -23,6 +24,9 @@ public:
     void restore(const QString& archivePath, const std::function<void()>& completed);
     // Reclaims unused space in the database file; throws on failure.
     void compact();
+
+    // What the save dialog proposes for a backup made on `day`: "Lumo备份 yyyy-MM-dd.zip" in folder.
+    static QString suggestedArchivePath(const QString& folder, const QDate& day);
 
 private:
     // AppFolder; throws while it is not set, so that nothing is written into the working folder.

@@ -1,6 +1,7 @@
 #include "workbench/WidgetDialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -51,7 +52,7 @@ QString WidgetDialogs::inputBox(const QString& caption, const QString& prompt, c
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : preset;
 }
 
-QString WidgetDialogs::saveFileName(const QString& defaultSuffix, const QString& filter)
+QString WidgetDialogs::saveFileName(const QString& defaultSuffix, const QString& filter, const QString& suggested)
 {
     QFileDialog dialog(parentWidget());
     dialog.setObjectName(QStringLiteral("saveDialog"));
@@ -61,13 +62,18 @@ QString WidgetDialogs::saveFileName(const QString& defaultSuffix, const QString&
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilter(qtFilter(filter));
     dialog.setDefaultSuffix(defaultSuffix);
+    if (!suggested.isEmpty()) {
+        const QFileInfo proposed(suggested);
+        dialog.setDirectory(existingFolder(proposed.absolutePath()));
+        dialog.selectFile(proposed.fileName());
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     // A desktop's own dialog may hand the name back as typed.
     return withDefaultSuffix(dialog.selectedFiles().constFirst(), defaultSuffix);
 }
 
-QString WidgetDialogs::openFileName(const QString& defaultSuffix, const QString& filter)
+QString WidgetDialogs::openFileName(const QString& defaultSuffix, const QString& filter, const QString& startFolder)
 {
     QFileDialog dialog(parentWidget());
     dialog.setObjectName(QStringLiteral("openDialog"));
@@ -76,6 +82,8 @@ QString WidgetDialogs::openFileName(const QString& defaultSuffix, const QString&
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(qtFilter(filter));
     dialog.setDefaultSuffix(defaultSuffix);
+    if (!startFolder.isEmpty())
+        dialog.setDirectory(existingFolder(startFolder));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return withDefaultSuffix(dialog.selectedFiles().constFirst(), defaultSuffix);
@@ -91,6 +99,18 @@ QString WidgetDialogs::folderName(const QString& caption, const QString& start)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+QString WidgetDialogs::existingFolder(const QString& folder)
+{
+    QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    while (!QFileInfo(path).isDir()) {
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            break;
+        path = parent;
+    }
+    return path;
 }
 
 QString WidgetDialogs::qtFilter(const QString& filter)

@@ -19,8 +19,8 @@ public:
     void message(Kind kind, const QString& caption, const QString& text) override;
     bool question(const QString& caption, const QString& text) override;
     QString inputBox(const QString& caption, const QString& prompt, const QString& preset) override;
-    QString saveFileName(const QString& defaultSuffix, const QString& filter) override;
-    QString openFileName(const QString& defaultSuffix, const QString& filter) override;
+    QString saveFileName(const QString& defaultSuffix, const QString& filter, const QString& suggested) override;
+    QString openFileName(const QString& defaultSuffix, const QString& filter, const QString& startFolder) override;
     QString folderName(const QString& caption, const QString& start) override;
 
     // "备份文件|*.zip" (description|patterns, pairs repeated, patterns split by ';') as Qt writes
@@ -28,6 +28,8 @@ public:
     static QString qtFilter(const QString& filter);
     // The name with ".suffix" added when it has none.
     static QString withDefaultSuffix(const QString& fileName, const QString& defaultSuffix);
+    // The folder, or the nearest folder above it that exists (a dialog shows nothing in a missing one).
+    static QString existingFolder(const QString& folder);
 
 private:
     QWidget* parentWidget() const;

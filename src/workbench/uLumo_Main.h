@@ -66,10 +66,15 @@ public:
     // The teacher's documents folder as kept in the settings: empty means the default one.
     QString documentsFolder() const { return m_documentsFolder; }
     void setDocumentsFolder(const QString& folder);
+    // The folder of the last backup, where the restore dialog starts; empty: none yet.
+    QString backupFolder() const { return m_backupFolder; }
+    void setBackupFolder(const QString& folder) { m_backupFolder = folder; }
 
 signals:
     // The teacher chose another documents folder, for the settings to keep.
     void documentsFolderChanged(const QString& folder);
+    // A backup went into another folder, for the settings to keep.
+    void backupFolderChanged(const QString& folder);
 
 public slots:
     void rbnMainTabChanged();
@@ -161,6 +166,7 @@ private:
     QLabel* lblDocumentSaved = nullptr;
     DocumentOpener* m_opener = nullptr;
     QString m_documentsFolder;
+    QString m_backupFolder;
 
     TdmMain& m_dm;
     ExportRunner m_exportRunner;

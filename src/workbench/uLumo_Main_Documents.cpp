@@ -33,16 +33,14 @@ QString native(const QString& path)
 void TfrmLumo_Main::setDocumentsFolder(const QString& folder)
 {
     m_documentsFolder = folder;
-    const QString shown = folder.isEmpty() ? WorksheetOutput::defaultDocumentsFolder() : folder;
-    bgViewMain->documentsFolderButton()->setToolTip(native(shown));
+    bgViewMain->documentsFolderButton()->setToolTip(native(WorksheetOutput::folderFor(folder)));
 }
 
 void TfrmLumo_Main::btnDocumentsFolderClick()
 {
     RunGuarded([this] {
-        const QString current = m_documentsFolder.isEmpty() ? WorksheetOutput::defaultDocumentsFolder()
-                                                            : m_documentsFolder;
-        const QString chosen = UserDialogs().folderName(ChooseFolderCaption, current);
+        const QString chosen =
+            UserDialogs().folderName(ChooseFolderCaption, WorksheetOutput::folderFor(m_documentsFolder));
         if (chosen.isEmpty())
             return;
         // A folder that cannot be written is refused now, not at the next export.

@@ -2,27 +2,55 @@
 
 #include "base/CommandGuard.h"
 #include "base/UserDialogs.h"
+#include "export/WorksheetOutput.h"
 #include "store/BackupCommands.h"
 #include "store/udmMain.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
 
 // The commands keep the list's views from redrawing while the database is away, and bring the
 // connection and the list back before a failure is shown.
 
+namespace {
+const QString BackupDoneText = QStringLiteral("备份完成!");
+const QString BackupWhereText = QStringLiteral("备份文件保存在：%1");
+const QString RestoreQuestionText =
+    QStringLiteral("确定要用备份文件“%1”还原数据吗?\n现在保存的全部存档都将被这个备份文件中的存档替换。");
+const QString RestoreDoneText = QStringLiteral("还原完成!");
+} // namespace
+
 void TfrmLumo_Main::btnBackupClick()
 {
     RunGuarded([this] {
-        const QString archive = UserDialogs().saveFileName(BackupSuffix, BackupFilter);
-        if (!archive.isEmpty())
-            BackupCommands(m_dm).backup(archive, [] { InfoBox(QStringLiteral("备份完成!")); });
+        // Backups are proposed beside the worksheets, one name a day.
+        const QString archive = UserDialogs().saveFileName(
+            BackupSuffix, BackupFilter,
+            BackupCommands::suggestedArchivePath(WorksheetOutput::folderFor(m_documentsFolder), QDate::currentDate()));
+        if (archive.isEmpty())
+            return;
+        const QFileInfo written(archive);
+        BackupCommands(m_dm).backup(archive, [&written] {
+            InfoBox(BackupDoneText + QLatin1Char('\n') +
+                    BackupWhereText.arg(QDir::toNativeSeparators(written.absoluteFilePath())));
+        });
+        m_backupFolder = written.absolutePath();
+        emit backupFolderChanged(m_backupFolder);
     });
 }
 
 void TfrmLumo_Main::btnRestoreClick()
 {
     RunGuarded([this] {
-        const QString archive = UserDialogs().openFileName(BackupSuffix, BackupFilter);
-        if (!archive.isEmpty())
-            BackupCommands(m_dm).restore(archive, [] { InfoBox(QStringLiteral("还原完成!")); });
+        // The archive to restore is most likely the last one made.
+        const QString start = m_backupFolder.isEmpty() ? WorksheetOutput::folderFor(m_documentsFolder) : m_backupFolder;
+        const QString archive = UserDialogs().openFileName(BackupSuffix, BackupFilter, start);
+        if (archive.isEmpty())
+            return;
+        if (!QuestionBox(RestoreQuestionText.arg(QDir::toNativeSeparators(QFileInfo(archive).absoluteFilePath()))))
+            return;
+        BackupCommands(m_dm).restore(archive, [] { InfoBox(RestoreDoneText); });
     });
 }
 

@@ -1,18 +1,23 @@
 #include "app/ProgramBody.h"
+#include "ProgramProcess.h"
 #include "app/uSingleInstance.h"
 #include "support/EntryDatabase.h"
 #include "support/ScriptedDialogs.h"
 #include "workbench/uLumo_Main.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -144,5 +149,98 @@ TEST_F(ProgramBodyTest, TheDocumentsFolderComesFromTheSettingsAndAChoiceIsWritte
     EXPECT_TRUE(text.startsWith("[System]\r\nDocumentsFolder=" + chosen.toUtf8() + "\r\n")) << text.toStdString();
     EXPECT_FALSE(text.contains(before.toUtf8())) << text.toStdString();
 }
+
+TEST_F(ProgramBodyTest, TheFolderOfTheLastBackupIsWhereTheNextRunsRestoreStarts)
+{
+    ASSERT_TRUE(CreateEntryDatabase(m_app.filePath(QStringLiteral("Pavex_Lumo.db"))));
+    const QString folder = m_app.filePath(QStringLiteral("U盘"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto clickThenClose = [this](const char* button) {
+        m_options.mainWindowCreated = [button](TfrmLumo_Main& window) {
+            QTimer::singleShot(0, &window, [&window, button] {
+                window.findChild<QPushButton*>(QLatin1String(button))->click();
+                window.close();
+            });
+        };
+    };
+    m_dialogs.fileNames.push_back(folder + QStringLiteral("/周五.zip"));
+    clickThenClose("btnBackup");
+    RunLumo(m_options);
+    ASSERT_TRUE(QFile::exists(folder + QStringLiteral("/周五.zip")));
+    EXPECT_EQ(QSettings(settingsPath(), QSettings::IniFormat).value(QStringLiteral("System/BackupFolder")), folder);
+
+    m_dialogs.fileDialogs.clear();
+    clickThenClose("btnRestore");
+    RunLumo(m_options);
+    EXPECT_EQ(m_dialogs.fileDialogs, QStringList{QStringLiteral("open|zip|备份文件|*.zip|") + folder});
+}
+
+} // namespace
+
+namespace {
+
+// An end request (a session logging out, Ctrl+C) while start-up holds a modal window: the run ends once
+// start-up is through, without ever showing the main window, and writes the settings.
+struct EndDuringStartup
+{
+    const char* stage;
+    int signal;
+    // Prepares the copied application folder so that start-up stops at the stage.
+    void (*prepare)(const QDir& app);
+    // The window that is up during the stage.
+    const char* window;
+};
+
+const EndDuringStartup EndsDuringStartup[] = {
+    {"splash", SIGTERM, [](const QDir&) {}, "frmSplash"},
+    {"missing-picture box", SIGINT, [](const QDir& app) { QFile::remove(app.filePath("Custom/face.png")); },
+     "msgBox"},
+    // The skin's error box comes up during the data module's creation, after the splash has closed.
+    {"data module's creation", SIGHUP,
+     [](const QDir& app) {
+         QFile ini(app.filePath("Lumo_Config.ini"));
+         if (ini.open(QIODevice::WriteOnly))
+             ini.write("[System]\r\nSkin=none.skinres\r\n");
+     },
+     "msgBox"},
+};
+
+void PrintTo(const EndDuringStartup& stage, std::ostream* out)
+{
+    *out << stage.stage;
+}
+
+class EndDuringStartupTest : public ::testing::TestWithParam<EndDuringStartup>
+{};
+
+TEST_P(EndDuringStartupTest, EndsTheRunWithTheSettingsWrittenAndTheWindowNeverShown)
+{
+    const EndDuringStartup& stage = GetParam();
+    QTemporaryDir app;
+    QTemporaryDir runtime;
+    ASSERT_TRUE(app.isValid() && runtime.isValid());
+    ASSERT_TRUE(CopyApplicationFolder(app.path()));
+    stage.prepare(QDir(app.path()));
+
+    ProgramProcess lumo(app.path(), runtime.path());
+    ASSERT_TRUE(lumo.waitUntilShown(QLatin1String(stage.window))) << lumo.errorOutput().toStdString();
+    lumo.sendSignal(stage.signal);
+
+    ASSERT_TRUE(lumo.waitForEnd()) << "the end request was lost; windows shown: "
+                                   << lumo.shown().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(lumo.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(lumo.process().exitCode(), 0) << lumo.errorOutput().toStdString();
+    EXPECT_FALSE(lumo.shown().contains(QStringLiteral("frmLumo_Main"))) << lumo.errorOutput().toStdString();
+    QSettings ini(app.filePath(QStringLiteral("Lumo_Config.ini")), QSettings::IniFormat);
+    for (const char* key : SixKeys)
+        EXPECT_TRUE(ini.contains(QLatin1String(key))) << key;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, EndDuringStartupTest, ::testing::ValuesIn(EndsDuringStartup),
+                         [](const auto& param) {
+                             QString name = QString::fromLatin1(param.param.stage);
+                             name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
+                             return name.toStdString();
+                         });
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "app/uSingleInstance.h"
 
+#include "ProgramProcess.h"
+
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include <memory>
 #include <vector>
@@ -218,29 +221,6 @@ TEST_F(SingleInstanceProcessTest, CopiesStartedAtOnceMakeExactlyOneFirst)
     }
 }
 
-// Copies the build's application folder (program, Custom/, empty database) into target.
-bool CopyApplicationFolder(const QString& target)
-{
-    const QDir source(QStringLiteral(LUMO_APP_DIR));
-    const QStringList wanted = {QStringLiteral("lumo"), QStringLiteral("Pavex_Lumo.db"), QStringLiteral("Custom")};
-    for (const QString& name : wanted) {
-        const QFileInfo info(source.filePath(name));
-        if (info.isFile()) {
-            if (!QFile::copy(info.filePath(), QDir(target).filePath(name)))
-                return false;
-            continue;
-        }
-        QDirIterator it(info.filePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            const QString copy = QDir(target).filePath(source.relativeFilePath(file));
-            if (!QDir().mkpath(QFileInfo(copy).path()) || !QFile::copy(file, copy))
-                return false;
-        }
-    }
-    return true;
-}
-
 TEST_F(SingleInstanceProcessTest, TheRealProgramAsASecondCopyHandsOverAndStillWritesItsSettings)
 {
     QTemporaryDir app;
@@ -255,6 +235,32 @@ TEST_F(SingleInstanceProcessTest, TheRealProgramAsASecondCopyHandsOverAndStillWr
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
     EXPECT_TRUE(QFileInfo::exists(app.filePath(QStringLiteral("Lumo_Config.ini"))));
     EXPECT_EQ(nextLine(first), QByteArray("notified normal"));
+}
+
+// Both copies are the real program, whose windows are reported as they come up: the first shows its main
+// window, the second shows none at all (no splash either) and still ends normally with its settings written.
+TEST_F(SingleInstanceProcessTest, TheRealProgramAsASecondCopyNeverShowsAWindow)
+{
+    QTemporaryDir firstApp;
+    QTemporaryDir secondApp;
+    ASSERT_TRUE(CopyApplicationFolder(firstApp.path()));
+    ASSERT_TRUE(CopyApplicationFolder(secondApp.path()));
+    ProgramProcess first(firstApp.path(), m_runtime.path());
+    ASSERT_TRUE(first.waitUntilShown(QStringLiteral("frmLumo_Main"))) << first.errorOutput().toStdString();
+
+    ProgramProcess second(secondApp.path(), m_runtime.path());
+    ASSERT_TRUE(second.waitForEnd()) << "the second copy kept running";
+    EXPECT_EQ(second.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.process().exitCode(), 0) << second.errorOutput().toStdString();
+    EXPECT_EQ(second.shown(), QStringList()) << second.errorOutput().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(secondApp.filePath(QStringLiteral("Lumo_Config.ini"))));
+
+    // The first copy is still the one that runs, and still ends on request.
+    EXPECT_EQ(first.process().state(), QProcess::Running);
+    first.sendSignal(SIGTERM);
+    ASSERT_TRUE(first.waitForEnd());
+    EXPECT_EQ(first.process().exitCode(), 0) << first.errorOutput().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(firstApp.filePath(QStringLiteral("Lumo_Config.ini"))));
 }
 
 } // namespace

@@ -112,8 +112,19 @@ QByteArray DefaultFileWith(const QByteArray& line, const QByteArray& tail = {})
     return file + tail;
 }
 
-TEST_F(IniOptionsTest, DocumentsFolderIsKeptInSystemWithoutTouchingAnythingElse)
+// The two folders a teacher may never use: the documents folder and the folder of the last backup.
+TEST_F(IniOptionsTest, FoldersAreKeptInSystemOnceUsedWithoutTouchingAnythingElse)
 {
+    const struct
+    {
+        QByteArray key;
+        const QString& (TIniOptions::*read)() const;
+        void (TIniOptions::*set)(const QString&);
+    } keys[] = {
+        {"DocumentsFolder", &TIniOptions::SystemDocumentsFolder, &TIniOptions::setSystemDocumentsFolder},
+        {"BackupFolder", &TIniOptions::SystemBackupFolder, &TIniOptions::setSystemBackupFolder},
+    };
+    // Written with the key DocumentsFolder; each key's run puts its own name in its place.
     const QByteArray other = "; my own note\r\n[Other]\r\nDocumentsFolder=not ours\r\n";
     const struct
     {
@@ -133,16 +144,21 @@ TEST_F(IniOptionsTest, DocumentsFolderIsKeptInSystemWithoutTouchingAnythingElse)
         {"kept as read", DefaultFileWith("DocumentsFolder=/a b"), nullptr, "/a b",
          DefaultFileWith("DocumentsFolder=/a b")},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        writeBytes(path(), c.file);
-        TIniOptions options;
-        options.LoadFromFile(path());
-        EXPECT_EQ(options.SystemDocumentsFolder(), QString::fromUtf8(c.expectedRead));
-        if (c.chosen)
-            options.setSystemDocumentsFolder(QString::fromUtf8(c.chosen));
-        options.SaveToFile(path());
-        EXPECT_EQ(readBytes(path()), c.expectedFile);
+    for (const auto& k : keys) {
+        const auto named = [&k](QByteArray bytes) {
+            return bytes.replace("DocumentsFolder", k.key).replace("documentsfolder", k.key.toLower());
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(k.key.toStdString() + ": " + c.name);
+            writeBytes(path(), named(c.file));
+            TIniOptions options;
+            options.LoadFromFile(path());
+            EXPECT_EQ((options.*k.read)(), QString::fromUtf8(c.expectedRead));
+            if (c.chosen)
+                (options.*k.set)(QString::fromUtf8(c.chosen));
+            options.SaveToFile(path());
+            EXPECT_EQ(readBytes(path()), named(c.expectedFile));
+        }
     }
 }
 

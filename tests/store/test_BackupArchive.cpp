@@ -1,14 +1,22 @@
 #include "store/BackupArchive.h"
 
+#include "base/platform/PosixFiles.h"
+#include "store/ZipErrorText.h"
+
 #include "support/EntryDatabase.h"
 #include "test_BackupSupport.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <zip.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -261,19 +269,23 @@ TEST_F(BackupArchiveTest, UnreadableArchivesChangeNothing)
     QByteArray badSecond = whole;
     badSecond[badSecond.indexOf("Custom/a.txt") + 12 + 3] ^= 0x21;
 
+    // The reason is libzip's, told in Chinese.
+    const QString notZip = QStringLiteral("这个文件不是 zip 备份文件，或者已经损坏。");
+    const QString damaged = QStringLiteral("已经损坏。");
     const struct
     {
         const char* label;
         QByteArray bytes;
         bool exists;
+        QString reason;
     } cases[] = {
-        {"not a zip", "PK but not really a zip archive at all", true},
-        {"empty file", {}, true},
-        {"cut in half", whole.left(whole.size() / 2), true},
-        {"end record cut", whole.left(whole.size() - 10), true},
-        {"damaged database data", flipped, true},
-        {"damaged later entry", badSecond, true},
-        {"missing", {}, false},
+        {"not a zip", "PK but not really a zip archive at all", true, notZip},
+        {"empty file", {}, true, notZip},
+        {"cut in half", whole.left(whole.size() / 2), true, notZip},
+        {"end record cut", whole.left(whole.size() - 10), true, notZip},
+        {"damaged database data", flipped, true, damaged},
+        {"damaged later entry", badSecond, true, damaged},
+        {"missing", {}, false, QStringLiteral("文件不存在。")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -285,8 +297,10 @@ TEST_F(BackupArchiveTest, UnreadableArchivesChangeNothing)
         const QStringList before = TreeOf(m_dir.path());
         BackupArchive archive;
         EXPECT_FALSE(archive.restore(archivePath, m_app, QStringLiteral("Pavex_Lumo.db")));
-        EXPECT_TRUE(archive.errorString().startsWith(QStringLiteral("无法读取备份文件")))
+        EXPECT_TRUE(archive.errorString().startsWith(QStringLiteral("无法读取备份文件 ") + archivePath +
+                                                     QStringLiteral("：")))
             << archive.errorString().toStdString();
+        EXPECT_TRUE(archive.errorString().endsWith(c.reason)) << archive.errorString().toStdString();
         EXPECT_EQ(FileBytes(m_db), m_oldDb);
         EXPECT_EQ(TreeOf(m_dir.path()), before);
     }
@@ -325,6 +339,32 @@ TEST_F(BackupArchiveTest, BackupThenRestoreGivesTheSameBytes)
     ASSERT_TRUE(archive.restore(archivePath, m_app, QStringLiteral("Pavex_Lumo.db")));
     EXPECT_EQ(FileBytes(m_db), m_oldDb);
     EXPECT_EQ(TreeOf(m_app), QStringList({"Pavex_Lumo.db"}));
+}
+
+} // namespace
+
+namespace {
+
+// Every reason libzip can give reads as a Chinese sentence: no English word of libzip's is left in it.
+TEST(ZipErrorTextTest, EveryCodeIsAChineseSentence)
+{
+    const QRegularExpression englishWord(QStringLiteral("[A-Za-z]{2,}"));
+    for (int code = ZIP_ER_MULTIDISK; code <= ZIP_ER_CANCELLED + 1; ++code) {
+        SCOPED_TRACE(code);
+        const QString text = ZipErrorText(code);
+        EXPECT_TRUE(text.endsWith(QStringLiteral("。"))) << text.toStdString();
+        QString words = text;
+        words.remove(QStringLiteral("zip"));
+        EXPECT_FALSE(words.contains(englishWord)) << text.toStdString();
+    }
+    EXPECT_EQ(ZipErrorText(ZIP_ER_NOZIP), QStringLiteral("这个文件不是 zip 备份文件，或者已经损坏。"));
+}
+
+TEST(ZipErrorTextTest, ASystemErrorIsAddedInBrackets)
+{
+    EXPECT_EQ(ZipErrorText(ZIP_ER_WRITE, ENOSPC),
+              QStringLiteral("写入文件时出错，磁盘可能已满（") + SystemErrorText(ENOSPC) + QStringLiteral("）。"));
+    EXPECT_EQ(ZipErrorText(ZIP_ER_READ, 0), QStringLiteral("读取文件时出错。"));
 }
 
 } // namespace

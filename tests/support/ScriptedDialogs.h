@@ -35,7 +35,8 @@ public:
     std::vector<Shown> messages;
     QStringList questions;
     QStringList prompts;     // "caption|prompt|preset"
-    QStringList fileDialogs; // "save|suffix|filter", "open|suffix|filter" or "folder|caption|start"
+    // "save|suffix|filter|suggested", "open|suffix|filter|start" or "folder|caption|start"
+    QStringList fileDialogs;
 
     void message(Kind kind, const QString& caption, const QString& text) override
     {
@@ -59,14 +60,14 @@ public:
         inputs.pop_front();
         return typed ? *typed : preset;
     }
-    QString saveFileName(const QString& suffix, const QString& filter) override
+    QString saveFileName(const QString& suffix, const QString& filter, const QString& suggested) override
     {
-        fileDialogs << QStringLiteral("save|") + suffix + QLatin1Char('|') + filter;
+        fileDialogs << QStringLiteral("save|") + suffix + QLatin1Char('|') + filter + QLatin1Char('|') + suggested;
         return nextFile();
     }
-    QString openFileName(const QString& suffix, const QString& filter) override
+    QString openFileName(const QString& suffix, const QString& filter, const QString& startFolder) override
     {
-        fileDialogs << QStringLiteral("open|") + suffix + QLatin1Char('|') + filter;
+        fileDialogs << QStringLiteral("open|") + suffix + QLatin1Char('|') + filter + QLatin1Char('|') + startFolder;
         return nextFile();
     }
 

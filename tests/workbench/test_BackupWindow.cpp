@@ -8,6 +8,8 @@
 #include "workbench/WidgetDialogs.h"
 #include "WorkbenchFixture.h"
 
+#include <QDate>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -73,13 +75,17 @@ TEST_F(BackupWindowTest, BackupAndRestoreThroughTheBackstageButtons)
     ASSERT_EQ(gridTitles(), QStringList({"夏天", "春天"}));
     m_dialogs.fileNames.push_back(path(QStringLiteral("b.zip")));
     child<QPushButton>("btnBackup")->click();
-    EXPECT_EQ(m_dialogs.infos(), QStringList({QStringLiteral("备份完成!")}));
+    const QString backupDone = QStringLiteral("备份完成!\n备份文件保存在：") + path(QStringLiteral("b.zip"));
+    EXPECT_EQ(m_dialogs.infos(), QStringList({backupDone}));
     const QByteArray backedUp = FileBytes(m_dbPath);
 
     ExecuteSQL(m_dm->conMain, QStringLiteral("delete from lumo where ID=?"), {QStringLiteral("W2")});
     m_dialogs.fileNames.push_back(path(QStringLiteral("b.zip")));
+    m_dialogs.answers.push_back(true);
     child<QPushButton>("btnRestore")->click();
-    EXPECT_EQ(m_dialogs.infos(), QStringList({QStringLiteral("备份完成!"), QStringLiteral("还原完成!")}));
+    EXPECT_EQ(m_dialogs.questions, QStringList({QStringLiteral("提示|确定要用备份文件“") + path(QStringLiteral("b.zip")) +
+                                                QStringLiteral("”还原数据吗?\n现在保存的全部存档都将被这个备份文件中的存档替换。")}));
+    EXPECT_EQ(m_dialogs.infos(), QStringList({backupDone, QStringLiteral("还原完成!")}));
     EXPECT_TRUE(m_dialogs.errors().isEmpty());
     EXPECT_EQ(FileBytes(m_dbPath), backedUp);
     EXPECT_EQ(gridTitles(), QStringList({"夏天", "春天"}));
@@ -96,6 +102,7 @@ TEST_F(BackupWindowTest, AFailedRestoreLeavesTheWindowWorking)
 
     m_dialogs.messages.clear();
     m_dialogs.fileNames.push_back(archivePath);
+    m_dialogs.answers.push_back(true);
     child<QPushButton>("btnRestore")->click();
     ASSERT_EQ(m_dialogs.errors().size(), 1);
     EXPECT_TRUE(m_dialogs.errors().at(0).startsWith(QStringLiteral("无法读取备份文件")));
@@ -128,12 +135,76 @@ TEST_F(BackupWindowTest, TheBackstageCommandsCarryTheirCaptionsAndHints)
     }
 }
 
-TEST_F(BackupWindowTest, BothDialogsAskForAZipArchive)
+// The save dialog proposes today's name in the documents folder; the open dialog starts there until a backup has
+// been made, then where the last backup went, which the settings are told.
+TEST_F(BackupWindowTest, BothDialogsAskForAZipArchiveAndStartWhereTheTeachersFilesAre)
 {
+    const QString documents = path(QStringLiteral("我的文档/练习卷"));
+    m_window->setDocumentsFolder(documents);
+    QStringList keptFolders;
+    QObject::connect(m_window.get(), &TfrmLumo_Main::backupFolderChanged,
+                     [&keptFolders](const QString& folder) { keptFolders << folder; });
+    const QString proposed = documents + QStringLiteral("/Lumo备份 ") +
+                             QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".zip");
+
     child<QPushButton>("btnBackup")->click();
     child<QPushButton>("btnRestore")->click();
-    EXPECT_EQ(m_dialogs.fileDialogs,
-              QStringList({QStringLiteral("save|zip|备份文件|*.zip"), QStringLiteral("open|zip|备份文件|*.zip")}));
+    EXPECT_EQ(m_dialogs.fileDialogs, QStringList({QStringLiteral("save|zip|备份文件|*.zip|") + proposed,
+                                                  QStringLiteral("open|zip|备份文件|*.zip|") + documents}));
+    EXPECT_TRUE(keptFolders.isEmpty()) << "a cancelled backup goes nowhere";
+
+    m_dialogs.fileDialogs.clear();
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("U盘"))));
+    m_dialogs.fileNames.push_back(path(QStringLiteral("U盘/周五.zip")));
+    child<QPushButton>("btnBackup")->click();
+    child<QPushButton>("btnRestore")->click();
+    EXPECT_EQ(m_dialogs.fileDialogs, QStringList({QStringLiteral("save|zip|备份文件|*.zip|") + proposed,
+                                                  QStringLiteral("open|zip|备份文件|*.zip|") + path(QStringLiteral("U盘"))}));
+    EXPECT_EQ(keptFolders, QStringList({path(QStringLiteral("U盘"))}));
+    EXPECT_EQ(m_window->backupFolder(), path(QStringLiteral("U盘")));
+
+    // A backup that fails is no place to start from.
+    m_dialogs.fileNames.push_back(path(QStringLiteral("没有这个文件夹/b.zip")));
+    child<QPushButton>("btnBackup")->click();
+    EXPECT_EQ(keptFolders, QStringList({path(QStringLiteral("U盘"))}));
+}
+
+TEST_F(BackupWindowTest, ARestoreAnsweredNoChangesNothing)
+{
+    const QString archivePath = path(QStringLiteral("b.zip"));
+    m_dialogs.fileNames.push_back(archivePath);
+    child<QPushButton>("btnBackup")->click();
+    ExecuteSQL(m_dm->conMain, QStringLiteral("delete from lumo where ID=?"), {QStringLiteral("W2")});
+    m_window->GetData();
+    m_dm->qryModule.setCurrentRow(0);
+    const QByteArray before = FileBytes(m_dbPath);
+    const QStringList tree = TreeOf(m_dir.path());
+
+    m_dialogs.messages.clear();
+    m_dialogs.fileNames.push_back(archivePath);
+    m_dialogs.answers.push_back(false);
+    child<QPushButton>("btnRestore")->click();
+    ASSERT_EQ(m_dialogs.questions.size(), 1);
+    EXPECT_TRUE(m_dialogs.questions.at(0).contains(archivePath)) << m_dialogs.questions.at(0).toStdString();
+    EXPECT_TRUE(m_dialogs.messages.empty());
+    EXPECT_EQ(FileBytes(m_dbPath), before);
+    EXPECT_EQ(TreeOf(m_dir.path()), tree);
+    EXPECT_EQ(gridTitles(), QStringList({"春天"}));
+    EXPECT_TRUE(m_dm->conMain.connected());
+}
+
+// What libzip says in English reaches the teacher as a Chinese sentence.
+TEST_F(BackupWindowTest, ARestoreFromAFileThatIsNoArchiveSaysSoInChinese)
+{
+    const QString notAnArchive = path(QStringLiteral("作业.zip"));
+    ASSERT_TRUE(WriteBytes(notAnArchive, QByteArray("春天,花朵,美丽\r\n").repeated(40)));
+    m_dialogs.fileNames.push_back(notAnArchive);
+    m_dialogs.answers.push_back(true);
+    child<QPushButton>("btnRestore")->click();
+    ASSERT_EQ(m_dialogs.errors().size(), 1);
+    EXPECT_EQ(m_dialogs.errors().at(0),
+              QStringLiteral("无法读取备份文件 ") + notAnArchive + QStringLiteral("：这个文件不是 zip 备份文件，或者已经损坏。"));
+    EXPECT_EQ(gridTitles(), QStringList({"夏天", "春天"}));
 }
 
 // The real dialogs: a name typed without extension gets ".zip" in either of them.
@@ -155,7 +226,11 @@ TEST_F(BackupWindowTest, ANameTypedWithoutExtensionGetsZipInTheRealDialogs)
 
     ExecuteSQL(m_dm->conMain, QStringLiteral("delete from lumo where ID=?"), {QStringLiteral("W2")});
     WhenModal<QFileDialog>(typeName);
-    WhenModal<QMessageBox>(acceptBox);
+    // The question first (Yes), then the completion box.
+    WhenModal<QMessageBox>([acceptBox](QMessageBox* question) {
+        WhenModal<QMessageBox>(acceptBox);
+        question->button(QMessageBox::Yes)->click();
+    });
     child<QPushButton>("btnRestore")->click();
     SetUserDialogs(&m_dialogs);
     EXPECT_EQ(gridTitles(), QStringList({"夏天", "春天"})) << "restored from 周五.zip";

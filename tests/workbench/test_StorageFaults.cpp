@@ -435,7 +435,7 @@ TEST_P(FullDiskTest, ABackupFailsClearlyAndKeepsTheOldBackupAndTheDatabase)
     const QString archive = path(QStringLiteral("周一.zip"));
     m_dialogs.fileNames.push_back(archive);
     child<QPushButton>("btnBackup")->click();
-    ASSERT_EQ(m_dialogs.infos(), QStringList{QStringLiteral("备份完成!")});
+    ASSERT_EQ(m_dialogs.infos(), QStringList{QStringLiteral("备份完成!\n备份文件保存在：") + archive});
     const QByteArray oldBackup = readBytes(archive);
     const QByteArray database = readBytes(m_dbPath);
 

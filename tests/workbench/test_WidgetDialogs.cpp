@@ -145,11 +145,47 @@ TEST(WidgetDialogsTest, SaveDialogAddsTheSuffixAndCancelGivesNothing)
         box->selectFile(dir.filePath(QStringLiteral("备份")));
         static_cast<QDialog*>(box)->accept();
     });
-    EXPECT_EQ(dialogs.saveFileName(QStringLiteral("zip"), QStringLiteral("备份文件|*.zip")),
+    EXPECT_EQ(dialogs.saveFileName(QStringLiteral("zip"), QStringLiteral("备份文件|*.zip"), QString()),
               dir.filePath(QStringLiteral("备份.zip")));
 
     WhenModal<QFileDialog>([](QFileDialog* box) { box->reject(); });
-    EXPECT_EQ(dialogs.openFileName(QStringLiteral("zip"), QStringLiteral("备份文件|*.zip")), QString());
+    EXPECT_EQ(dialogs.openFileName(QStringLiteral("zip"), QStringLiteral("备份文件|*.zip"), QString()), QString());
+}
+
+// The save dialog opens on the proposed name in its folder, the open dialog in its start folder; a folder that
+// does not exist yet gives way to the nearest one above it, the proposed name kept.
+TEST(WidgetDialogsTest, FileDialogsStartWhereTheyAreAsked)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("备份"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString absent = dir.filePath(QStringLiteral("还没有/更深"));
+    const struct
+    {
+        const char* name;
+        QString asked;
+        QString expectedFolder;
+    } cases[] = {{"existing", folder, folder}, {"missing", absent, dir.path()}};
+    WidgetDialogs dialogs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString proposed = QDir(c.asked).filePath(QStringLiteral("Lumo备份 2024-03-01.zip"));
+        WhenModal<QFileDialog>([&](QFileDialog* box) {
+            EXPECT_EQ(QDir(box->directory()).absolutePath(), QDir(c.expectedFolder).absolutePath());
+            const auto* name = box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            EXPECT_TRUE(name && name->text() == QStringLiteral("Lumo备份 2024-03-01.zip"));
+            static_cast<QDialog*>(box)->accept();
+        });
+        EXPECT_EQ(dialogs.saveFileName(QStringLiteral("zip"), QStringLiteral("备份文件|*.zip"), proposed),
+                  QDir(c.expectedFolder).filePath(QStringLiteral("Lumo备份 2024-03-01.zip")));
+
+        WhenModal<QFileDialog>([&](QFileDialog* box) {
+            EXPECT_EQ(QDir(box->directory()).absolutePath(), QDir(c.expectedFolder).absolutePath());
+            box->reject();
+        });
+        EXPECT_EQ(dialogs.openFileName(QStringLiteral("zip"), QStringLiteral("备份文件|*.zip"), c.asked), QString());
+    }
 }
 
 TEST(WidgetDialogsTest, FolderDialogGivesTheChosenFolderAndCancelGivesNothing)

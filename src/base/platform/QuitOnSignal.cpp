@@ -49,5 +49,7 @@ void QuitOnSignal::signalArrived()
 {
     char byte = 0;
     [[maybe_unused]] const ssize_t read = ::read(g_pipe[1], &byte, 1);
+    m_requested = true;
+    emit endRequested();
     QCoreApplication::quit();
 }

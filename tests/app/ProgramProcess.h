@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// Copies the build's application folder (program, Custom/, empty database) into target.
+bool CopyApplicationFolder(const QString& target);
+
+// The real program, started from an application folder, with every window it shows reported on its
+// standard error ("shown <object name>"). Copies meet in runtimeFolder. Killed if still running at the end.
+class ProgramProcess
+{
+public:
+    ProgramProcess(const QString& appFolder, const QString& runtimeFolder);
+    ~ProgramProcess();
+    ProgramProcess(const ProgramProcess&) = delete;
+    ProgramProcess& operator=(const ProgramProcess&) = delete;
+
+    // Reads the report until the named window has come up; false when the program ended first.
+    bool waitUntilShown(const QString& objectName);
+    // Waits until the program has ended; false when it keeps running.
+    bool waitForEnd();
+    void sendSignal(int signal);
+
+    // The windows reported so far, in the order they came up.
+    QStringList shown() const { return m_shown; }
+    QString errorOutput() const { return m_errorOutput; }
+    QProcess& process() { return m_process; }
+
+private:
+    void readReport();
+
+    QProcess m_process;
+    QStringList m_shown;
+    QString m_errorOutput;
+    QByteArray m_partialLine;
+};
