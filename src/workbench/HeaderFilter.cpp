@@ -342,7 +342,8 @@ QRect HeaderFilter::buttonPart(const QRect& section)
 
 QRect HeaderFilter::filterButtonRect(int logicalIndex) const
 {
-    if (!hasFilterButton(logicalIndex) || isSectionHidden(logicalIndex) || sectionSize(logicalIndex) <= 0)
+    // A section too narrow for caption and button shows none (as paintSection draws it).
+    if (!hasFilterButton(logicalIndex) || isSectionHidden(logicalIndex) || sectionSize(logicalIndex) < 2 * ButtonWidth)
         return {};
     return buttonPart(QRect(sectionViewportPosition(logicalIndex), 0, sectionSize(logicalIndex), viewport()->height()));
 }

@@ -204,6 +204,15 @@ TEST_F(HeaderFilterTest, CheckBoxesFilterAndTheHeaderShowsIt)
     EXPECT_FALSE(filter().isColumnFiltered(EntryListModel::ColBiaoTi));
     EXPECT_EQ(shownIds(), ids({"W3", "W2", "W1", "W4"}));
     EXPECT_EQ(activeInk(EntryListModel::ColBiaoTi), 0);
+
+    // The space bar ticks the value the list stands on, as a click does.
+    openFilter(EntryListModel::ColBiaoTi);
+    QListView* list = popup()->valueList();
+    list->setCurrentIndex(list->model()->index(int(popup()->listedValues().indexOf(QStringLiteral("夏天"))), 0));
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_FALSE(popup()->isTicked(QStringLiteral("夏天")));
+    EXPECT_EQ(shownIds(), ids({"W3", "W1", "W4"}));
+    closeFilter();
 }
 
 TEST_F(HeaderFilterTest, AllBoxUnticksAndTicksWhatIsListed)
