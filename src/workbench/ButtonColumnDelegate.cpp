@@ -150,7 +150,8 @@ bool ButtonColumnDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const
         const int button = buttonAt(option.rect, mouse->position().toPoint());
         if (button < 0)
             return false;
-        if (auto* view = qobject_cast<QAbstractItemView*>(const_cast<QWidget*>(option.widget)); view && view != m_view) {
+        if (auto* view = qobject_cast<QAbstractItemView*>(const_cast<QWidget*>(option.widget));
+            view && view != m_view) {
             if (m_view)
                 m_view->viewport()->removeEventFilter(this);
             m_view = view;

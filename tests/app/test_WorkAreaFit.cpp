@@ -34,10 +34,10 @@ public:
                 return QStringLiteral("%1 is not installed (apt-get install xvfb openbox x11-utils)").arg(tool);
         }
         // The server picks a free display and writes its number once it accepts clients.
-        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                QStringLiteral("-screen"), QStringLiteral("0"),
-                                                QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                                QStringLiteral("tcp")});
+        m_server.start(QStringLiteral("Xvfb"),
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                        QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp")});
         const QByteArray number = readLine(m_server);
         if (number.isEmpty())
             return QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(m_server.readAllStandardError());
@@ -111,7 +111,8 @@ public:
         const auto width = value("Width");
         const auto height = value("Height");
         // left, right, top, bottom
-        const QList<int> extents = property({QStringLiteral("-name"), windowName}, QStringLiteral("_NET_FRAME_EXTENTS"));
+        const QList<int> extents =
+            property({QStringLiteral("-name"), windowName}, QStringLiteral("_NET_FRAME_EXTENTS"));
         if (!x || !y || !width || !height || extents.size() != 4)
             return {};
         return QRect(*x, *y, *width, *height).marginsAdded(QMargins(extents[0], extents[2], extents[1], extents[3]));
@@ -161,8 +162,8 @@ TEST(WorkAreaFitTest, UnderARealWindowManagerTheCaptionBarAndTheBordersAreInside
     const QDeadlineTimer deadline(GiveUpMs);
     while ((frame = desktop.frameOf(caption)) != area && !deadline.hasExpired())
         QThread::msleep(50);
-    EXPECT_EQ(frame, area) << "frame " << frame.x() << ',' << frame.y() << ' ' << frame.width() << 'x'
-                           << frame.height() << ", work area " << area.width() << 'x' << area.height();
+    EXPECT_EQ(frame, area) << "frame " << frame.x() << ',' << frame.y() << ' ' << frame.width() << 'x' << frame.height()
+                           << ", work area " << area.width() << 'x' << area.height();
 
     lumo.sendSignal(SIGTERM);
     EXPECT_TRUE(lumo.waitForEnd());
