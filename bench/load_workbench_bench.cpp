@@ -57,8 +57,8 @@ public:
     }
     bool question(const QString&, const QString&) override { return true; }
     QString inputBox(const QString&, const QString&, const QString& preset) override { return preset; }
-    QString saveFileName(const QString&, const QString&) override { return {}; }
-    QString openFileName(const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
     QString folderName(const QString&, const QString&) override { return {}; }
     int messages = 0;
     QString lastMessage;

@@ -7,6 +7,7 @@ lumo_packages=(
     fonts-noto-cjk
     qt6-webengine-dev python3
     clang libclang-rt-14-dev
+    xvfb openbox x11-utils
 )
 
 lumo_install_missing() {

@@ -41,7 +41,7 @@ void ButtonColumnDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         button.palette = option.palette;
         button.fontMetrics = option.fontMetrics;
         button.direction = option.direction;
-        const bool pressed = m_pressedButton == i && m_pressedIndex == index;
+        const bool pressed = m_pressedUnderMouse && m_pressedButton == i && m_pressedIndex == index;
         button.state = QStyle::State_Enabled | (pressed ? QStyle::State_Sunken : QStyle::State_Raised);
         if (!m_captions.isEmpty()) {
             button.text = m_captions.at(i);
@@ -77,39 +77,107 @@ int ButtonColumnDelegate::buttonAt(const QRect& cell, const QPoint& pos) const
     return -1;
 }
 
-void ButtonColumnDelegate::repaint(const QRect& cell) const
+QRect ButtonColumnDelegate::pressedButtonRect() const
 {
-    if (auto* view = qobject_cast<QAbstractItemView*>(parent()))
-        view->viewport()->update(cell);
+    if (!m_view || !m_pressedIndex.isValid() || m_pressedButton < 0)
+        return {};
+    return buttonRect(m_view->visualRect(m_pressedIndex), buttonCount(), m_pressedButton);
+}
+
+void ButtonColumnDelegate::repaintPressed() const
+{
+    if (m_view && m_pressedIndex.isValid())
+        m_view->viewport()->update(m_view->visualRect(m_pressedIndex));
+}
+
+void ButtonColumnDelegate::release()
+{
+    repaintPressed();
+    m_pressedIndex = QPersistentModelIndex();
+    m_pressedButton = -1;
+    m_pressedUnderMouse = false;
+}
+
+bool ButtonColumnDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_view || watched != m_view->viewport() || m_pressedButton < 0)
+        return QStyledItemDelegate::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        const bool over = pressedButtonRect().contains(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (over != m_pressedUnderMouse) {
+            m_pressedUnderMouse = over;
+            repaintPressed();
+        }
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            break;
+        if (m_view->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()) != m_pressedIndex) {
+            release();
+            break;
+        }
+        // A release on the pressed cell usually reaches editorEvent next, which tells whether it was a click;
+        // should the view keep it (it is editing), the press ends once the view is done with it.
+        const int press = m_pressSerial;
+        QMetaObject::invokeMethod(
+            this,
+            [this, press] {
+                if (m_pressSerial == press && m_pressedButton >= 0)
+                    release();
+            },
+            Qt::QueuedConnection);
+        break;
+    }
+    case QEvent::Hide:
+        release();
+        break;
+    default:
+        break;
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
 }
 
 bool ButtonColumnDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
                                        const QModelIndex& index)
 {
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
+    case QEvent::MouseButtonPress: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;
         const int button = buttonAt(option.rect, mouse->position().toPoint());
         if (button < 0)
             return false;
+        if (auto* view = qobject_cast<QAbstractItemView*>(const_cast<QWidget*>(option.widget));
+            view && view != m_view) {
+            if (m_view)
+                m_view->viewport()->removeEventFilter(this);
+            m_view = view;
+            m_view->viewport()->installEventFilter(this);
+        }
+        release();
+        ++m_pressSerial;
         m_pressedIndex = index;
         m_pressedButton = button;
-        repaint(option.rect);
+        m_pressedUnderMouse = true;
+        repaintPressed();
         // Let the view make this row current as for any click.
         return false;
     }
+    case QEvent::MouseButtonDblClick:
+        // The view sends the release after a double-click nowhere: its press would stay drawn pressed.
+        return false;
     case QEvent::MouseButtonRelease: {
         // The view sends the release only when press and release hit the same cell.
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const int button = buttonAt(option.rect, mouse->position().toPoint());
-        const bool pressedElsewhere = m_pressedButton >= 0 && (m_pressedIndex != index || m_pressedButton != button);
-        m_pressedIndex = QPersistentModelIndex();
-        m_pressedButton = -1;
-        repaint(option.rect);
-        if (mouse->button() != Qt::LeftButton || button < 0 || pressedElsewhere)
+        const bool pressedHere = m_pressedButton >= 0 && m_pressedIndex == index && m_pressedButton == button;
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        release();
+        if (button < 0 || !pressedHere)
             return false;
         // The command runs after the view has finished with this click: it may open a modal
         // dialog or remove the very row that was clicked.

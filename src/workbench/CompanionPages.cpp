@@ -2,6 +2,8 @@
 
 #include <QVBoxLayout>
 #include <QVariant>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace {
@@ -45,6 +47,40 @@ std::optional<int> SenderTag(const QObject* sender)
     return value;
 }
 
+QString UnreachablePageHtml(const QUrl& address)
+{
+    const QString shown = address.toDisplayString().toHtmlEscaped();
+    const QString href = QString::fromUtf8(address.toEncoded()).toHtmlEscaped();
+    return QStringLiteral("<!DOCTYPE html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
+                          "<title>无法打开网页</title></head>"
+                          "<body style=\"font-family: sans-serif; margin: 3em; line-height: 1.6\">"
+                          "<h2>无法打开网页</h2>"
+                          "<p>现在连接不上 %1。请检查电脑是否已经连上网络，然后再试一次。</p>"
+                          "<p><a id=\"retry\" href=\"%2\">重试</a></p>"
+                          "</body></html>")
+        .arg(shown, href);
+}
+
+namespace {
+// Failures where the address gave no page at all; a page the server sent (even "not found") is shown as it is.
+bool unreachable(const QWebEngineLoadingInfo& loading)
+{
+    if (loading.status() != QWebEngineLoadingInfo::LoadFailedStatus)
+        return false;
+    const QString scheme = loading.url().scheme();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return false;
+    switch (loading.errorDomain()) {
+    case QWebEngineLoadingInfo::ConnectionErrorDomain:
+    case QWebEngineLoadingInfo::DnsErrorDomain:
+    case QWebEngineLoadingInfo::HttpErrorDomain:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
 PageBrowser::PageBrowser(const QString& objectName, QWidget* parent) : QWidget(parent)
 {
     setObjectName(objectName);
@@ -54,6 +90,19 @@ PageBrowser::PageBrowser(const QString& objectName, QWidget* parent) : QWidget(p
         m_view = new QWebEngineView(this);
         m_view->setObjectName(objectName + QStringLiteral("View"));
         layout->addWidget(m_view);
+        connect(m_view->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& loading) {
+            if (!unreachable(loading))
+                return;
+            // After the browser is done with the failed load, or its own error page would come over ours.
+            const QUrl address = loading.url();
+            QMetaObject::invokeMethod(
+                this,
+                [this, address] {
+                    if (m_view)
+                        m_view->setHtml(UnreachablePageHtml(address));
+                },
+                Qt::QueuedConnection);
+        });
     }
 }
 

@@ -33,8 +33,13 @@ QUrl CompanionLocationForTag(int tag, const QString& appFolder);
 // property is not a whole number.
 std::optional<int> SenderTag(const QObject* sender);
 
+// The short page shown in place of a web address that cannot be reached; its link "重试" loads the address again.
+QString UnreachablePageHtml(const QUrl& address);
+
 // An embedded browser for the help and companion pages: shows local .mht files and web pages
-// inside the window. Loading goes on inside the browser; nothing here waits for it or checks it.
+// inside the window. Loading goes on inside the browser; nothing here waits for it. A web address that
+// cannot be reached (no connection, no such host, no answer) shows UnreachablePageHtml instead of the
+// browser's own error page; a missing local page is left to the browser.
 class PageBrowser : public QWidget
 {
     Q_OBJECT

@@ -22,6 +22,7 @@
 #include "workbench/RibbonBar.h"
 #include "workbench/RibbonGroup.h"
 #include "workbench/TypingAidBar.h"
+#include "workbench/WorkAreaFit.h"
 #include "workbench/WorkbenchFonts.h"
 #include "workbench/uNeiRong_Edit.h"
 
@@ -311,9 +312,8 @@ void TfrmLumo_Main::FormCreate(const QString& applicationName)
 {
     setWindowTitle(applicationName);
 
-    // Sized to the desktop's work area rather than maximised.
-    if (const QScreen* area = screen())
-        setGeometry(area->availableGeometry());
+    // Sized to the desktop's work area, frame included, rather than maximised.
+    WorkAreaFit::apply(this);
 
     pcMain->setCurrentWidget(tsLuRu);
 

@@ -36,13 +36,15 @@ bool CopyApplicationFolder(const QString& target)
     return true;
 }
 
-ProgramProcess::ProgramProcess(const QString& appFolder, const QString& runtimeFolder)
+ProgramProcess::ProgramProcess(const QString& appFolder, const QString& runtimeFolder,
+                               const QProcessEnvironment& extra)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("LUMO_NO_WEBENGINE"), QStringLiteral("1"));
     environment.insert(QStringLiteral("LUMO_REPORT_WINDOWS"), QStringLiteral("1"));
+    environment.insert(extra);
     m_process.setProcessEnvironment(environment);
     m_process.setReadChannel(QProcess::StandardError);
     m_process.start(QDir(appFolder).filePath(QStringLiteral("lumo")), {});

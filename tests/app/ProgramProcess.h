@@ -8,11 +8,13 @@
 bool CopyApplicationFolder(const QString& target);
 
 // The real program, started from an application folder, with every window it shows reported on its
-// standard error ("shown <object name>"). Copies meet in runtimeFolder. Killed if still running at the end.
+// standard error ("shown <object name>"). Copies meet in runtimeFolder. It runs on the offscreen platform
+// unless `environment` says otherwise; `environment` is added to the test's own. Killed if still running at the end.
 class ProgramProcess
 {
 public:
-    ProgramProcess(const QString& appFolder, const QString& runtimeFolder);
+    ProgramProcess(const QString& appFolder, const QString& runtimeFolder,
+                   const QProcessEnvironment& environment = QProcessEnvironment());
     ~ProgramProcess();
     ProgramProcess(const ProgramProcess&) = delete;
     ProgramProcess& operator=(const ProgramProcess&) = delete;

@@ -1,5 +1,5 @@
-// The pages in the real, offscreen web engine. Slow to start, so kept to one test; the test
-// environment switches the engine off (LUMO_NO_WEBENGINE=1) and this test switches it on.
+// The pages in the real, offscreen web engine. Slow to start, so kept to few tests; the test
+// environment switches the engine off (LUMO_NO_WEBENGINE=1) and these tests switch it on.
 
 #include "workbench/CompanionPages.h"
 
@@ -10,9 +10,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -73,5 +76,86 @@ TEST(PagesWebEngine, TheHelpPageLoadsFromItsArchiveAndAMissingPageIsTheBrowsersO
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().text.toStdString();
 
     window.reset();
+    PageBrowser::setEngineEnabled(false);
+}
+
+namespace {
+
+// The plain text of the page the browser shows now.
+QString PageText(QWebEnginePage* page)
+{
+    QString text;
+    bool done = false;
+    page->toPlainText([&](const QString& t) {
+        text = t;
+        done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    return text;
+}
+
+QVariant RunScript(QWebEnginePage* page, const QString& script)
+{
+    QVariant result;
+    bool done = false;
+    page->runJavaScript(script, [&](const QVariant& value) {
+        result = value;
+        done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    return result;
+}
+
+// An address on this machine where nothing listens: a port just given up by a server of our own.
+QUrl UnreachableAddress()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost))
+        return {};
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/quilmet/video.html").arg(server.serverPort()));
+}
+
+} // namespace
+
+TEST(PagesWebEngine, AnAddressThatCannotBeReachedShowsAShortChinesePageWithARetry)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the web engine does not run under AddressSanitizer";
+#endif
+    PageBrowser::setEngineEnabled(true);
+    const QUrl address = UnreachableAddress();
+    ASSERT_FALSE(address.isEmpty());
+    {
+        PageBrowser browser(QStringLiteral("wbQuilmet"), nullptr);
+        ASSERT_NE(browser.view(), nullptr);
+        QWebEnginePage* page = browser.view()->page();
+        browser.resize(800, 600);
+        browser.show();
+        int addressLoads = 0;
+        int addressFailures = 0;
+        QObject::connect(page, &QWebEnginePage::loadingChanged, [&](const QWebEngineLoadingInfo& loading) {
+            if (loading.url() != address)
+                return;
+            addressLoads += loading.status() == QWebEngineLoadingInfo::LoadStartedStatus;
+            addressFailures += loading.status() == QWebEngineLoadingInfo::LoadFailedStatus;
+        });
+        const auto showsOurPage = [&] { return PageText(page).contains(QStringLiteral("无法打开网页")); };
+
+        browser.Navigate(address);
+        ASSERT_TRUE(QTest::qWaitFor(showsOurPage, 60000)) << PageText(page).toStdString();
+        const QString text = PageText(page);
+        EXPECT_TRUE(text.contains(QStringLiteral("现在连接不上 ") + address.toString())) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("ERR_"))) << "not the browser's own page: " << text.toStdString();
+        EXPECT_EQ(browser.view()->title(), QStringLiteral("无法打开网页"));
+        EXPECT_EQ(RunScript(page, QStringLiteral("document.getElementById('retry').textContent")).toString(),
+                  QStringLiteral("重试"));
+        EXPECT_EQ(browser.location(), address);
+
+        // The retry goes to the address again, which fails again into the same page.
+        ASSERT_EQ(addressLoads, 1);
+        RunScript(page, QStringLiteral("document.getElementById('retry').click()"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return addressLoads == 2 && addressFailures == 2; }, 60000));
+        EXPECT_TRUE(QTest::qWaitFor(showsOurPage, 60000)) << PageText(page).toStdString();
+    }
     PageBrowser::setEngineEnabled(false);
 }

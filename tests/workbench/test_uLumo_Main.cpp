@@ -58,10 +58,13 @@ TEST_F(MainWindowTest, StartsInWordModeWithItsEntriesLatestFirst)
     EXPECT_TRUE(m_dialogs.messages.empty());
 }
 
+// The frame is inside the work area, not only the window's inside (the offscreen platform draws a frame too;
+// test_WorkAreaFit checks the same under a real window manager).
 TEST_F(MainWindowTest, WindowFillsTheWorkArea)
 {
     const QRect area = m_window->screen()->availableGeometry();
-    EXPECT_EQ(m_window->geometry().size(), area.size());
+    ASSERT_NE(m_window->frameGeometry(), m_window->geometry()) << "no frame to fit";
+    EXPECT_EQ(m_window->frameGeometry(), area);
     EXPECT_FALSE(m_window->isMaximized());
 }
 
