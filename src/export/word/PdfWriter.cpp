@@ -10,8 +10,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
+#include <QSet>
 
-#include <mutex>
 
 namespace {
 // Qt names each glyph in the PDF's text map after the lowest code point that shows it. The CJK faces give
@@ -20,36 +20,50 @@ namespace {
 // with an ideograph is written as that ideograph, which is what the worksheets ever hold.
 constexpr char16_t kRadicalsFirst = 0x2E80;
 constexpr char16_t kRadicalsLast = 0x2FDF;
-constexpr char16_t kIdeographsFirst = 0x4E00;
-constexpr char16_t kIdeographsLast = 0x9FFF;
 
-QHash<char16_t, char16_t> ideographsOfRadicals(const QStringList& families)
+// For each radical whose glyph one of the characters drawn shares, that character; only the characters of the
+// page texts are looked at, so the work follows the document's size.
+QHash<char16_t, char16_t> ideographsOfRadicals(const PageLayout& layout)
 {
+    std::vector<QSet<char16_t>> drawn(layout.fonts().size());
+    for (const PageLayout::Page& page : layout.pages()) {
+        for (const PageLayout::Text& text : page.texts) {
+            for (const QChar c : text.text) {
+                if (c.script() == QChar::Script_Han)
+                    drawn[static_cast<size_t>(text.font)].insert(c.unicode());
+            }
+        }
+    }
+    QHash<QString, QSet<char16_t>> byFamily;
+    for (size_t i = 0; i < drawn.size(); ++i)
+        byFamily[layout.fonts()[i].family].unite(drawn[i]);
+
     QHash<char16_t, char16_t> result;
-    for (const QString& family : families) {
-        QFont font(family);
+    for (auto family = byFamily.cbegin(); family != byFamily.cend(); ++family) {
+        if (family.value().isEmpty())
+            continue;
+        QFont font(family.key());
         font.setPixelSize(100);
         const QRawFont raw = QRawFont::fromFont(font);
         if (!raw.isValid())
             continue;
-        QString ideographs;
-        for (char16_t u = kIdeographsFirst; u <= kIdeographsLast; ++u)
-            ideographs.append(QChar(u));
-        const QList<quint32> glyphs = raw.glyphIndexesForString(ideographs);
-        QHash<quint32, char16_t> firstOfGlyph;
-        for (qsizetype i = 0; i < glyphs.size(); ++i) {
-            if (glyphs.at(i) != 0 && !firstOfGlyph.contains(glyphs.at(i)))
-                firstOfGlyph.insert(glyphs.at(i), static_cast<char16_t>(kIdeographsFirst + i));
-        }
         QString radicals;
         for (char16_t u = kRadicalsFirst; u <= kRadicalsLast; ++u)
             radicals.append(QChar(u));
         const QList<quint32> radicalGlyphs = raw.glyphIndexesForString(radicals);
+        QHash<quint32, char16_t> radicalOfGlyph;
         for (qsizetype i = 0; i < radicalGlyphs.size(); ++i) {
-            const auto found = firstOfGlyph.constFind(radicalGlyphs.at(i));
-            const auto radical = static_cast<char16_t>(kRadicalsFirst + i);
-            if (radicalGlyphs.at(i) != 0 && found != firstOfGlyph.constEnd() && !result.contains(radical))
-                result.insert(radical, *found);
+            if (radicalGlyphs.at(i) != 0 && !radicalOfGlyph.contains(radicalGlyphs.at(i)))
+                radicalOfGlyph.insert(radicalGlyphs.at(i), static_cast<char16_t>(kRadicalsFirst + i));
+        }
+        QString characters;
+        for (const char16_t c : family.value())
+            characters.append(QChar(c));
+        const QList<quint32> glyphs = raw.glyphIndexesForString(characters);
+        for (qsizetype i = 0; i < glyphs.size() && i < characters.size(); ++i) {
+            const auto radical = radicalOfGlyph.constFind(glyphs.at(i));
+            if (radical != radicalOfGlyph.constEnd())
+                result.insert(*radical, characters.at(i).unicode());
         }
     }
     return result;
@@ -116,16 +130,6 @@ void putIdeographsForRadicals(QByteArray& pdf, const QHash<char16_t, char16_t>& 
     }
 }
 
-const QHash<char16_t, char16_t>& standInIdeographs()
-{
-    static std::once_flag once;
-    static QHash<char16_t, char16_t> table;
-    std::call_once(once, [] {
-        table = ideographsOfRadicals({PageLayout::standInFace(QStringLiteral("黑体")),
-                                      PageLayout::standInFace(QStringLiteral("宋体"))});
-    });
-    return table;
-}
 } // namespace
 
 PdfWriter::PdfWriter(const WordDocument& document) : m_document(document) {}
@@ -196,6 +200,6 @@ QByteArray PdfWriter::toByteArray()
         m_error = QStringLiteral("无法生成 PDF。");
         return {};
     }
-    putIdeographsForRadicals(pdf, standInIdeographs());
+    putIdeographsForRadicals(pdf, ideographsOfRadicals(layout));
     return pdf;
 }
