@@ -134,14 +134,50 @@ void putIdeographsForRadicals(QByteArray& pdf, const QHash<char16_t, char16_t>& 
 
 PdfWriter::PdfWriter(const WordDocument& document) : m_document(document) {}
 
-void PdfWriter::paintPage(QPainter& painter, const PageLayout& layout, int index)
+PagePainter::PagePainter(const PageLayout& layout) : m_layout(layout) {}
+
+const QGlyphRun& PagePainter::run(size_t font, const QString& text)
 {
-    if (index < 0 || index >= static_cast<int>(layout.pages().size()))
+    Face& face = m_faces[font];
+    const auto found = face.runs.constFind(text);
+    if (found != face.runs.constEnd())
+        return *found;
+    // One glyph per character: the worksheets hold Chinese characters, pinyin with its tone marks precomposed,
+    // digits and Latin letters, none of which a shaper would join or reorder.
+    const QList<quint32> glyphs = face.raw.glyphIndexesForString(text);
+    const QList<QPointF> advances = face.raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    QPointF at;
+    for (const QPointF& advance : advances) {
+        positions.append(at);
+        at += advance;
+    }
+    QGlyphRun glyphRun;
+    glyphRun.setRawFont(face.raw);
+    glyphRun.setGlyphIndexes(glyphs);
+    glyphRun.setPositions(positions);
+    return *face.runs.insert(text, glyphRun);
+}
+
+void PagePainter::paint(QPainter& painter, int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_layout.pages().size()))
         return;
-    const PageLayout::Page& page = layout.pages()[static_cast<size_t>(index)];
+    const PageLayout::Page& page = m_layout.pages()[static_cast<size_t>(index)];
     QPaintDevice* const device = painter.device();
-    const double dpi = device ? device->logicalDpiY() : 72.0;
-    const double scale = dpi / 72.0;
+    const double scale = (device ? device->logicalDpiY() : 72.0) / 72.0;
+    if (m_faces.size() != m_layout.fonts().size()) {
+        // The painter below draws in points, so a face's pixel size is its size in points.
+        m_faces.assign(m_layout.fonts().size(), Face{});
+        for (size_t i = 0; i < m_faces.size(); ++i) {
+            QFont font(m_layout.fonts()[i].family);
+            font.setHintingPreference(QFont::PreferNoHinting);
+            font.setStyleStrategy(QFont::PreferOutline);
+            m_faces[i].raw = QRawFont::fromFont(font);
+            m_faces[i].raw.setPixelSize(m_layout.fonts()[i].points);
+        }
+    }
 
     painter.save();
     painter.scale(scale, scale);
@@ -149,25 +185,8 @@ void PdfWriter::paintPage(QPainter& painter, const PageLayout& layout, int index
     painter.setPen(QPen(Qt::black, PageLayout::RuleWidth, Qt::SolidLine, Qt::FlatCap));
     if (!page.rules.empty())
         painter.drawLines(page.rules.data(), static_cast<int>(page.rules.size()));
-
-    // Point sizes are counted in the device's resolution, which the scale above already applies once.
-    std::vector<QFont> fonts;
-    fonts.reserve(layout.fonts().size());
-    for (const PageLayout::Font& font : layout.fonts()) {
-        QFont qfont(font.family);
-        qfont.setPointSizeF(font.points / scale);
-        qfont.setHintingPreference(QFont::PreferNoHinting);
-        qfont.setStyleStrategy(QFont::PreferOutline);
-        fonts.push_back(qfont);
-    }
-    int current = -1;
-    for (const PageLayout::Text& text : page.texts) {
-        if (text.font != current) {
-            painter.setFont(fonts[static_cast<size_t>(text.font)]);
-            current = text.font;
-        }
-        painter.drawText(text.baseline, text.text);
-    }
+    for (const PageLayout::Text& text : page.texts)
+        painter.drawGlyphRun(text.baseline, run(static_cast<size_t>(text.font), text.text));
     painter.restore();
 }
 
@@ -188,10 +207,11 @@ QByteArray PdfWriter::toByteArray()
             m_error = QStringLiteral("无法生成 PDF。");
             return {};
         }
+        PagePainter pages(layout);
         for (int i = 0; i < static_cast<int>(layout.pages().size()); ++i) {
             if (i > 0)
                 writer.newPage();
-            paintPage(painter, layout, i);
+            pages.paint(painter, i);
         }
         painter.end();
     }
