@@ -18,8 +18,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$here/worksheet-input.sh"
 
-# time_run LABEL COMMAND...: runs the command under /usr/bin/time -v, prints one line, appends the wall seconds
-# to $work/walls.
+# time_run LABEL COMMAND...: runs the command under /usr/bin/time -v, prints one line, appends the wall seconds,
+# the peak RSS in kB and the CPU seconds (user + system) to $work/walls.
 time_run() {
     local label=$1
     shift
@@ -31,10 +31,11 @@ time_run() {
     rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time.txt")
     seconds=$(awk -v w="$wall" 'BEGIN { n = split(w, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }')
     echo "$label: wall ${seconds} s, user $user s, system $sys s, peak RSS $((rss / 1024)) MB"
-    echo "$seconds $rss" >> "$work/walls"
+    echo "$seconds $rss $(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }')" >> "$work/walls"
 }
 
 median() { sort -n "$work/walls" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+median_cpu() { sort -n -k3 "$work/walls" | awk '{ v[NR] = $3 } END { print v[int((NR + 1) / 2)] }'; }
 peak() { sort -n -k2 "$work/walls" | tail -1 | awk '{ print int($2 / 1024) }'; }
 
 runs=${RUNS:-5}
@@ -49,7 +50,8 @@ for ((r = 1; r <= runs; r++)); do
         --output "$work/lumo.pdf"
 done
 lumo=$(median)
-echo "Lumo's PDF: median wall $lumo s, $(pdfinfo "$work/lumo.pdf" 2>/dev/null | sed -n 's/^Pages: *//p') pages"
+lumo_cpu=$(median_cpu)
+echo "Lumo's PDF: median wall $lumo s, median CPU $lumo_cpu s, $(pdfinfo "$work/lumo.pdf" 2>/dev/null | sed -n 's/^Pages: *//p') pages"
 if command -v soffice > /dev/null; then
     : > "$work/walls"
     for ((r = 1; r <= office_runs; r++)); do
@@ -62,8 +64,10 @@ SCRIPT
         time_run "lumo-worksheet → .docx, then soffice → PDF, run $r" bash "$work/office.sh"
     done
     office=$(median)
-    echo "office route: median wall $office s"
-    awk -v a="$office" -v b="$lumo" 'BEGIN { printf "Lumo'"'"'s PDF is %.0f times faster (goal: 50)\n", a / b }'
+    office_cpu=$(median_cpu)
+    echo "office route: median wall $office s, median CPU $office_cpu s"
+    awk -v a="$office" -v b="$lumo" -v c="$office_cpu" -v d="$lumo_cpu" \
+        'BEGIN { printf "Lumo'"'"'s PDF is %.0f times faster by wall time, %.0f times by CPU time (goal: 50)\n", a / b, c / d }'
 else
     echo "soffice not installed: office route not measured"
 fi
@@ -75,5 +79,5 @@ for ((r = 1; r <= runs; r++)); do
     time_run "lumo-worksheet → PDF, run $r" "$tool" --model polyphonic --kind 1 --input "$work/lines.txt" \
         --output "$work/lines.pdf"
 done
-echo "median wall $(median) s (goal: 2 s), highest peak RSS $(peak) MB (goal: 200 MB)," \
+echo "median wall $(median) s (goal: 2 s), median CPU $(median_cpu) s, highest peak RSS $(peak) MB (goal: 200 MB)," \
      "$(pdfinfo "$work/lines.pdf" 2>/dev/null | sed -n 's/^Pages: *//p') pages"
