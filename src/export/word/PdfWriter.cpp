@@ -12,7 +12,6 @@
 #include <QRawFont>
 #include <QSet>
 
-
 namespace {
 // Qt names each glyph in the PDF's text map after the lowest code point that shows it. The CJK faces give
 // an ideograph and its radical form (长 and ⻓, 大 and ⼤) one glyph, and the radicals come first, so copied or
