@@ -2,8 +2,8 @@
 // Run by hand when the windows change (under Xvfb for the pictures of dropped-down previews):
 //   cmake --build <build> --target lumo-take-screenshots
 // It works in a temporary copy of the application folder with a few sample entries, and writes
-// custom/pages/images/help-*.png, docs/screenshots/look-*.png, main-*.png, edit-dialog.png, list-filter.png and
-// typing-aid.png in the source tree.
+// custom/pages/images/help-*.png, docs/screenshots/look-*.png, main-*.png, edit-dialog.png, list-filter.png,
+// typing-aid.png and print-preview.png in the source tree.
 
 #include "app/Skin.h"
 #include "app/UDevExpressToChinese.h"
@@ -18,6 +18,7 @@
 #include "workbench/EntryGridView.h"
 #include "workbench/EntryText.h"
 #include "workbench/HeaderFilter.h"
+#include "workbench/PrintPreview.h"
 #include "workbench/CompanionPages.h"
 #include "workbench/WidgetDialogs.h"
 #include "workbench/uLumo_Main.h"
@@ -260,6 +261,18 @@ int main(int argc, char* argv[])
         settle();
         failures += !save(withCaption(&edit), g_screenshots + QStringLiteral("/edit-dialog.png"));
         edit.close();
+    }
+    {
+        // The print preview of the word review sheet, as the 打印预览 button opens it.
+        PrintPreviewDialog preview(QStringLiteral("秋天,天空,一片片,大雁,飞机,树叶,黄叶,葡萄,沙漠,小鸟,朋友,欢乐,尾巴,"
+                                                  "春天,花朵,小草,燕子,柳树,长大,一个,妈妈,不是,绿色"),
+                                   etCiYu, &window);
+        preview.setKind(2);
+        preview.resize(760, 820);
+        preview.show();
+        settle(800);
+        failures += !save(withCaption(&preview), g_screenshots + QStringLiteral("/print-preview.png"));
+        preview.close();
     }
 
     // The title filter of the 词语 list dropped down, narrowed by a text, on a longer list.

@@ -105,10 +105,11 @@ void PrintPreviewDialog::paint(QPrinter* printer)
     if (!m_layout)
         return;
     QPainter painter(printer);
+    PagePainter pages(*m_layout);
     for (int i = 0; i < pageCount(); ++i) {
         if (i > 0)
             printer->newPage();
-        PdfWriter::paintPage(painter, *m_layout, i);
+        pages.paint(painter, i);
     }
 }
 

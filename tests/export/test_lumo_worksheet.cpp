@@ -132,9 +132,9 @@ TEST_F(LumoWorksheetTest, WritesAPdfWhenTheNameOrTheFormatSaysSo)
         SCOPED_TRACE(QString::fromUtf16(c.name).toStdString() + " " + c.format.join(u' ').toStdString());
         const QString output = m_dir.filePath(QString::fromUtf16(c.name));
         QFile::remove(output);
-        const ToolRun r = run(QStringList{u"--model"_s, u"words"_s, u"--kind"_s, u"2"_s, u"--input"_s, input,
-                                          u"--output"_s, output} +
-                              c.format);
+        const ToolRun r =
+            run(QStringList{u"--model"_s, u"words"_s, u"--kind"_s, u"2"_s, u"--input"_s, input, u"--output"_s, output} +
+                c.format);
         EXPECT_EQ(r.exitCode, 0) << r.stderrText.toStdString();
         EXPECT_TRUE(r.stderrText.isEmpty()) << r.stderrText.toStdString();
         QFile file(output);

@@ -289,8 +289,8 @@ private:
                 x += (boxWidth - lines.widths[i]) / 2.0;
             else if (lines.alignment == WordEnum::AlignRight)
                 x += boxWidth - lines.widths[i];
-            const bool justified = lines.wrapped[i] && (lines.alignment == WordEnum::AlignJustify ||
-                                                        lines.alignment == WordEnum::NotSet);
+            const bool justified =
+                lines.wrapped[i] && (lines.alignment == WordEnum::AlignJustify || lines.alignment == WordEnum::NotSet);
             if (justified)
                 drawJustified(lines, i, x, y + lines.ascent, boxWidth);
             else if (!lines.lines[i].isEmpty())
@@ -349,7 +349,8 @@ private:
         m_table = &data;
         m_cellLeft.assign(static_cast<size_t>(data.cols) + 1, 0.0);
         for (int c = 0; c < data.cols; ++c) {
-            const int width = c < static_cast<int>(data.columnWidths.size()) ? data.columnWidths[static_cast<size_t>(c)] : 0;
+            const int width =
+                c < static_cast<int>(data.columnWidths.size()) ? data.columnWidths[static_cast<size_t>(c)] : 0;
             m_cellLeft[static_cast<size_t>(c) + 1] = m_cellLeft[static_cast<size_t>(c)] + width * kTwip;
         }
         m_ruled = false;
@@ -392,10 +393,7 @@ private:
     }
     double textWidth(int c) const { return std::max(cellWidth(c) - 2 * kCellMargin, 0.0); }
 
-    bool spansRows(int r, int c, bool asHeading) const
-    {
-        return !asHeading && m_table->at(r, c).rowSpan > 1;
-    }
+    bool spansRows(int r, int c, bool asHeading) const { return !asHeading && m_table->at(r, c).rowSpan > 1; }
 
     // Places row r, split between its lines over as many columns as it needs.
     void placeRow(int r, const std::vector<Lines>& cells, bool body)
@@ -410,7 +408,8 @@ private:
                 const Lines& cell = cells[static_cast<size_t>(c)];
                 if (cell.lines.empty() || spansRows(r, c, asHeading))
                     continue;
-                need = std::max(need, cell.lineHeight * static_cast<double>(cell.lines.size() - next[static_cast<size_t>(c)]));
+                need = std::max(need, cell.lineHeight *
+                                          static_cast<double>(cell.lines.size() - next[static_cast<size_t>(c)]));
             }
             const double room = m_bottom - m_y - PageLayout::RuleWidth;
             std::vector<size_t> upTo(static_cast<size_t>(cols));

@@ -10,8 +10,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
-
-#include <mutex>
+#include <QSet>
 
 namespace {
 // Qt names each glyph in the PDF's text map after the lowest code point that shows it. The CJK faces give
@@ -20,36 +19,50 @@ namespace {
 // with an ideograph is written as that ideograph, which is what the worksheets ever hold.
 constexpr char16_t kRadicalsFirst = 0x2E80;
 constexpr char16_t kRadicalsLast = 0x2FDF;
-constexpr char16_t kIdeographsFirst = 0x4E00;
-constexpr char16_t kIdeographsLast = 0x9FFF;
 
-QHash<char16_t, char16_t> ideographsOfRadicals(const QStringList& families)
+// For each radical whose glyph one of the characters drawn shares, that character; only the characters of the
+// page texts are looked at, so the work follows the document's size.
+QHash<char16_t, char16_t> ideographsOfRadicals(const PageLayout& layout)
 {
+    std::vector<QSet<char16_t>> drawn(layout.fonts().size());
+    for (const PageLayout::Page& page : layout.pages()) {
+        for (const PageLayout::Text& text : page.texts) {
+            for (const QChar c : text.text) {
+                if (c.script() == QChar::Script_Han)
+                    drawn[static_cast<size_t>(text.font)].insert(c.unicode());
+            }
+        }
+    }
+    QHash<QString, QSet<char16_t>> byFamily;
+    for (size_t i = 0; i < drawn.size(); ++i)
+        byFamily[layout.fonts()[i].family].unite(drawn[i]);
+
     QHash<char16_t, char16_t> result;
-    for (const QString& family : families) {
-        QFont font(family);
+    for (auto family = byFamily.cbegin(); family != byFamily.cend(); ++family) {
+        if (family.value().isEmpty())
+            continue;
+        QFont font(family.key());
         font.setPixelSize(100);
         const QRawFont raw = QRawFont::fromFont(font);
         if (!raw.isValid())
             continue;
-        QString ideographs;
-        for (char16_t u = kIdeographsFirst; u <= kIdeographsLast; ++u)
-            ideographs.append(QChar(u));
-        const QList<quint32> glyphs = raw.glyphIndexesForString(ideographs);
-        QHash<quint32, char16_t> firstOfGlyph;
-        for (qsizetype i = 0; i < glyphs.size(); ++i) {
-            if (glyphs.at(i) != 0 && !firstOfGlyph.contains(glyphs.at(i)))
-                firstOfGlyph.insert(glyphs.at(i), static_cast<char16_t>(kIdeographsFirst + i));
-        }
         QString radicals;
         for (char16_t u = kRadicalsFirst; u <= kRadicalsLast; ++u)
             radicals.append(QChar(u));
         const QList<quint32> radicalGlyphs = raw.glyphIndexesForString(radicals);
+        QHash<quint32, char16_t> radicalOfGlyph;
         for (qsizetype i = 0; i < radicalGlyphs.size(); ++i) {
-            const auto found = firstOfGlyph.constFind(radicalGlyphs.at(i));
-            const auto radical = static_cast<char16_t>(kRadicalsFirst + i);
-            if (radicalGlyphs.at(i) != 0 && found != firstOfGlyph.constEnd() && !result.contains(radical))
-                result.insert(radical, *found);
+            if (radicalGlyphs.at(i) != 0 && !radicalOfGlyph.contains(radicalGlyphs.at(i)))
+                radicalOfGlyph.insert(radicalGlyphs.at(i), static_cast<char16_t>(kRadicalsFirst + i));
+        }
+        QString characters;
+        for (const char16_t c : family.value())
+            characters.append(QChar(c));
+        const QList<quint32> glyphs = raw.glyphIndexesForString(characters);
+        for (qsizetype i = 0; i < glyphs.size() && i < characters.size(); ++i) {
+            const auto radical = radicalOfGlyph.constFind(glyphs.at(i));
+            if (radical != radicalOfGlyph.constEnd())
+                result.insert(*radical, characters.at(i).unicode());
         }
     }
     return result;
@@ -116,28 +129,54 @@ void putIdeographsForRadicals(QByteArray& pdf, const QHash<char16_t, char16_t>& 
     }
 }
 
-const QHash<char16_t, char16_t>& standInIdeographs()
-{
-    static std::once_flag once;
-    static QHash<char16_t, char16_t> table;
-    std::call_once(once, [] {
-        table = ideographsOfRadicals({PageLayout::standInFace(QStringLiteral("黑体")),
-                                      PageLayout::standInFace(QStringLiteral("宋体"))});
-    });
-    return table;
-}
 } // namespace
 
 PdfWriter::PdfWriter(const WordDocument& document) : m_document(document) {}
 
-void PdfWriter::paintPage(QPainter& painter, const PageLayout& layout, int index)
+PagePainter::PagePainter(const PageLayout& layout) : m_layout(layout) {}
+
+const QGlyphRun& PagePainter::run(size_t font, const QString& text)
 {
-    if (index < 0 || index >= static_cast<int>(layout.pages().size()))
+    Face& face = m_faces[font];
+    const auto found = face.runs.constFind(text);
+    if (found != face.runs.constEnd())
+        return *found;
+    // One glyph per character: the worksheets hold Chinese characters, pinyin with its tone marks precomposed,
+    // digits and Latin letters, none of which a shaper would join or reorder.
+    const QList<quint32> glyphs = face.raw.glyphIndexesForString(text);
+    const QList<QPointF> advances = face.raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    QPointF at;
+    for (const QPointF& advance : advances) {
+        positions.append(at);
+        at += advance;
+    }
+    QGlyphRun glyphRun;
+    glyphRun.setRawFont(face.raw);
+    glyphRun.setGlyphIndexes(glyphs);
+    glyphRun.setPositions(positions);
+    return *face.runs.insert(text, glyphRun);
+}
+
+void PagePainter::paint(QPainter& painter, int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_layout.pages().size()))
         return;
-    const PageLayout::Page& page = layout.pages()[static_cast<size_t>(index)];
+    const PageLayout::Page& page = m_layout.pages()[static_cast<size_t>(index)];
     QPaintDevice* const device = painter.device();
-    const double dpi = device ? device->logicalDpiY() : 72.0;
-    const double scale = dpi / 72.0;
+    const double scale = (device ? device->logicalDpiY() : 72.0) / 72.0;
+    if (m_faces.size() != m_layout.fonts().size()) {
+        // The painter below draws in points, so a face's pixel size is its size in points.
+        m_faces.assign(m_layout.fonts().size(), Face{});
+        for (size_t i = 0; i < m_faces.size(); ++i) {
+            QFont font(m_layout.fonts()[i].family);
+            font.setHintingPreference(QFont::PreferNoHinting);
+            font.setStyleStrategy(QFont::PreferOutline);
+            m_faces[i].raw = QRawFont::fromFont(font);
+            m_faces[i].raw.setPixelSize(m_layout.fonts()[i].points);
+        }
+    }
 
     painter.save();
     painter.scale(scale, scale);
@@ -145,25 +184,8 @@ void PdfWriter::paintPage(QPainter& painter, const PageLayout& layout, int index
     painter.setPen(QPen(Qt::black, PageLayout::RuleWidth, Qt::SolidLine, Qt::FlatCap));
     if (!page.rules.empty())
         painter.drawLines(page.rules.data(), static_cast<int>(page.rules.size()));
-
-    // Point sizes are counted in the device's resolution, which the scale above already applies once.
-    std::vector<QFont> fonts;
-    fonts.reserve(layout.fonts().size());
-    for (const PageLayout::Font& font : layout.fonts()) {
-        QFont qfont(font.family);
-        qfont.setPointSizeF(font.points / scale);
-        qfont.setHintingPreference(QFont::PreferNoHinting);
-        qfont.setStyleStrategy(QFont::PreferOutline);
-        fonts.push_back(qfont);
-    }
-    int current = -1;
-    for (const PageLayout::Text& text : page.texts) {
-        if (text.font != current) {
-            painter.setFont(fonts[static_cast<size_t>(text.font)]);
-            current = text.font;
-        }
-        painter.drawText(text.baseline, text.text);
-    }
+    for (const PageLayout::Text& text : page.texts)
+        painter.drawGlyphRun(text.baseline, run(static_cast<size_t>(text.font), text.text));
     painter.restore();
 }
 
@@ -184,10 +206,11 @@ QByteArray PdfWriter::toByteArray()
             m_error = QStringLiteral("无法生成 PDF。");
             return {};
         }
+        PagePainter pages(layout);
         for (int i = 0; i < static_cast<int>(layout.pages().size()); ++i) {
             if (i > 0)
                 writer.newPage();
-            paintPage(painter, layout, i);
+            pages.paint(painter, i);
         }
         painter.end();
     }
@@ -196,6 +219,6 @@ QByteArray PdfWriter::toByteArray()
         m_error = QStringLiteral("无法生成 PDF。");
         return {};
     }
-    putIdeographsForRadicals(pdf, standInIdeographs());
+    putIdeographsForRadicals(pdf, ideographsOfRadicals(layout));
     return pdf;
 }

@@ -1,11 +1,38 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFont>
+#include <QGlyphRun>
+#include <QHash>
+#include <QRawFont>
 #include <QString>
+
+#include <vector>
 
 class PageLayout;
 class QPainter;
 class WordDocument;
+
+// Draws the pages of a layout with QPainter on any paged device (a PDF writer, a printer, a print preview),
+// each page's top left corner at the painter's origin, in the resolution of the device. Each distinct text of a
+// face is shaped once for all pages.
+class PagePainter
+{
+public:
+    explicit PagePainter(const PageLayout& layout);
+    void paint(QPainter& painter, int index);
+
+private:
+    struct Face
+    {
+        QRawFont raw;
+        QHash<QString, QGlyphRun> runs;
+    };
+    const QGlyphRun& run(size_t font, const QString& text);
+
+    const PageLayout& m_layout;
+    std::vector<Face> m_faces;
+};
 
 // Lumo's own PDF of a worksheet document: the pages of PageLayout drawn by Qt's PDF writer, A4, the fonts
 // embedded (subsets) and the text selectable and searchable.
@@ -19,10 +46,6 @@ public:
     // The whole file; empty, with errorString() set, when it cannot be made.
     QByteArray toByteArray();
     QString errorString() const { return m_error; }
-
-    // Draws page `index` of a layout with the page's top left corner at the painter's origin, in the
-    // resolution of the painter's device (a PDF writer, a printer or a print preview).
-    static void paintPage(QPainter& painter, const PageLayout& layout, int index);
 
 private:
     const WordDocument& m_document;

@@ -8,11 +8,12 @@
 namespace SheetInputs {
 inline QString words(int count)
 {
-    static const QStringList pool = QStringLiteral(
-        "春天 花朵 美丽 读书 快乐 朋友 学校 老师 长大 音乐 银行 重要 太阳 月亮 星星 天空 白云 小鸟 树叶 草地 河水 "
-        "大海 高山 森林 妈妈 爸爸 同学 课本 铅笔 作业 今天 明天 时间 学习 认真 努力 一个 不是 东西 回家 吃饭 睡觉 "
-        "游戏 运动 唱歌 故事 问题 回答 图书馆 运动会 星期天 小朋友 一心一意 五颜六色 自言自语 春暖花开")
-                                        .split(u' ');
+    static const QStringList pool =
+        QStringLiteral(
+            "春天 花朵 美丽 读书 快乐 朋友 学校 老师 长大 音乐 银行 重要 太阳 月亮 星星 天空 白云 小鸟 树叶 草地 河水 "
+            "大海 高山 森林 妈妈 爸爸 同学 课本 铅笔 作业 今天 明天 时间 学习 认真 努力 一个 不是 东西 回家 吃饭 睡觉 "
+            "游戏 运动 唱歌 故事 问题 回答 图书馆 运动会 星期天 小朋友 一心一意 五颜六色 自言自语 春暖花开")
+            .split(u' ');
     QStringList out;
     for (int i = 0; i < count; ++i)
         out << pool.at((i * 5) % pool.size());
@@ -21,10 +22,10 @@ inline QString words(int count)
 
 inline QString polyphonicLines(int count)
 {
-    static const QStringList pool = QStringLiteral(
-        "计划,划船 长大,长短,成长 音乐,快乐 重要,重复 银行,行走 睡觉,觉得 教书,教室 好人,爱好 还是,还书 "
-        "种子,种树 着急,看着,着火 数学,数一数 为了,成为 中间,中奖 背包,背书")
-                                        .split(u' ');
+    static const QStringList pool =
+        QStringLiteral("计划,划船 长大,长短,成长 音乐,快乐 重要,重复 银行,行走 睡觉,觉得 教书,教室 好人,爱好 还是,还书 "
+                       "种子,种树 着急,看着,着火 数学,数一数 为了,成为 中间,中奖 背包,背书")
+            .split(u' ');
     QStringList out;
     for (int i = 0; i < count; ++i)
         out << pool.at((i * 4) % pool.size());

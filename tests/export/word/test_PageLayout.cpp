@@ -41,7 +41,8 @@ std::vector<PageLayout::Text> column(const PageLayout& layout, const PageLayout:
         if ((text.baseline.x() >= middle) == (index == 1))
             out.push_back(text);
     }
-    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.baseline.y() < b.baseline.y(); });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.baseline.y() < b.baseline.y(); });
     return out;
 }
 
@@ -74,7 +75,11 @@ TEST(PageLayoutTest, PagesAsTheRowsNeedThem)
         {etCiYu, 5, u"春天"_s, 1}, // no such sheet: the blank page
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("model %1 kind %2, %3 characters").arg(c.model).arg(c.kind).arg(c.text.size()).toStdString());
+        SCOPED_TRACE(QStringLiteral("model %1 kind %2, %3 characters")
+                         .arg(c.model)
+                         .arg(c.kind)
+                         .arg(c.text.size())
+                         .toStdString());
         const auto exporter = sheet(c.model, c.kind, c.text);
         const PageLayout layout(exporter->document());
         EXPECT_EQ(static_cast<int>(layout.pages().size()), c.pages);

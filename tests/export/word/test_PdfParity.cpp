@@ -40,8 +40,7 @@ std::vector<Sheet> sheets()
                 out.push_back({prefix + u"small"_s, model.type, kind, u"春天,花朵,长大"_s});
                 out.push_back({prefix + u"full-page"_s, model.type, kind, SheetInputs::words(81)});
                 out.push_back({prefix + u"1000"_s, model.type, kind, SheetInputs::words(1000)});
-                out.push_back({prefix + u"long-words"_s, model.type, kind,
-                               QStringList(90, longWords).join(u',')});
+                out.push_back({prefix + u"long-words"_s, model.type, kind, QStringList(90, longWords).join(u',')});
             } else {
                 out.push_back({prefix + u"small"_s, model.type, kind, u"计划,划船\r\n长大,长短,成长"_s});
                 out.push_back({prefix + u"300"_s, model.type, kind, SheetInputs::polyphonicLines(300)});
