@@ -4,18 +4,16 @@ namespace {
 constexpr QChar kComma = u',';
 constexpr QChar kQuote = u'"';
 
-// Writes the normalised text into `out`, whose storage is kept from one call to the next.
-void normaliseInto(QStringView text, QString& out)
+// Writes the normalised text from `to` on and gives the end; the room must hold text.size() characters.
+QChar* normaliseTo(QStringView text, QChar* to)
 {
-    out.resize(text.size());
-    QChar* to = out.data();
     for (const QChar c : text) {
         if (WordListParser::isSeparator(c))
             *to++ = kComma;
         else if (c != u'\r' && c != u'\n')
             *to++ = c;
     }
-    out.resize(to - out.constData());
+    return to;
 }
 
 // The one split of a normalised text: item(start, end, quoted) for each item in order. A quoted item's range is
@@ -76,8 +74,8 @@ ItemCount countItems(QStringView normalised)
 
 QString WordListParser::normaliseSeparators(const QString& text)
 {
-    QString out;
-    normaliseInto(text, out);
+    QString out(text.size(), Qt::Uninitialized);
+    out.truncate(normaliseTo(text, out.data()) - out.constData());
     return out;
 }
 
@@ -119,9 +117,9 @@ std::vector<QStringList> WordListParser::parseDuoYinZ(const QString& text)
 
 WordListParser::Count WordListParser::countCiYu(QStringView text)
 {
-    QString normalised;
-    normaliseInto(text, normalised);
-    const ItemCount items = countItems(normalised);
+    QString room(text.size(), Qt::Uninitialized);
+    const QChar* start = room.constData();
+    const ItemCount items = countItems(QStringView(start, normaliseTo(text, room.data())));
     Count count;
     count.words = items.items;
     count.emptyWords = items.empty;
@@ -131,10 +129,11 @@ WordListParser::Count WordListParser::countCiYu(QStringView text)
 WordListParser::Count WordListParser::countDuoYinZ(QStringView text)
 {
     Count count;
-    QString line;
-    forEachLine(text, [&](qsizetype start, qsizetype end) {
-        normaliseInto(text.sliced(start, end - start), line);
-        const ItemCount items = countItems(line);
+    // One room for every line in turn: the lines are many and short.
+    QString room(text.size(), Qt::Uninitialized);
+    QChar* start = room.data();
+    forEachLine(text, [&](qsizetype from, qsizetype to) {
+        const ItemCount items = countItems(QStringView(start, normaliseTo(text.sliced(from, to - from), start)));
         if (items.items >= 2) {
             ++count.rows;
             count.words += items.items;

@@ -4,15 +4,30 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace EntryText {
 
 QString fromBox(const QPlainTextEdit* box)
 {
     // toPlainText() would turn non-breaking spaces into spaces; the raw text keeps them and
     // separates blocks with U+2029. Shift+Enter gives U+2028 inside a block: a line break too.
-    QString text = box->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+    const QString raw = box->document()->toRawText();
+    const auto isBreak = [](QChar c) { return c == QChar::ParagraphSeparator || c == QChar::LineSeparator; };
+    const qsizetype breaks = std::count_if(raw.cbegin(), raw.cend(), isBreak);
+    if (breaks == 0)
+        return raw;
+    // One pass: the typing aids read the box on every key.
+    QString text(raw.size() + breaks, Qt::Uninitialized);
+    QChar* to = text.data();
+    for (const QChar c : raw) {
+        if (isBreak(c)) {
+            *to++ = u'\r';
+            *to++ = u'\n';
+        } else {
+            *to++ = c;
+        }
+    }
     return text;
 }
 

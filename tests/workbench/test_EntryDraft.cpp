@@ -1,6 +1,7 @@
 #include "workbench/EntryDraft.h"
 
 #include "MainWindowFixture.h"
+#include "app/ProgramBody.h"
 #include "support/UnprivilegedUser.h"
 #include "workbench/EntryText.h"
 
@@ -123,6 +124,44 @@ TEST_F(EntryDraftTest, ADraftThatCannotBeWrittenIsToldOnceAndHoldsNothingUp)
     action("actSaveData")->trigger();
     EXPECT_TRUE(m_dialogs.errors().isEmpty());
     EXPECT_EQ(entryCount(), 4);
+}
+
+// The whole program: a run that ends without the window being closed (an end request quits the message loop, as
+// at a logout) still keeps the text, and the next run shows it.
+TEST(EntryDraftRunTest, ARunEndedByAnEndRequestKeepsTheTextForTheNextRun)
+{
+    QTemporaryDir app;
+    QTemporaryDir meet;
+    ASSERT_TRUE(app.isValid() && meet.isValid());
+    ASSERT_TRUE(CreateEntryDatabase(app.filePath(QStringLiteral("Pavex_Lumo.db"))));
+    ScriptedDialogs dialogs;
+    StartupOptions options;
+    options.appFolder = app.path() + QLatin1Char('/');
+    options.showSplash = false;
+    options.instanceFolder = meet.path();
+    options.dialogs = &dialogs;
+
+    options.mainWindowCreated = [](TfrmLumo_Main& window) {
+        QTimer::singleShot(0, &window, [&window] {
+            auto* box = window.findChild<QPlainTextEdit*>(QStringLiteral("mmoMain"));
+            box->setFocus();
+            TypeText(box, QStringLiteral("春天、花朵"));
+            QCoreApplication::quit();
+        });
+    };
+    EXPECT_EQ(RunLumo(options), 0);
+
+    QString shown;
+    options.mainWindowCreated = [&shown](TfrmLumo_Main& window) {
+        QTimer::singleShot(0, &window, [&shown, &window] {
+            shown = window.entryText();
+            window.close();
+        });
+    };
+    EXPECT_EQ(RunLumo(options), 0);
+    EXPECT_EQ(shown, QStringLiteral("春天、花朵"));
+    // Nothing about the draft (the missing theme of this bare folder is told as an error).
+    EXPECT_TRUE(dialogs.warnings().isEmpty()) << dialogs.warnings().join(u'\n').toStdString();
 }
 
 } // namespace
