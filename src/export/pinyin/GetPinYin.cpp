@@ -3,6 +3,9 @@
 #include "export/pinyin/DictionaryPinyinSource.h"
 #include "export/pinyin/PinyinDictionary.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 bool isBlank(QChar c)
@@ -53,15 +56,25 @@ QString GetPinYin(IPinyinSource& source, const QString& word, const QString& sep
         return {};
     const auto position = [&](qsizetype i) -> qsizetype { return i == 0 ? 0 : static_cast<qsizetype>(positions[i]); };
 
-    QString joined;
-    joined.reserve(reading.size() + n * separator.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0)
-            joined += separator;
+    // The pieces are measured first and copied into a text of that size: appending them one by one
+    // cost more than the lookup.
+    const auto piece = [&](qsizetype i) -> std::pair<qsizetype, qsizetype> {
         const qsizetype begin = position(i);
         const qsizetype end = position(i + 1);
         if (end > begin && begin < reading.size())
-            joined += QStringView(reading).mid(begin, std::min(end, reading.size()) - begin);
+            return {begin, std::min(end, reading.size()) - begin};
+        return {0, 0};
+    };
+    qsizetype size = (n - 1) * separator.size();
+    for (qsizetype i = 0; i < n; ++i)
+        size += piece(i).second;
+    QString joined(size, Qt::Uninitialized);
+    QChar* to = joined.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0)
+            to = std::copy_n(separator.constData(), separator.size(), to);
+        const auto [begin, length] = piece(i);
+        to = std::copy_n(reading.constData() + begin, length, to);
     }
 
     joined = trimLow(joined);

@@ -46,6 +46,10 @@ PinyinDictionary::PinyinDictionary(const unsigned char* data, std::size_t size)
     m_readings = reinterpret_cast<const std::uint16_t*>(data + h->readings);
     m_costs = reinterpret_cast<const std::uint16_t*>(data + h->costs);
     m_variants = reinterpret_cast<const std::uint16_t*>(data + h->variants);
+    for (std::uint32_t i = 0; i < h->variantCount; ++i) {
+        const char16_t from = m_variants[2 * i];
+        m_hasVariant[from / 64] |= std::uint64_t{1} << (from % 64);
+    }
     m_header = h;
 }
 
@@ -80,10 +84,8 @@ int PinyinDictionary::tone(std::uint16_t id) const
     return m_syllableTones[id];
 }
 
-char16_t PinyinDictionary::simplified(char16_t unit) const
+char16_t PinyinDictionary::variantOf(char16_t unit) const
 {
-    if (!isValid())
-        return unit;
     std::uint32_t lo = 0;
     std::uint32_t hi = m_header->variantCount;
     while (lo < hi) {

@@ -4,6 +4,8 @@
 
 #include <QStringView>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -36,10 +38,14 @@ public:
     // 1-4; 0 for the neutral tone and for ids without a syllable.
     int tone(std::uint16_t id) const;
     // The simplified form of a traditional character, or the unit itself.
-    char16_t simplified(char16_t unit) const;
+    char16_t simplified(char16_t unit) const
+    {
+        return (m_hasVariant[unit / 64] >> (unit % 64) & 1) != 0 ? variantOf(unit) : unit;
+    }
 
 private:
     char16_t keyUnit(std::uint32_t word, std::size_t k) const { return m_keyUnits[m_keyOffsets[word] + k]; }
+    char16_t variantOf(char16_t unit) const;
 
     const PinyinDictionaryFormat::Header* m_header = nullptr;
     const std::uint32_t* m_syllableOffsets = nullptr;
@@ -51,6 +57,8 @@ private:
     const std::uint16_t* m_readings = nullptr;
     const std::uint16_t* m_costs = nullptr;
     const std::uint16_t* m_variants = nullptr;
+    // One bit per UTF-16 unit that has a simplified form, so that the common case costs no search.
+    std::array<std::uint64_t, 65536 / 64> m_hasVariant{};
 };
 
 template <typename Visit>
@@ -83,11 +91,26 @@ void PinyinDictionary::forEachPrefix(const char16_t* units, std::size_t count, V
                 n = half;
             }
         }
-        std::uint32_t last = first;
-        n = hi - first;
+        if (first == hi || keyUnit(first, k) != c)
+            return;
+        // At the last unit only the key ending there can be visited, and it comes first.
+        if (k + 1 == count) {
+            if (lengthOf(first) == k + 1)
+                visit(first, k + 1);
+            return;
+        }
+        // The run of c is mostly short: gallop from its start, then search the last stride.
+        std::uint32_t inRun = first;
+        std::uint32_t stride = 1;
+        while (stride < hi - inRun && keyUnit(inRun + stride, k) == c) {
+            inRun += stride;
+            stride *= 2;
+        }
+        std::uint32_t last = inRun + 1;
+        n = std::min(stride, hi - inRun) - 1;
         while (n > 0) {
             const std::uint32_t half = n / 2;
-            if (keyUnit(last + half, k) <= c) {
+            if (keyUnit(last + half, k) == c) {
                 last += half + 1;
                 n -= half + 1;
             } else {
