@@ -3,6 +3,8 @@
 #include "export/pinyin/DictionaryPinyinSource.h"
 #include "export/pinyin/PinyinDictionary.h"
 
+#include <QStringView>
+
 #include <algorithm>
 #include <utility>
 
@@ -14,15 +16,19 @@ bool isBlank(QChar c)
 }
 
 // Removes characters up to U+0020 from both ends (not QString::trimmed, which knows other blanks).
-QString trimLow(const QString& text)
+QStringView trimLow(QStringView text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
+    while (!text.isEmpty() && isBlank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    return text;
+}
+
+// The text that view shows, sharing whole's data when the view is all of it.
+QString textOf(QStringView view, QString&& whole)
+{
+    return view.size() == whole.size() ? std::move(whole) : view.toString();
 }
 
 } // namespace
@@ -39,14 +45,15 @@ QString GetPinYin(IPinyinSource& source, const QString& word, const QString& sep
     if (!answer)
         return {};
 
-    QString reading = answer->text;
+    // Trimmed and cut as views of the answer, so that only the joined pieces are copied.
+    QStringView reading = answer->text;
     if (const qsizetype nul = reading.indexOf(QChar(u'\0')); nul >= 0)
         reading.truncate(nul);
     reading = trimLow(reading);
 
     const qsizetype n = word.size();
     if (n < 2)
-        return reading;
+        return textOf(reading, QString(answer->text));
 
     // Positions are used as given, so a line of any length is cut where its readings begin; entry 0 is
     // taken as 0. A source that gives no position for every unit cannot be cut into pieces, so it counts
@@ -77,12 +84,12 @@ QString GetPinYin(IPinyinSource& source, const QString& word, const QString& sep
         to = std::copy_n(reading.constData() + begin, length, to);
     }
 
-    joined = trimLow(joined);
-    if (!separator.isEmpty() && joined.endsWith(separator)) {
-        joined.chop(1);
-        joined = trimLow(joined);
+    QStringView result = trimLow(joined);
+    if (!separator.isEmpty() && result.endsWith(separator)) {
+        result.chop(1);
+        result = trimLow(result);
     }
-    return joined;
+    return textOf(result, std::move(joined));
 }
 
 QString GetPinYin(const QString& word, const QString& separator)

@@ -50,6 +50,16 @@ PinyinDictionary::PinyinDictionary(const unsigned char* data, std::size_t size)
         const char16_t from = m_variants[2 * i];
         m_hasVariant[from / 64] |= std::uint64_t{1} << (from % 64);
     }
+    m_heads.resize(h->wordCount);
+    m_headsExact = true;
+    for (std::uint32_t word = 0; word < h->wordCount; ++word) {
+        const std::uint32_t length = lengthOf(word);
+        for (std::uint32_t k = 1; k <= HeadUnits && k < length; ++k) {
+            m_heads[word].units[k - 1] = keyUnit(word, k);
+            m_headsExact = m_headsExact && keyUnit(word, k) != 0;
+        }
+        m_heads[word].cost = m_costs[word];
+    }
     m_header = h;
 }
 

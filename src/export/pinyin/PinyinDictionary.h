@@ -8,9 +8,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // Read-only view of a compact pinyin table (see PinyinDictionaryFormat.h). It works on the bytes in
-// place and never copies them, so it costs nothing to open and is safe to read from many threads.
+// place and never copies them, so it costs little to open and is safe to read from many threads.
+// Opening makes one small copy: units 1 to 3 and the cost of every key side by side, which is where a
+// lookup spends its time, so that it reads one dense array there instead of three scattered ones.
 class PinyinDictionary
 {
 public:
@@ -31,7 +34,7 @@ public:
 
     // One syllable id per key unit of the word.
     const std::uint16_t* readingOf(std::uint32_t word) const { return m_readings + m_keyOffsets[word]; }
-    std::uint16_t costOf(std::uint32_t word) const { return m_costs[word]; }
+    std::uint16_t costOf(std::uint32_t word) const { return m_heads[word].cost; }
     std::uint32_t lengthOf(std::uint32_t word) const { return m_keyOffsets[word + 1] - m_keyOffsets[word]; }
 
     QStringView syllable(std::uint16_t id) const;
@@ -45,6 +48,16 @@ public:
 
 private:
     char16_t keyUnit(std::uint32_t word, std::size_t k) const { return m_keyUnits[m_keyOffsets[word] + k]; }
+    // Unit k of a key that has more than k units.
+    char16_t unitAt(std::uint32_t word, std::size_t k) const
+    {
+        return k <= HeadUnits ? m_heads[word].units[k - 1] : keyUnit(word, k);
+    }
+    // Whether the word's key has exactly k units.
+    bool endsAt(std::uint32_t word, std::size_t k) const
+    {
+        return k <= HeadUnits && m_headsExact ? m_heads[word].units[k - 1] == 0 : lengthOf(word) == k;
+    }
     char16_t variantOf(char16_t unit) const;
 
     const PinyinDictionaryFormat::Header* m_header = nullptr;
@@ -59,6 +72,16 @@ private:
     const std::uint16_t* m_variants = nullptr;
     // One bit per UTF-16 unit that has a simplified form, so that the common case costs no search.
     std::array<std::uint64_t, 65536 / 64> m_hasVariant{};
+    // Units 1 to 3 of every key (0 past its end) and its cost, in one place; the units tell where a key
+    // ends when no key has U+0000 among them.
+    static constexpr std::size_t HeadUnits = 3;
+    struct Head
+    {
+        char16_t units[HeadUnits] = {};
+        std::uint16_t cost = 0;
+    };
+    std::vector<Head> m_heads;
+    bool m_headsExact = false;
 };
 
 template <typename Visit>
@@ -73,7 +96,7 @@ void PinyinDictionary::forEachPrefix(const char16_t* units, std::size_t count, V
     for (std::size_t k = 0;;) {
         if (lo == hi)
             return;
-        if (lengthOf(lo) == k + 1) {
+        if (endsAt(lo, k + 1)) {
             visit(lo, k + 1);
             ++lo;
         }
@@ -84,33 +107,26 @@ void PinyinDictionary::forEachPrefix(const char16_t* units, std::size_t count, V
         std::uint32_t n = hi - lo;
         while (n > 0) {
             const std::uint32_t half = n / 2;
-            if (keyUnit(first + half, k) < c) {
+            if (unitAt(first + half, k) < c) {
                 first += half + 1;
                 n -= half + 1;
             } else {
                 n = half;
             }
         }
-        if (first == hi || keyUnit(first, k) != c)
+        if (first == hi || unitAt(first, k) != c)
             return;
         // At the last unit only the key ending there can be visited, and it comes first.
         if (k + 1 == count) {
-            if (lengthOf(first) == k + 1)
+            if (endsAt(first, k + 1))
                 visit(first, k + 1);
             return;
         }
-        // The run of c is mostly short: gallop from its start, then search the last stride.
-        std::uint32_t inRun = first;
-        std::uint32_t stride = 1;
-        while (stride < hi - inRun && keyUnit(inRun + stride, k) == c) {
-            inRun += stride;
-            stride *= 2;
-        }
-        std::uint32_t last = inRun + 1;
-        n = std::min(stride, hi - inRun) - 1;
+        std::uint32_t last = first + 1;
+        n = hi - last;
         while (n > 0) {
             const std::uint32_t half = n / 2;
-            if (keyUnit(last + half, k) == c) {
+            if (unitAt(last + half, k) == c) {
                 last += half + 1;
                 n -= half + 1;
             } else {
