@@ -57,15 +57,29 @@ bool decodeUtf8(const char* bytes, std::size_t size, QString& word)
     return true;
 }
 
-// Appends text as UTF-8; text with an unpaired surrogate goes through QString::toUtf8, which has
-// its own way with them.
-void appendUtf8(const QString& text, std::string& out)
+// Output gathered for one write: the bytes are written at used, growing the buffer only when a line
+// needs more than it has.
+struct Output
 {
-    const std::size_t start = out.size();
+    std::string bytes;
+    std::size_t used = 0;
+
+    char* reserve(std::size_t more)
+    {
+        if (bytes.size() < used + more)
+            bytes.resize(std::max(2 * bytes.size(), used + more));
+        return bytes.data() + used;
+    }
+};
+
+// Appends text as UTF-8 and a line end; text with an unpaired surrogate goes through QString::toUtf8,
+// which has its own way with them.
+void appendLine(const QString& text, Output& out)
+{
     const auto* u = reinterpret_cast<const char16_t*>(text.constData());
     const auto n = static_cast<std::size_t>(text.size());
-    out.resize(start + 3 * n);
-    auto* to = reinterpret_cast<unsigned char*>(out.data() + start);
+    char* const start = out.reserve(3 * n + 1);
+    auto* to = reinterpret_cast<unsigned char*>(start);
     for (std::size_t i = 0; i < n; ++i) {
         const char32_t c = u[i];
         if (c < 0x80) {
@@ -85,13 +99,16 @@ void appendUtf8(const QString& text, std::string& out)
             *to++ = static_cast<unsigned char>(0x80 | (full >> 6 & 0x3F));
             *to++ = static_cast<unsigned char>(0x80 | (full & 0x3F));
         } else {
-            out.resize(start);
             const QByteArray bytes = text.toUtf8();
-            out.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+            char* const copy = out.reserve(static_cast<std::size_t>(bytes.size()) + 1);
+            std::memcpy(copy, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+            copy[bytes.size()] = '\n';
+            out.used += static_cast<std::size_t>(bytes.size()) + 1;
             return;
         }
     }
-    out.resize(static_cast<std::size_t>(to - reinterpret_cast<unsigned char*>(out.data())));
+    *to++ = '\n';
+    out.used += static_cast<std::size_t>(reinterpret_cast<char*>(to) - start);
 }
 
 void usage(std::FILE* to)
@@ -125,7 +142,7 @@ int main(int argc, char* argv[])
     // Input is read and output written in large blocks, and a line of well-formed UTF-8 is decoded
     // into one kept buffer: per-line streams and conversions cost more than the lookup itself.
     std::string in;
-    std::string out;
+    Output out;
     QString word;
     std::size_t done = 0;
     bool first = true;
@@ -139,8 +156,7 @@ int main(int argc, char* argv[])
         // Invalid UTF-8 becomes U+FFFD, which reads as itself.
         if (!decodeUtf8(in.data() + begin, end - begin, word))
             word = QString::fromUtf8(in.data() + begin, static_cast<qsizetype>(end - begin));
-        appendUtf8(GetPinYin(word, separator), out);
-        out += '\n';
+        appendLine(GetPinYin(word, separator), out);
     };
     while (!atEnd) {
         const std::size_t kept = in.size() - done;
@@ -155,9 +171,9 @@ int main(int argc, char* argv[])
         // The last line may lack its line end.
         if (atEnd && done < in.size())
             answer(done, in.size());
-        if (out.size() >= WriteBlock || atEnd) {
-            std::fwrite(out.data(), 1, out.size(), stdout);
-            out.clear();
+        if (out.used >= WriteBlock || atEnd) {
+            std::fwrite(out.bytes.data(), 1, out.used, stdout);
+            out.used = 0;
         }
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

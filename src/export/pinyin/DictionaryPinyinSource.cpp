@@ -4,6 +4,7 @@
 
 #include <QStringView>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -49,7 +50,6 @@ struct Scratch
     std::vector<Step> steps;
     std::vector<Unit> units;
     std::vector<char> inAabb;
-    std::u16string text;
 };
 
 bool contains(QStringView set, char16_t c)
@@ -127,6 +127,12 @@ DictionaryPinyinSource::DictionaryPinyinSource(const PinyinDictionary& dictionar
       m_bei1(syllableId(QStringLiteral("bēi"))), m_cheng2(syllableId(QStringLiteral("chéng"))),
       m_shao0(syllableId(QStringLiteral("shao")))
 {
+    for (std::uint32_t id = 0; id < F::NoSyllable; ++id) {
+        const QStringView s = m_dictionary.syllable(static_cast<std::uint16_t>(id));
+        if (s.isNull())
+            break;
+        m_longestSyllable = std::max(m_longestSyllable, static_cast<std::size_t>(s.size()));
+    }
 }
 
 std::uint16_t DictionaryPinyinSource::neutralOf(std::uint16_t syllable) const
@@ -162,8 +168,25 @@ std::uint16_t DictionaryPinyinSource::syllableId(const QString& text) const
 
 std::optional<PinyinReading> DictionaryPinyinSource::reverseConvert(const QString& input)
 {
-    if (!m_dictionary.isValid())
+    thread_local std::u16string text;
+    thread_local std::vector<PinyinPosition> positions;
+    if (!convert(input, text, positions))
         return std::nullopt;
+    PinyinReading reading;
+    reading.text = QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+    reading.positions = positions;
+    if (positions.size() > KeptUnits) {
+        text = {}; // a long text does not keep its megabytes for the rest of the run
+        positions = {};
+    }
+    return reading;
+}
+
+bool DictionaryPinyinSource::convert(QStringView input, std::u16string& readingText,
+                                     std::vector<PinyinPosition>& readingPositions) const
+{
+    if (!m_dictionary.isValid())
+        return false;
 
     // Buffers kept from call to call, one set per thread: most inputs are a word or a line, and
     // allocating them anew for each took more time than the search itself.
@@ -408,25 +431,26 @@ std::optional<PinyinReading> DictionaryPinyinSource::reverseConvert(const QStrin
         }
     }
 
-    // The reading is put together in a kept buffer and copied once into its text.
-    PinyinReading reading;
-    reading.positions.resize(std::size_t{n} + 1);
-    std::u16string& text = scratch.text;
-    text.clear();
+    // The longest a reading can be, so that it is written without checks and cut to size once.
+    readingPositions.resize(std::size_t{n} + 1);
+    PinyinPosition* const positions = readingPositions.data();
+    readingText.resize(std::size_t{n} * std::max<std::size_t>(m_longestSyllable, 2));
+    char16_t* const text = readingText.data();
+    char16_t* to = text;
     for (std::uint32_t i = 0; i < n; ++i) {
-        reading.positions[i] = static_cast<PinyinPosition>(text.size());
+        positions[i] = static_cast<PinyinPosition>(to - text);
         if (units[i].kind == UnitKind::Syllable) {
             const QStringView syllable = m_dictionary.syllable(units[i].syllable);
-            text.append(reinterpret_cast<const char16_t*>(syllable.data()), static_cast<std::size_t>(syllable.size()));
+            to = std::copy_n(reinterpret_cast<const char16_t*>(syllable.data()), syllable.size(), to);
         } else if (units[i].kind == UnitKind::Literal) {
-            text += in[i];
+            *to++ = in[i];
             if (QChar::isHighSurrogate(in[i]) && i + 1 < n && QChar::isLowSurrogate(in[i + 1]))
-                text += in[i + 1];
+                *to++ = in[i + 1];
         }
     }
-    reading.positions[n] = static_cast<PinyinPosition>(text.size());
-    reading.text = QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+    positions[n] = static_cast<PinyinPosition>(to - text);
+    readingText.resize(static_cast<std::size_t>(to - text));
     if (n > KeptUnits)
         scratch = Scratch{}; // a long text does not keep its megabytes for the rest of the run
-    return reading;
+    return true;
 }

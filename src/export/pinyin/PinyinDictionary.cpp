@@ -2,6 +2,7 @@
 
 #include "export/pinyin/PinyinData.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -53,12 +54,14 @@ PinyinDictionary::PinyinDictionary(const unsigned char* data, std::size_t size)
     m_heads.resize(h->wordCount);
     m_headsExact = true;
     for (std::uint32_t word = 0; word < h->wordCount; ++word) {
-        const std::uint32_t length = lengthOf(word);
-        for (std::uint32_t k = 1; k <= HeadUnits && k < length; ++k) {
-            m_heads[word].units[k - 1] = keyUnit(word, k);
-            m_headsExact = m_headsExact && keyUnit(word, k) != 0;
+        const char16_t* key = m_keyUnits + keyOffsets[word];
+        const std::uint32_t length = std::min<std::uint32_t>(keyOffsets[word + 1] - keyOffsets[word], HeadUnits + 1);
+        Head& head = m_heads[word];
+        for (std::uint32_t k = 1; k < length; ++k) {
+            head.units[k - 1] = key[k];
+            m_headsExact = m_headsExact && key[k] != 0;
         }
-        m_heads[word].cost = m_costs[word];
+        head.cost = m_costs[word];
     }
     m_header = h;
 }
@@ -77,14 +80,6 @@ std::int64_t PinyinDictionary::find(const char16_t* units, std::size_t count) co
             found = word;
     });
     return found;
-}
-
-QStringView PinyinDictionary::syllable(std::uint16_t id) const
-{
-    if (!isValid() || id >= m_header->syllableCount)
-        return {};
-    const std::uint32_t begin = m_syllableOffsets[id];
-    return QStringView(m_syllableUnits + begin, m_syllableOffsets[id + 1] - begin);
 }
 
 int PinyinDictionary::tone(std::uint16_t id) const

@@ -37,7 +37,13 @@ public:
     std::uint16_t costOf(std::uint32_t word) const { return m_heads[word].cost; }
     std::uint32_t lengthOf(std::uint32_t word) const { return m_keyOffsets[word + 1] - m_keyOffsets[word]; }
 
-    QStringView syllable(std::uint16_t id) const;
+    QStringView syllable(std::uint16_t id) const
+    {
+        if (!isValid() || id >= m_header->syllableCount)
+            return {};
+        const std::uint32_t begin = m_syllableOffsets[id];
+        return QStringView(m_syllableUnits + begin, m_syllableOffsets[id + 1] - begin);
+    }
     // 1-4; 0 for the neutral tone and for ids without a syllable.
     int tone(std::uint16_t id) const;
     // The simplified form of a traditional character, or the unit itself.
