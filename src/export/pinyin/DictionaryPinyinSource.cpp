@@ -197,6 +197,11 @@ bool DictionaryPinyinSource::convert(QStringView input, std::u16string& readingT
     char16_t* const key = scratch.key.data();
     for (std::uint32_t i = 0; i < n; ++i)
         key[i] = m_dictionary.simplified(in[i]);
+    // The table is larger than the cache and most of the time goes in waiting for it: the first reads
+    // of every place are started together, and the reading of each word the search keeps is fetched
+    // while the search goes on.
+    for (std::uint32_t i = 0; i < n; ++i)
+        m_dictionary.prefetchRun(key[i]);
 
     // Most probable cut into known words: steps[j].best is the lowest cost of covering key[0, j).
     scratch.steps.assign(std::size_t{n} + 1, Step{});
@@ -213,8 +218,10 @@ bool DictionaryPinyinSource::convert(QStringView input, std::u16string& readingT
             const std::uint32_t j = i + static_cast<std::uint32_t>(length);
             const std::uint32_t cost = here + m_dictionary.costOf(word);
             covered = covered || length == unknownLength;
-            if (cost < steps[j].best)
+            if (cost < steps[j].best) {
                 steps[j] = {cost, i, static_cast<std::int32_t>(word)};
+                m_dictionary.prefetchReading(word);
+            }
         });
         if (!covered) {
             const std::uint32_t j = i + unknownLength;

@@ -62,6 +62,7 @@ PinyinDictionary::PinyinDictionary(const unsigned char* data, std::size_t size)
             m_headsExact = m_headsExact && key[k] != 0;
         }
         head.cost = m_costs[word];
+        head.offset = keyOffsets[word];
     }
     m_header = h;
 }

@@ -12,8 +12,9 @@
 
 // Read-only view of a compact pinyin table (see PinyinDictionaryFormat.h). It works on the bytes in
 // place and never copies them, so it costs little to open and is safe to read from many threads.
-// Opening makes one small copy: units 1 to 3 and the cost of every key side by side, which is where a
-// lookup spends its time, so that it reads one dense array there instead of three scattered ones.
+// Opening makes one small copy: units 1 to 3, the cost and the reading's place of every key side by
+// side, which is where a lookup spends its time, so that it reads one dense array there instead of four
+// scattered ones.
 class PinyinDictionary
 {
 public:
@@ -33,7 +34,15 @@ public:
     std::int64_t find(const char16_t* units, std::size_t count) const;
 
     // One syllable id per key unit of the word.
-    const std::uint16_t* readingOf(std::uint32_t word) const { return m_readings + m_keyOffsets[word]; }
+    const std::uint16_t* readingOf(std::uint32_t word) const { return m_readings + m_heads[word].offset; }
+    // Asks the processor to fetch what a lookup reads first for a key starting with unit, or what the
+    // reading of a word needs, so that these fetches overlap with other work instead of stalling it.
+    void prefetchRun(char16_t unit) const
+    {
+        if (isValid())
+            __builtin_prefetch(m_heads.data() + m_firstUnitIndex[unit]);
+    }
+    void prefetchReading(std::uint32_t word) const { __builtin_prefetch(readingOf(word)); }
     std::uint16_t costOf(std::uint32_t word) const { return m_heads[word].cost; }
     std::uint32_t lengthOf(std::uint32_t word) const { return m_keyOffsets[word + 1] - m_keyOffsets[word]; }
 
@@ -78,13 +87,14 @@ private:
     const std::uint16_t* m_variants = nullptr;
     // One bit per UTF-16 unit that has a simplified form, so that the common case costs no search.
     std::array<std::uint64_t, 65536 / 64> m_hasVariant{};
-    // Units 1 to 3 of every key (0 past its end) and its cost, in one place; the units tell where a key
-    // ends when no key has U+0000 among them.
+    // Units 1 to 3 of every key (0 past its end), its cost and where its reading is, in one place; the
+    // units tell where a key ends when no key has U+0000 among them.
     static constexpr std::size_t HeadUnits = 3;
     struct Head
     {
         char16_t units[HeadUnits] = {};
         std::uint16_t cost = 0;
+        std::uint32_t offset = 0;
     };
     std::vector<Head> m_heads;
     bool m_headsExact = false;
