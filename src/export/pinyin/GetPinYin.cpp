@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -101,7 +102,8 @@ QString cutReading(QStringView text, const PinyinPosition* positions, std::size_
 QString GetPinYin(IPinyinSource& source, const QString& word, const QString& separator)
 {
     // The built-in source writes into buffers kept here, which spares two allocations a word.
-    if (const auto* dictionary = dynamic_cast<const DictionaryPinyinSource*>(&source)) {
+    if (typeid(source) == typeid(DictionaryPinyinSource)) {
+        const auto* dictionary = static_cast<const DictionaryPinyinSource*>(&source);
         thread_local std::u16string text;
         thread_local std::vector<PinyinPosition> positions;
         if (!dictionary->convert(word, text, positions))
