@@ -6,14 +6,16 @@
 #include <QString>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr std::size_t ReadBlock = 1 << 16;
-constexpr std::size_t WriteBlock = 1 << 16;
 
 // Decodes well-formed UTF-8 into word, reusing its buffer; false for anything else (overlong forms,
 // surrogates, bytes out of place), which is left to QString::fromUtf8 and its replacement characters,
@@ -139,8 +141,10 @@ int main(int argc, char* argv[])
         }
     }
 
-    // Input is read and output written in large blocks, and a line of well-formed UTF-8 is decoded
-    // into one kept buffer: per-line streams and conversions cost more than the lookup itself.
+    // Input is read and output written in blocks, and a line of well-formed UTF-8 is decoded into one
+    // kept buffer: per-line streams and conversions cost more than the lookup itself. A block is what
+    // one read gives, and its answers are written before the next read waits, so that lines typed at
+    // a terminal are still answered one by one.
     std::string in;
     Output out;
     QString word;
@@ -163,16 +167,20 @@ int main(int argc, char* argv[])
         in.erase(0, done);
         done = 0;
         in.resize(kept + ReadBlock);
-        const std::size_t got = std::fread(in.data() + kept, 1, ReadBlock, stdin);
-        in.resize(kept + got);
-        atEnd = got == 0;
+        ssize_t got;
+        do
+            got = ::read(STDIN_FILENO, in.data() + kept, ReadBlock);
+        while (got < 0 && errno == EINTR);
+        in.resize(kept + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+        atEnd = got <= 0;
         for (std::size_t newline; (newline = in.find('\n', done)) != std::string::npos; done = newline + 1)
             answer(done, newline);
         // The last line may lack its line end.
         if (atEnd && done < in.size())
             answer(done, in.size());
-        if (out.used >= WriteBlock || atEnd) {
+        if (out.used > 0) {
             std::fwrite(out.bytes.data(), 1, out.used, stdout);
+            std::fflush(stdout);
             out.used = 0;
         }
     }
