@@ -237,7 +237,8 @@ bool DictionaryPinyinSource::convert(QStringView input, std::u16string& readingT
         const std::uint32_t start = steps[j].from;
         const std::uint32_t length = j - start;
         const std::int32_t word = steps[j].via;
-        const std::uint16_t* reading = word == NoWord ? nullptr : m_dictionary.readingOf(static_cast<std::uint32_t>(word));
+        const std::uint16_t* reading =
+            word == NoWord ? nullptr : m_dictionary.readingOf(static_cast<std::uint32_t>(word));
         for (std::uint32_t k = 0; k < length; ++k) {
             Unit& unit = units[start + k];
             unit.segmentStart = start;

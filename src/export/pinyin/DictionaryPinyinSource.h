@@ -20,7 +20,8 @@ class PinyinDictionary;
 // control characters read as nothing, anything else that is not Chinese reads as itself.
 // The reading text has no separators; the positions say where each unit's reading begins.
 //
-// Keeps no state between calls and only reads the dictionary, so one instance serves all threads.
+// Keeps nothing between calls but buffers of its own thread, and only reads the dictionary, so one
+// instance serves all threads.
 class DictionaryPinyinSource final : public IPinyinSource
 {
 public:
