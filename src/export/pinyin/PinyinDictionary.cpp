@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -51,7 +54,14 @@ PinyinDictionary::PinyinDictionary(const unsigned char* data, std::size_t size)
         const char16_t from = m_variants[2 * i];
         m_hasVariant[from / 64] |= std::uint64_t{1} << (from % 64);
     }
-    m_heads.resize(h->wordCount);
+    if (h->wordCount > 0) {
+        const std::size_t bytes = std::size_t{h->wordCount} * sizeof(Head);
+        void* block =
+            mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (block == MAP_FAILED)
+            throw std::bad_alloc();
+        m_heads = std::unique_ptr<Head[], HeadsRelease>(static_cast<Head*>(block), HeadsRelease{bytes});
+    }
     m_headsExact = true;
     for (std::uint32_t word = 0; word < h->wordCount; ++word) {
         const char16_t* key = m_keyUnits + keyOffsets[word];
@@ -65,6 +75,11 @@ PinyinDictionary::PinyinDictionary(const unsigned char* data, std::size_t size)
         head.offset = keyOffsets[word];
     }
     m_header = h;
+}
+
+void PinyinDictionary::HeadsRelease::operator()(Head* heads) const
+{
+    munmap(heads, bytes);
 }
 
 const PinyinDictionary& PinyinDictionary::embedded()

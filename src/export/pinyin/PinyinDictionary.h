@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Read-only view of a compact pinyin table (see PinyinDictionaryFormat.h). It works on the bytes in
@@ -40,7 +41,7 @@ public:
     void prefetchRun(char16_t unit) const
     {
         if (isValid())
-            __builtin_prefetch(m_heads.data() + m_firstUnitIndex[unit]);
+            __builtin_prefetch(m_heads.get() + m_firstUnitIndex[unit]);
     }
     void prefetchReading(std::uint32_t word) const { __builtin_prefetch(readingOf(word)); }
     std::uint16_t costOf(std::uint32_t word) const { return m_heads[word].cost; }
@@ -92,11 +93,18 @@ private:
     static constexpr std::size_t HeadUnits = 3;
     struct Head
     {
-        char16_t units[HeadUnits] = {};
-        std::uint16_t cost = 0;
-        std::uint32_t offset = 0;
+        char16_t units[HeadUnits];
+        std::uint16_t cost;
+        std::uint32_t offset;
     };
-    std::vector<Head> m_heads;
+    // Mapped zeroed with all its pages at once: filled page by page it cost a fault each, more than
+    // the filling itself.
+    struct HeadsRelease
+    {
+        std::size_t bytes;
+        void operator()(Head* heads) const;
+    };
+    std::unique_ptr<Head[], HeadsRelease> m_heads;
     bool m_headsExact = false;
 };
 
