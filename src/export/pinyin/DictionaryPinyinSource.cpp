@@ -4,7 +4,9 @@
 
 #include <QStringView>
 
+#include <algorithm>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -15,6 +17,8 @@ namespace F = PinyinDictionaryFormat;
 constexpr std::uint32_t UnknownUnitCost = 40 * 256;
 constexpr std::uint32_t NoPath = std::numeric_limits<std::uint32_t>::max();
 constexpr std::int32_t NoWord = -1;
+// Inputs up to this many units leave their buffers for the next call.
+constexpr std::uint32_t KeptUnits = 4096;
 
 enum class UnitKind : std::uint8_t
 {
@@ -27,14 +31,25 @@ struct Unit
 {
     UnitKind kind = UnitKind::Nothing;
     std::uint16_t syllable = F::NoSyllable;
-    std::uint32_t segment = 0;
+    // The word of the cut that the unit belongs to.
+    std::uint32_t segmentStart = 0;
+    std::uint32_t segmentLength = 0;
 };
 
-struct Segment
+// One place of the search: the cheapest cut of the input up to here, and its last word.
+struct Step
 {
-    std::uint32_t start;
-    std::uint32_t length;
-    std::int32_t word;
+    std::uint32_t best = NoPath;
+    std::uint32_t from = 0;
+    std::int32_t via = NoWord;
+};
+
+struct Scratch
+{
+    std::u16string key;
+    std::vector<Step> steps;
+    std::vector<Unit> units;
+    std::vector<char> inAabb;
 };
 
 bool contains(QStringView set, char16_t c)
@@ -112,6 +127,12 @@ DictionaryPinyinSource::DictionaryPinyinSource(const PinyinDictionary& dictionar
       m_bei1(syllableId(QStringLiteral("bēi"))), m_cheng2(syllableId(QStringLiteral("chéng"))),
       m_shao0(syllableId(QStringLiteral("shao")))
 {
+    for (std::uint32_t id = 0; id < F::NoSyllable; ++id) {
+        const QStringView s = m_dictionary.syllable(static_cast<std::uint16_t>(id));
+        if (s.isNull())
+            break;
+        m_longestSyllable = std::max(m_longestSyllable, static_cast<std::size_t>(s.size()));
+    }
 }
 
 std::uint16_t DictionaryPinyinSource::neutralOf(std::uint16_t syllable) const
@@ -147,65 +168,92 @@ std::uint16_t DictionaryPinyinSource::syllableId(const QString& text) const
 
 std::optional<PinyinReading> DictionaryPinyinSource::reverseConvert(const QString& input)
 {
-    if (!m_dictionary.isValid())
+    thread_local std::u16string text;
+    thread_local std::vector<PinyinPosition> positions;
+    if (!convert(input, text, positions))
         return std::nullopt;
+    PinyinReading reading;
+    reading.text = QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+    reading.positions = positions;
+    if (positions.size() > KeptUnits) {
+        text = {}; // a long text does not keep its megabytes for the rest of the run
+        positions = {};
+    }
+    return reading;
+}
 
+bool DictionaryPinyinSource::convert(QStringView input, std::u16string& readingText,
+                                     std::vector<PinyinPosition>& readingPositions) const
+{
+    if (!m_dictionary.isValid())
+        return false;
+
+    // Buffers kept from call to call, one set per thread: most inputs are a word or a line, and
+    // allocating them anew for each took more time than the search itself.
+    thread_local Scratch scratch;
     const auto n = static_cast<std::uint32_t>(input.size());
-    std::u16string key(n, u'\0');
+    const char16_t* const in = reinterpret_cast<const char16_t*>(input.constData());
+    scratch.key.resize(n);
+    char16_t* const key = scratch.key.data();
     for (std::uint32_t i = 0; i < n; ++i)
-        key[i] = m_dictionary.simplified(input[i].unicode());
+        key[i] = m_dictionary.simplified(in[i]);
+    // The table is larger than the cache and most of the time goes in waiting for it: the first reads
+    // of every place are started together, and the reading of each word the search keeps is fetched
+    // while the search goes on.
+    for (std::uint32_t i = 0; i < n; ++i)
+        m_dictionary.prefetchRun(key[i]);
 
-    // Most probable cut into known words: best[j] is the lowest cost of covering key[0, j).
-    std::vector<std::uint32_t> best(n + 1, NoPath);
-    std::vector<std::uint32_t> from(n + 1, 0);
-    std::vector<std::int32_t> via(n + 1, NoWord);
-    best[0] = 0;
+    // Most probable cut into known words: steps[j].best is the lowest cost of covering key[0, j).
+    scratch.steps.assign(std::size_t{n} + 1, Step{});
+    Step* const steps = scratch.steps.data();
+    steps[0].best = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
-        if (best[i] == NoPath)
+        const std::uint32_t here = steps[i].best;
+        if (here == NoPath)
             continue;
         const std::uint32_t unknownLength =
             QChar::isHighSurrogate(key[i]) && i + 1 < n && QChar::isLowSurrogate(key[i + 1]) ? 2 : 1;
         bool covered = false;
-        m_dictionary.forEachPrefix(key.data() + i, n - i, [&](std::uint32_t word, std::size_t length) {
+        m_dictionary.forEachPrefix(key + i, n - i, [&](std::uint32_t word, std::size_t length) {
             const std::uint32_t j = i + static_cast<std::uint32_t>(length);
-            const std::uint32_t cost = best[i] + m_dictionary.costOf(word);
+            const std::uint32_t cost = here + m_dictionary.costOf(word);
             covered = covered || length == unknownLength;
-            if (cost < best[j]) {
-                best[j] = cost;
-                from[j] = i;
-                via[j] = static_cast<std::int32_t>(word);
+            if (cost < steps[j].best) {
+                steps[j] = {cost, i, static_cast<std::int32_t>(word)};
+                m_dictionary.prefetchReading(word);
             }
         });
         if (!covered) {
             const std::uint32_t j = i + unknownLength;
-            const std::uint32_t cost = best[i] + UnknownUnitCost;
-            if (cost < best[j]) {
-                best[j] = cost;
-                from[j] = i;
-                via[j] = NoWord;
-            }
+            const std::uint32_t cost = here + UnknownUnitCost;
+            if (cost < steps[j].best)
+                steps[j] = {cost, i, NoWord};
         }
     }
 
-    std::vector<Segment> segments;
-    for (std::uint32_t j = n; j > 0; j = from[j])
-        segments.push_back({from[j], j - from[j], via[j]});
-    std::vector<Unit> units(n);
-    for (std::uint32_t s = 0, count = static_cast<std::uint32_t>(segments.size()); s < count; ++s) {
-        const Segment& segment = segments[count - 1 - s];
-        const std::uint16_t* reading = segment.word == NoWord ? nullptr : m_dictionary.readingOf(segment.word);
-        for (std::uint32_t k = 0; k < segment.length; ++k) {
-            Unit& unit = units[segment.start + k];
-            unit.segment = s;
+    scratch.units.resize(n);
+    Unit* const units = scratch.units.data();
+    for (std::uint32_t j = n; j > 0;) {
+        const std::uint32_t start = steps[j].from;
+        const std::uint32_t length = j - start;
+        const std::int32_t word = steps[j].via;
+        const std::uint16_t* reading =
+            word == NoWord ? nullptr : m_dictionary.readingOf(static_cast<std::uint32_t>(word));
+        for (std::uint32_t k = 0; k < length; ++k) {
+            Unit& unit = units[start + k];
+            unit.segmentStart = start;
+            unit.segmentLength = length;
             if (reading) {
                 unit.syllable = reading[k];
                 unit.kind = reading[k] == F::NoSyllable ? UnitKind::Nothing : UnitKind::Syllable;
             } else {
-                const QChar c = input[segment.start + k];
+                const QChar c = input[start + k];
                 const bool blank = c.unicode() <= 0x20 || c.isSpace() || c.category() == QChar::Other_Control;
+                unit.syllable = F::NoSyllable;
                 unit.kind = blank || k > 0 ? UnitKind::Nothing : UnitKind::Literal;
             }
         }
+        j = start;
     }
 
     // Context rules for single characters standing between words.
@@ -214,7 +262,7 @@ std::optional<PinyinReading> DictionaryPinyinSource::reverseConvert(const QStrin
     };
     const auto keyAt = [&](std::int64_t i) -> char16_t { return i >= 0 && i < n ? key[i] : u'\0'; };
     const auto segmentLength = [&](std::int64_t i) -> std::uint32_t {
-        return i >= 0 && i < n ? segments[segments.size() - 1 - units[i].segment].length : 0;
+        return i >= 0 && i < n ? units[i].segmentLength : 0;
     };
     const auto toneOf = [&](std::int64_t i) {
         const std::uint16_t s = syllableAt(i);
@@ -223,7 +271,7 @@ std::optional<PinyinReading> DictionaryPinyinSource::reverseConvert(const QStrin
         if (const int tone = m_dictionary.tone(s); tone > 0)
             return tone;
         // A neutral syllable changes 一 and 不 as its citation tone would.
-        const std::int64_t word = m_dictionary.find(key.data() + i, 1);
+        const std::int64_t word = m_dictionary.find(key + i, 1);
         return word >= 0 ? m_dictionary.tone(m_dictionary.readingOf(static_cast<std::uint32_t>(word))[0]) : 0;
     };
     const auto set = [&](std::uint32_t i, std::uint16_t syllable) {
@@ -290,7 +338,7 @@ std::optional<PinyinReading> DictionaryPinyinSource::reverseConvert(const QStrin
     const auto isSyllable = [&](std::int64_t i) { return syllableAt(i) != F::NoSyllable; };
     const auto toned = [&](std::uint16_t s) { return s != F::NoSyllable && m_dictionary.tone(s) > 0; };
     const auto neutralSecond = [&](std::uint32_t i) {
-        const std::int64_t word = m_dictionary.find(key.data() + i, 2);
+        const std::int64_t word = m_dictionary.find(key + i, 2);
         return word >= 0 && m_dictionary.tone(m_dictionary.readingOf(static_cast<std::uint32_t>(word))[1]) == 0;
     };
     // The full tone for both units of a doubled pair (清清楚楚: chu chǔ -> chǔ chǔ).
@@ -303,7 +351,8 @@ std::optional<PinyinReading> DictionaryPinyinSource::reverseConvert(const QStrin
         units[i].syllable = full;
         units[i + 1].syllable = full;
     };
-    std::vector<bool> inAabb(n, false);
+    scratch.inAabb.assign(n, 0);
+    char* const inAabb = scratch.inAabb.data();
     for (std::uint32_t i = 0; i + 4 <= n; ++i) {
         // AABB (清清楚楚, 漂漂亮亮, 说说笑笑): textbooks print all four full tones. Pairs of kin words
         // (弟弟妹妹, 哥哥姐姐) are two words, each unstressed the second time.
@@ -314,12 +363,10 @@ std::optional<PinyinReading> DictionaryPinyinSource::reverseConvert(const QStrin
             continue;
         fullTone(i);
         fullTone(i + 2);
-        inAabb[i] = inAabb[i + 1] = inAabb[i + 2] = inAabb[i + 3] = true;
+        inAabb[i] = inAabb[i + 1] = inAabb[i + 2] = inAabb[i + 3] = 1;
         i += 3;
     }
-    const auto startsSegment = [&](std::uint32_t i) {
-        return segments[segments.size() - 1 - units[i].segment].start == i;
-    };
+    const auto startsSegment = [&](std::uint32_t i) { return units[i].segmentStart == i; };
     for (std::uint32_t i = 0; i < n; ++i) {
         if (!isSyllable(i))
             continue;
@@ -392,19 +439,26 @@ std::optional<PinyinReading> DictionaryPinyinSource::reverseConvert(const QStrin
         }
     }
 
-    PinyinReading reading;
-    reading.positions.resize(std::size_t{n} + 1);
-    reading.text.reserve(qsizetype{n} * 3);
+    // The longest a reading can be, so that it is written without checks and cut to size once.
+    readingPositions.resize(std::size_t{n} + 1);
+    PinyinPosition* const positions = readingPositions.data();
+    readingText.resize(std::size_t{n} * std::max<std::size_t>(m_longestSyllable, 2));
+    char16_t* const text = readingText.data();
+    char16_t* to = text;
     for (std::uint32_t i = 0; i < n; ++i) {
-        reading.positions[i] = static_cast<PinyinPosition>(reading.text.size());
+        positions[i] = static_cast<PinyinPosition>(to - text);
         if (units[i].kind == UnitKind::Syllable) {
-            reading.text += m_dictionary.syllable(units[i].syllable);
+            const QStringView syllable = m_dictionary.syllable(units[i].syllable);
+            to = std::copy_n(reinterpret_cast<const char16_t*>(syllable.data()), syllable.size(), to);
         } else if (units[i].kind == UnitKind::Literal) {
-            reading.text += input[i];
-            if (input[i].isHighSurrogate() && i + 1 < n && input[i + 1].isLowSurrogate())
-                reading.text += input[i + 1];
+            *to++ = in[i];
+            if (QChar::isHighSurrogate(in[i]) && i + 1 < n && QChar::isLowSurrogate(in[i + 1]))
+                *to++ = in[i + 1];
         }
     }
-    reading.positions[n] = static_cast<PinyinPosition>(reading.text.size());
-    return reading;
+    positions[n] = static_cast<PinyinPosition>(to - text);
+    readingText.resize(static_cast<std::size_t>(to - text));
+    if (n > KeptUnits)
+        scratch = Scratch{}; // a long text does not keep its megabytes for the rest of the run
+    return true;
 }

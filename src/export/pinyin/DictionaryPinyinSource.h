@@ -2,7 +2,10 @@
 
 #include "export/pinyin/PinyinSource.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class PinyinDictionary;
 
@@ -17,13 +20,18 @@ class PinyinDictionary;
 // control characters read as nothing, anything else that is not Chinese reads as itself.
 // The reading text has no separators; the positions say where each unit's reading begins.
 //
-// Keeps no state between calls and only reads the dictionary, so one instance serves all threads.
+// Keeps nothing between calls but buffers of its own thread, and only reads the dictionary, so one
+// instance serves all threads.
 class DictionaryPinyinSource final : public IPinyinSource
 {
 public:
     explicit DictionaryPinyinSource(const PinyinDictionary& dictionary);
 
     std::optional<PinyinReading> reverseConvert(const QString& input) override;
+    // The same reading written into buffers the caller keeps: the text, and input.size() + 1 positions.
+    // False when no reading can be had. It spares the two allocations of an answer, which a caller
+    // converting word after word would otherwise pay each time.
+    bool convert(QStringView input, std::u16string& text, std::vector<PinyinPosition>& positions) const;
 
 private:
     std::uint16_t syllableId(const QString& text) const;
@@ -42,4 +50,6 @@ private:
     std::uint16_t m_zhi1, m_zhi3;
     std::uint16_t m_huan2;
     std::uint16_t m_zhe0, m_guo0, m_chang2, m_bei1, m_cheng2, m_shao0;
+    // The longest syllable, in UTF-16 units: what one unit's reading takes at most.
+    std::size_t m_longestSyllable = 0;
 };

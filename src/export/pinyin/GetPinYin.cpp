@@ -3,7 +3,18 @@
 #include "export/pinyin/DictionaryPinyinSource.h"
 #include "export/pinyin/PinyinDictionary.h"
 
+#include <QStringView>
+
+#include <algorithm>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
 namespace {
+
+// Buffers of readings up to this many units are kept for the next word.
+constexpr std::size_t KeptPositions = 4096;
 
 bool isBlank(QChar c)
 {
@@ -11,15 +22,21 @@ bool isBlank(QChar c)
 }
 
 // Removes characters up to U+0020 from both ends (not QString::trimmed, which knows other blanks).
-QString trimLow(const QString& text)
+QStringView trimLow(QStringView text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
+    const QChar* begin = text.data();
+    const QChar* end = begin + text.size();
+    while (begin < end && isBlank(*begin))
         ++begin;
-    while (end > begin && isBlank(text[end - 1]))
+    while (end > begin && isBlank(end[-1]))
         --end;
-    return text.mid(begin, end - begin);
+    return QStringView(begin, end);
+}
+
+// The text that view shows, sharing whole's data when the view is all of it.
+QString textOf(QStringView view, QString&& whole)
+{
+    return view.size() == whole.size() ? std::move(whole) : view.toString();
 }
 
 } // namespace
@@ -30,46 +47,80 @@ IPinyinSource& defaultPinyinSource()
     return source;
 }
 
-QString GetPinYin(IPinyinSource& source, const QString& word, const QString& separator)
-{
-    const std::optional<PinyinReading> answer = source.reverseConvert(word);
-    if (!answer)
-        return {};
+namespace {
 
-    QString reading = answer->text;
-    if (const qsizetype nul = reading.indexOf(QChar(u'\0')); nul >= 0)
-        reading.truncate(nul);
+// The source's reading (text and positions) cut into one piece per unit of an n-unit word and joined.
+// whole is the reading as a QString when the source gave one, so that it can be handed back unshared.
+QString cutReading(QStringView text, const PinyinPosition* positions, std::size_t positionCount, qsizetype n,
+                   const QString& separator, const QString* whole)
+{
+    // Trimmed and cut as views of the reading, so that only the joined pieces are copied.
+    QStringView reading(text.data(), std::find(text.data(), text.data() + text.size(), QChar(u'\0')));
     reading = trimLow(reading);
 
-    const qsizetype n = word.size();
     if (n < 2)
-        return reading;
+        return whole ? textOf(reading, QString(*whole)) : reading.toString();
 
     // Positions are used as given, so a line of any length is cut where its readings begin; entry 0 is
     // taken as 0. A source that gives no position for every unit cannot be cut into pieces, so it counts
     // as no reading.
-    const std::vector<PinyinPosition>& positions = answer->positions;
-    if (positions.size() < static_cast<std::size_t>(n) + 1)
+    if (positionCount < static_cast<std::size_t>(n) + 1)
         return {};
     const auto position = [&](qsizetype i) -> qsizetype { return i == 0 ? 0 : static_cast<qsizetype>(positions[i]); };
 
-    QString joined;
-    joined.reserve(reading.size() + n * separator.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0)
-            joined += separator;
+    // The pieces are measured first and copied into a text of that size: appending them one by one
+    // cost more than the lookup.
+    const auto piece = [&](qsizetype i) -> std::pair<qsizetype, qsizetype> {
         const qsizetype begin = position(i);
         const qsizetype end = position(i + 1);
         if (end > begin && begin < reading.size())
-            joined += QStringView(reading).mid(begin, std::min(end, reading.size()) - begin);
+            return {begin, std::min(end, reading.size()) - begin};
+        return {0, 0};
+    };
+    qsizetype size = (n - 1) * separator.size();
+    for (qsizetype i = 0; i < n; ++i)
+        size += piece(i).second;
+    QString joined(size, Qt::Uninitialized);
+    QChar* to = joined.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0)
+            to = std::copy_n(separator.constData(), separator.size(), to);
+        const auto [begin, length] = piece(i);
+        to = std::copy_n(reading.constData() + begin, length, to);
     }
 
-    joined = trimLow(joined);
-    if (!separator.isEmpty() && joined.endsWith(separator)) {
-        joined.chop(1);
-        joined = trimLow(joined);
+    QStringView result = trimLow(joined);
+    if (!separator.isEmpty() && result.endsWith(separator)) {
+        result.chop(1);
+        result = trimLow(result);
     }
-    return joined;
+    return textOf(result, std::move(joined));
+}
+
+} // namespace
+
+QString GetPinYin(IPinyinSource& source, const QString& word, const QString& separator)
+{
+    // The built-in source writes into buffers kept here, which spares two allocations a word.
+    if (typeid(source) == typeid(DictionaryPinyinSource)) {
+        const auto* dictionary = static_cast<const DictionaryPinyinSource*>(&source);
+        thread_local std::u16string text;
+        thread_local std::vector<PinyinPosition> positions;
+        if (!dictionary->convert(word, text, positions))
+            return {};
+        QString joined = cutReading(text, positions.data(), positions.size(), word.size(), separator, nullptr);
+        if (positions.size() > KeptPositions) {
+            text = {}; // a long line does not keep its megabytes for the rest of the run
+            positions = {};
+        }
+        return joined;
+    }
+
+    const std::optional<PinyinReading> answer = source.reverseConvert(word);
+    if (!answer)
+        return {};
+    return cutReading(answer->text, answer->positions.data(), answer->positions.size(), word.size(), separator,
+                      &answer->text);
 }
 
 QString GetPinYin(const QString& word, const QString& separator)

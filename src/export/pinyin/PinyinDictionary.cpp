@@ -2,7 +2,11 @@
 
 #include "export/pinyin/PinyinData.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -46,7 +50,36 @@ PinyinDictionary::PinyinDictionary(const unsigned char* data, std::size_t size)
     m_readings = reinterpret_cast<const std::uint16_t*>(data + h->readings);
     m_costs = reinterpret_cast<const std::uint16_t*>(data + h->costs);
     m_variants = reinterpret_cast<const std::uint16_t*>(data + h->variants);
+    for (std::uint32_t i = 0; i < h->variantCount; ++i) {
+        const char16_t from = m_variants[2 * i];
+        m_hasVariant[from / 64] |= std::uint64_t{1} << (from % 64);
+    }
+    if (h->wordCount > 0) {
+        const std::size_t bytes = std::size_t{h->wordCount} * sizeof(Head);
+        void* block =
+            mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (block == MAP_FAILED)
+            throw std::bad_alloc();
+        m_heads = std::unique_ptr<Head[], HeadsRelease>(static_cast<Head*>(block), HeadsRelease{bytes});
+    }
+    m_headsExact = true;
+    for (std::uint32_t word = 0; word < h->wordCount; ++word) {
+        const char16_t* key = m_keyUnits + keyOffsets[word];
+        const std::uint32_t length = std::min<std::uint32_t>(keyOffsets[word + 1] - keyOffsets[word], HeadUnits + 1);
+        Head& head = m_heads[word];
+        for (std::uint32_t k = 1; k < length; ++k) {
+            head.units[k - 1] = key[k];
+            m_headsExact = m_headsExact && key[k] != 0;
+        }
+        head.cost = m_costs[word];
+        head.offset = keyOffsets[word];
+    }
     m_header = h;
+}
+
+void PinyinDictionary::HeadsRelease::operator()(Head* heads) const
+{
+    munmap(heads, bytes);
 }
 
 const PinyinDictionary& PinyinDictionary::embedded()
@@ -65,14 +98,6 @@ std::int64_t PinyinDictionary::find(const char16_t* units, std::size_t count) co
     return found;
 }
 
-QStringView PinyinDictionary::syllable(std::uint16_t id) const
-{
-    if (!isValid() || id >= m_header->syllableCount)
-        return {};
-    const std::uint32_t begin = m_syllableOffsets[id];
-    return QStringView(m_syllableUnits + begin, m_syllableOffsets[id + 1] - begin);
-}
-
 int PinyinDictionary::tone(std::uint16_t id) const
 {
     if (!isValid() || id >= m_header->syllableCount)
@@ -80,10 +105,8 @@ int PinyinDictionary::tone(std::uint16_t id) const
     return m_syllableTones[id];
 }
 
-char16_t PinyinDictionary::simplified(char16_t unit) const
+char16_t PinyinDictionary::variantOf(char16_t unit) const
 {
-    if (!isValid())
-        return unit;
     std::uint32_t lo = 0;
     std::uint32_t hi = m_header->variantCount;
     while (lo < hi) {

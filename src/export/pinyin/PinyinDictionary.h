@@ -4,11 +4,18 @@
 
 #include <QStringView>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 // Read-only view of a compact pinyin table (see PinyinDictionaryFormat.h). It works on the bytes in
-// place and never copies them, so it costs nothing to open and is safe to read from many threads.
+// place and never copies them, so it costs little to open and is safe to read from many threads.
+// Opening makes one small copy: units 1 to 3, the cost and the reading's place of every key side by
+// side, which is where a lookup spends its time, so that it reads one dense array there instead of four
+// scattered ones.
 class PinyinDictionary
 {
 public:
@@ -28,18 +35,46 @@ public:
     std::int64_t find(const char16_t* units, std::size_t count) const;
 
     // One syllable id per key unit of the word.
-    const std::uint16_t* readingOf(std::uint32_t word) const { return m_readings + m_keyOffsets[word]; }
-    std::uint16_t costOf(std::uint32_t word) const { return m_costs[word]; }
+    const std::uint16_t* readingOf(std::uint32_t word) const { return m_readings + m_heads[word].offset; }
+    // Asks the processor to fetch what a lookup reads first for a key starting with unit, or what the
+    // reading of a word needs, so that these fetches overlap with other work instead of stalling it.
+    void prefetchRun(char16_t unit) const
+    {
+        if (isValid())
+            __builtin_prefetch(m_heads.get() + m_firstUnitIndex[unit]);
+    }
+    void prefetchReading(std::uint32_t word) const { __builtin_prefetch(readingOf(word)); }
+    std::uint16_t costOf(std::uint32_t word) const { return m_heads[word].cost; }
     std::uint32_t lengthOf(std::uint32_t word) const { return m_keyOffsets[word + 1] - m_keyOffsets[word]; }
 
-    QStringView syllable(std::uint16_t id) const;
+    QStringView syllable(std::uint16_t id) const
+    {
+        if (!isValid() || id >= m_header->syllableCount)
+            return {};
+        const std::uint32_t begin = m_syllableOffsets[id];
+        return QStringView(m_syllableUnits + begin, m_syllableOffsets[id + 1] - begin);
+    }
     // 1-4; 0 for the neutral tone and for ids without a syllable.
     int tone(std::uint16_t id) const;
     // The simplified form of a traditional character, or the unit itself.
-    char16_t simplified(char16_t unit) const;
+    char16_t simplified(char16_t unit) const
+    {
+        return (m_hasVariant[unit / 64] >> (unit % 64) & 1) != 0 ? variantOf(unit) : unit;
+    }
 
 private:
     char16_t keyUnit(std::uint32_t word, std::size_t k) const { return m_keyUnits[m_keyOffsets[word] + k]; }
+    // Unit k of a key that has more than k units.
+    char16_t unitAt(std::uint32_t word, std::size_t k) const
+    {
+        return k <= HeadUnits ? m_heads[word].units[k - 1] : keyUnit(word, k);
+    }
+    // Whether the word's key has exactly k units.
+    bool endsAt(std::uint32_t word, std::size_t k) const
+    {
+        return k <= HeadUnits && m_headsExact ? m_heads[word].units[k - 1] == 0 : lengthOf(word) == k;
+    }
+    char16_t variantOf(char16_t unit) const;
 
     const PinyinDictionaryFormat::Header* m_header = nullptr;
     const std::uint32_t* m_syllableOffsets = nullptr;
@@ -51,6 +86,26 @@ private:
     const std::uint16_t* m_readings = nullptr;
     const std::uint16_t* m_costs = nullptr;
     const std::uint16_t* m_variants = nullptr;
+    // One bit per UTF-16 unit that has a simplified form, so that the common case costs no search.
+    std::array<std::uint64_t, 65536 / 64> m_hasVariant{};
+    // Units 1 to 3 of every key (0 past its end), its cost and where its reading is, in one place; the
+    // units tell where a key ends when no key has U+0000 among them.
+    static constexpr std::size_t HeadUnits = 3;
+    struct Head
+    {
+        char16_t units[HeadUnits];
+        std::uint16_t cost;
+        std::uint32_t offset;
+    };
+    // Mapped zeroed with all its pages at once: filled page by page it cost a fault each, more than
+    // the filling itself.
+    struct HeadsRelease
+    {
+        std::size_t bytes;
+        void operator()(Head* heads) const;
+    };
+    std::unique_ptr<Head[], HeadsRelease> m_heads;
+    bool m_headsExact = false;
 };
 
 template <typename Visit>
@@ -65,7 +120,7 @@ void PinyinDictionary::forEachPrefix(const char16_t* units, std::size_t count, V
     for (std::size_t k = 0;;) {
         if (lo == hi)
             return;
-        if (lengthOf(lo) == k + 1) {
+        if (endsAt(lo, k + 1)) {
             visit(lo, k + 1);
             ++lo;
         }
@@ -76,18 +131,26 @@ void PinyinDictionary::forEachPrefix(const char16_t* units, std::size_t count, V
         std::uint32_t n = hi - lo;
         while (n > 0) {
             const std::uint32_t half = n / 2;
-            if (keyUnit(first + half, k) < c) {
+            if (unitAt(first + half, k) < c) {
                 first += half + 1;
                 n -= half + 1;
             } else {
                 n = half;
             }
         }
-        std::uint32_t last = first;
-        n = hi - first;
+        if (first == hi || unitAt(first, k) != c)
+            return;
+        // At the last unit only the key ending there can be visited, and it comes first.
+        if (k + 1 == count) {
+            if (endsAt(first, k + 1))
+                visit(first, k + 1);
+            return;
+        }
+        std::uint32_t last = first + 1;
+        n = hi - last;
         while (n > 0) {
             const std::uint32_t half = n / 2;
-            if (keyUnit(last + half, k) <= c) {
+            if (unitAt(last + half, k) == c) {
                 last += half + 1;
                 n -= half + 1;
             } else {

@@ -242,4 +242,46 @@ TEST(DictionaryPinyinSource, sharedSourceReadsTheSameFromManyThreads)
     EXPECT_EQ(wrong.load(), 0);
 }
 
+// Hands a source's answers on unchanged, so that GetPinYin takes its path for any source.
+class ForwardingSource final : public IPinyinSource
+{
+public:
+    explicit ForwardingSource(IPinyinSource& source) : m_source(source) {}
+    std::optional<PinyinReading> reverseConvert(const QString& input) override
+    {
+        return m_source.reverseConvert(input);
+    }
+
+private:
+    IPinyinSource& m_source;
+};
+
+TEST(DictionaryPinyinSource, readsIntoKeptBuffersAsItAnswers)
+{
+    // GetPinYin lets the built-in source write into buffers it keeps; the answer through the interface
+    // must cut the same. Long inputs drop the kept buffers, so a short one after a long one is here too.
+    QFile file(QStringLiteral(LUMO_PINYIN_LESSON_TEXT));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QStringList inputs = text.split(u'\n', Qt::SkipEmptyParts);
+    inputs << QString() << u"长"_s << u" 长 "_s << u"\t银行\r"_s << u"a\u0000b一个"_s << u"𠮷一个"_s
+           << QString(QChar(0xD800)) + u"不是"_s << u"3D打印"_s << u"我，你"_s
+           << QString(text).remove(u'\n').repeated(3) << u"长大"_s;
+    DictionaryPinyinSource dictionary(PinyinDictionary::embedded());
+    ForwardingSource forwarding(dictionary);
+    for (const QString& input : inputs) {
+        SCOPED_TRACE(input.left(20).toStdString());
+        for (const QString& separator : {u" "_s, QString(), u"--"_s}) {
+            EXPECT_EQ(GetPinYin(dictionary, input, separator), GetPinYin(forwarding, input, separator));
+        }
+        std::u16string readingText;
+        std::vector<PinyinPosition> positions;
+        ASSERT_TRUE(dictionary.convert(input, readingText, positions));
+        const std::optional<PinyinReading> answer = dictionary.reverseConvert(input);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(QStringView(readingText), answer->text);
+        EXPECT_EQ(positions, answer->positions);
+    }
+}
+
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -176,6 +178,39 @@ TEST(LumoPinyin, lineOfTwoThousandCharactersReadsLikeItsPiecesCutAtPunctuation)
     cutLines.removeLast();
     EXPECT_EQ(whole.out.chopped(1), cutLines.join(' '));
     EXPECT_EQ(whole.out.count(' '), 1999);
+}
+
+TEST(LumoPinyin, answersLinesSplitAcrossReads)
+{
+    // Many lines, so that the input is read in several blocks and lines are cut between them.
+    QByteArray input;
+    QByteArray expected;
+    for (int i = 0; i < 20000; ++i) {
+        input += i % 2 == 0 ? "长大\n" : "银行\r\n";
+        expected += i % 2 == 0 ? "zhǎng dà\n" : "yín háng\n";
+    }
+    const ToolRun run = runTool({}, input);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, expected);
+}
+
+TEST(LumoPinyin, answersEachLineBeforeTheInputEnds)
+{
+    // A line sent through a pipe is answered while the input stays open, as at a terminal.
+    QProcess tool;
+    tool.start(QStringLiteral(LUMO_PINYIN_TOOL), {});
+    ASSERT_TRUE(tool.waitForStarted(10000));
+    const std::pair<QByteArray, QByteArray> lines[] = {{"长大\n", "zhǎng dà\n"}, {"银行\n", "yín háng\n"}};
+    for (const auto& [line, answer] : lines) {
+        tool.write(line);
+        QByteArray out;
+        while (!out.endsWith('\n') && tool.waitForReadyRead(30000))
+            out += tool.readAllStandardOutput();
+        EXPECT_EQ(out, answer);
+    }
+    tool.closeWriteChannel();
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    EXPECT_EQ(tool.exitCode(), 0);
 }
 
 } // namespace

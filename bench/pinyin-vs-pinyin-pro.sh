@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Times lumo-pinyin against pinyin-pro (npm, default options) on the same 200,000 dictionary words of 2-4
+# characters, each run a whole process reading the words on standard input and printing one reading a
+# line. Runs the two in turn (A B A B ...) so that a busy machine slows both alike, and prints each one's
+# median wall time, CPU time (user + system) and peak memory, then the ratio of the medians.
+#   bench/pinyin-vs-pinyin-pro.sh [build folder] [runs]
+# Needs node and the pinned npm packages: (cd data && npm ci --ignore-scripts); and /usr/bin/time (Debian
+# package 'time'). The word list is made by bench/pinyin-words.mjs with a fixed seed, so every run of this
+# script times the same words.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-build}
+runs=${2:-7}
+tool="$build/app/lumo-pinyin"
+[ -x "$tool" ] || { echo "no $tool: build the lumo-pinyin target first" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package 'time')" >&2; exit 1; }
+command -v node > /dev/null || { echo "needs node" >&2; exit 1; }
+[ -d "$here/../data/node_modules/pinyin-pro" ] ||
+    { echo "needs the npm packages: (cd data && npm ci --ignore-scripts)" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+words="$work/words.txt"
+node "$here/pinyin-words.mjs" > "$words"
+echo "words: $(wc -l < "$words") lines, $(wc -c < "$words") bytes"
+
+# One run: wall seconds, CPU seconds and peak kilobytes, appended to FILE; the readings go to OUT.
+measure() {
+    local file=$1 out=$2
+    shift 2
+    /usr/bin/time -f '%e %U %S %M' -o "$work/one" "$@" < "$words" > "$out"
+    awk '{ printf "%s %.3f %s\n", $1, $2 + $3, $4 }' "$work/one" >> "$file"
+}
+
+# A run of each first, not counted: it reads the programs and the data into the page cache.
+measure "$work/warm" "$work/lumo.out" "$tool"
+measure "$work/warm" "$work/peer.out" node "$here/pinyin-pro-lines.mjs"
+for _ in $(seq "$runs"); do
+    measure "$work/lumo" "$work/lumo.out" "$tool"
+    measure "$work/peer" "$work/peer.out" node "$here/pinyin-pro-lines.mjs"
+done
+[ "$(wc -l < "$work/lumo.out")" = "$(wc -l < "$words")" ] || { echo "lumo-pinyin: wrong line count" >&2; exit 1; }
+[ "$(wc -l < "$work/peer.out")" = "$(wc -l < "$words")" ] || { echo "pinyin-pro: wrong line count" >&2; exit 1; }
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+column() { awk -v c="$2" '{ print $c }' "$1" | median; }
+report() {
+    printf '%-12s wall %6.3f s   cpu %6.3f s   peak %6.1f MB\n' "$1" "$(column "$2" 1)" "$(column "$2" 2)" \
+        "$(column "$2" 3 | awk '{ print $1 / 1024 }')"
+}
+echo "medians of $runs runs each, in turn:"
+report lumo-pinyin "$work/lumo"
+report pinyin-pro "$work/peer"
+awk -v lw="$(column "$work/lumo" 1)" -v pw="$(column "$work/peer" 1)" \
+    -v lc="$(column "$work/lumo" 2)" -v pc="$(column "$work/peer" 2)" \
+    'BEGIN { printf "throughput of lumo-pinyin / pinyin-pro: %.1fx by wall time, %.1fx by CPU time\n", pw / lw, pc / lc }'
