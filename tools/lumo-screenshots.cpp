@@ -264,8 +264,8 @@ int main(int argc, char* argv[])
     }
     {
         // The print preview of the word review sheet, as the 打印预览 button opens it.
-        PrintPreviewDialog preview(QStringLiteral("秋天,天空,一片片,大雁,飞机,树叶,黄叶,葡萄,沙漠,小鸟,朋友,欢乐,尾巴,"
-                                                  "春天,花朵,小草,燕子,柳树,长大,一个,妈妈,不是,绿色"),
+        PrintPreviewDialog preview({QStringLiteral("秋天,天空,一片片,大雁,飞机,树叶,黄叶,葡萄,沙漠,小鸟,朋友,欢乐,尾巴,"
+                                                  "春天,花朵,小草,燕子,柳树,长大,一个,妈妈,不是,绿色")},
                                    etCiYu, &window);
         preview.setKind(2);
         preview.resize(760, 820);

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageLayout>
@@ -23,8 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-PrintPreviewDialog::PrintPreviewDialog(const QString& entryText, TExportType model, QWidget* parent)
-    : QDialog(parent), m_entryText(entryText), m_model(model), m_printer(std::make_unique<QPrinter>())
+PrintPreviewDialog::PrintPreviewDialog(PrintPreviewSource source, TExportType model, QWidget* parent)
+    : QDialog(parent), m_source(std::move(source)), m_model(model), m_printer(std::make_unique<QPrinter>())
 {
     setObjectName(QStringLiteral("dlgPrintPreview"));
     setWindowTitle(QStringLiteral("打印预览"));
@@ -92,7 +93,7 @@ int PrintPreviewDialog::pageCount() const
 void PrintPreviewDialog::showKind(int kind)
 {
     // The pages come from the same exporter as the .docx, kept in memory instead of written.
-    auto exporter = std::make_unique<TExport_Word>(m_entryText, m_model);
+    auto exporter = std::make_unique<TExport_Word>(m_source.entryText, m_model, &m_pinyin);
     exporter->setDocumentFormat(DocumentFormat::InMemory);
     RunWorksheet(*exporter, kind);
     m_layout = std::make_unique<PageLayout>(exporter->document());
@@ -123,7 +124,9 @@ void PrintPreviewDialog::print()
 
 void PrintPreviewDialog::savePdf()
 {
-    const QString path = UserDialogs().saveFileName(QStringLiteral("pdf"), QStringLiteral("PDF 文件 (*.pdf)"));
+    const QString path = UserDialogs().saveFileName(
+        QStringLiteral("pdf"), QStringLiteral("PDF 文件 (*.pdf)"),
+        QDir(WorksheetOutput::folderFor(m_source.documentsFolder)).filePath(m_sheets->currentText() + QStringLiteral(".pdf")));
     if (path.isEmpty() || !m_exporter)
         return;
     PdfWriter writer(m_exporter->document());
@@ -135,21 +138,21 @@ void PrintPreviewDialog::savePdf()
 }
 
 QToolButton* AddPrintPreviewButton(RibbonGroup* group, QWidget* window, TExportType model,
-                                   std::function<QString()> entryText)
+                                   std::function<PrintPreviewSource()> source)
 {
     auto* action = new QAction(QStringLiteral("打印预览"), window);
     action->setObjectName(model == etCiYu ? QStringLiteral("actCiYu_PrintPreview")
                                           : QStringLiteral("actDuoYinZ_PrintPreview"));
     action->setIcon(GlyphIcon(QStringLiteral("印"), QColor(0x2b, 0x57, 0x9a)));
     action->setIconText(QStringLiteral("打印\n预览"));
-    QObject::connect(action, &QAction::triggered, window, [window, model, entryText = std::move(entryText)] {
+    QObject::connect(action, &QAction::triggered, window, [window, model, source = std::move(source)] {
         RunGuarded([&] {
-            const QString text = entryText();
-            if (NothingToExport(text)) {
+            PrintPreviewSource made = source();
+            if (NothingToExport(made.entryText)) {
                 WarningBox(NothingToExportText());
                 return;
             }
-            PrintPreviewDialog dialog(text, model, window);
+            PrintPreviewDialog dialog(std::move(made), model, window);
             dialog.exec();
         });
     });

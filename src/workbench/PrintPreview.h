@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/pinyin/PinyinCorrections.h"
 #include "export/uCLS_Export.h"
 
 #include <QDialog>
@@ -15,6 +16,20 @@ class QPushButton;
 class QToolButton;
 class RibbonGroup;
 
+// What a preview is made from: the entry text, the teacher's remembered readings (as the window's export
+// reads them) and the folder a PDF is proposed in.
+struct PrintPreviewSource
+{
+    PrintPreviewSource(QString text, PinyinCorrections readings = {}, QString folder = {})
+        : entryText(std::move(text)), corrections(std::move(readings)), documentsFolder(std::move(folder))
+    {
+    }
+
+    QString entryText;
+    PinyinCorrections corrections;
+    QString documentsFolder;
+};
+
 // The print preview of one mode's worksheets: the pages Lumo draws itself (PageLayout) of the sheet chosen in
 // the dialog, printed on a printer or saved as a PDF, with no office suite involved.
 class PrintPreviewDialog : public QDialog
@@ -22,7 +37,7 @@ class PrintPreviewDialog : public QDialog
     Q_OBJECT
 public:
     // Throws ExportError when the entry text cannot make the first sheet (see TExport_Word).
-    PrintPreviewDialog(const QString& entryText, TExportType model, QWidget* parent = nullptr);
+    PrintPreviewDialog(PrintPreviewSource source, TExportType model, QWidget* parent = nullptr);
     ~PrintPreviewDialog() override;
 
     // The sheet shown: its kind number as the export commands count it.
@@ -42,7 +57,8 @@ private:
     void showKind(int kind);
     void paint(QPrinter* printer);
 
-    const QString m_entryText;
+    const PrintPreviewSource m_source;
+    CorrectedPinyinSource m_pinyin{defaultPinyinSource(), m_source.corrections};
     const TExportType m_model;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<TExport_Word> m_exporter;
@@ -51,7 +67,7 @@ private:
     QPrintPreviewWidget* m_preview = nullptr;
 };
 
-// The "打印预览" button of an output group: opens the preview of the model's worksheets for the entry text
-// that `entryText` gives at the time, or says that there is nothing to print.
+// The "打印预览" button of an output group: opens the preview of the model's worksheets made from what
+// `source` gives at the time, or says that there is nothing to print.
 QToolButton* AddPrintPreviewButton(RibbonGroup* group, QWidget* window, TExportType model,
-                                   std::function<QString()> entryText);
+                                   std::function<PrintPreviewSource()> source);

@@ -190,7 +190,7 @@ void TfrmLumo_Main::buildRibbon()
     barExport_CiYu->addLargeButton(QStringLiteral("btn2"), actCiYu_Export_Juan_PinYin, 68);
     barExport_CiYu->addLargeButton(QStringLiteral("btn3"), actCiYu_Export_ZiLiao, 68);
     barExport_CiYu->addLargeButton(QStringLiteral("btnReviewPinyin_CiYu"), actReviewPinyin, 68);
-    AddPrintPreviewButton(barExport_CiYu, this, etCiYu, [this] { return entryText(); });
+    AddPrintPreviewButton(barExport_CiYu, this, etCiYu, [this] { return printPreviewSource(); });
     barData_Operate_CiYu =
         rbnMain->addGroup(rbnTabCiYu, QStringLiteral("barData_Operate_CiYu"), QStringLiteral("数据操作－词语"));
     barData_Operate_CiYu->addLargeButton(QStringLiteral("btn6"), actClearData, 68);
@@ -202,7 +202,7 @@ void TfrmLumo_Main::buildRibbon()
     barExport_DuoYinZ->addLargeButton(QStringLiteral("btn4"), actDuoYinZ_Export_Juan);
     barExport_DuoYinZ->addLargeButton(QStringLiteral("btn5"), actDuoYinZ_Export_ZiLiao);
     barExport_DuoYinZ->addLargeButton(QStringLiteral("btnReviewPinyin_DuoYinZ"), actReviewPinyin, 68);
-    AddPrintPreviewButton(barExport_DuoYinZ, this, etDuoYinZ, [this] { return entryText(); });
+    AddPrintPreviewButton(barExport_DuoYinZ, this, etDuoYinZ, [this] { return printPreviewSource(); });
     // The same two items as on the 词语 tab, each placed a second time.
     barDataOperate_DuoYinZ =
         rbnMain->addGroup(rbnTabDuoYinZ, QStringLiteral("barDataOperate_DuoYinZ"), QStringLiteral("数据操作－多音字"));
@@ -366,17 +366,27 @@ void TfrmLumo_Main::setExportRunner(ExportRunner runner)
 {
     if (!runner) {
         runner = [this](const QString& text, TExportType model, int kind) {
-            // The remembered readings are read once for the whole sheet. A database that cannot be read
-            // must not stop the sheet: it is then printed with the dictionary's readings.
-            PinyinCorrections corrections;
-            try {
-                corrections = LoadPinyinCorrections(m_dm.conMain);
-            } catch (const StoreError&) {
-            }
+            const PinyinCorrections corrections = rememberedReadings();
             return RunExporter(text, model, kind, m_documentsFolder, &corrections);
         };
     }
     m_exportRunner = std::move(runner);
+}
+
+PrintPreviewSource TfrmLumo_Main::printPreviewSource() const
+{
+    return {entryText(), rememberedReadings(), m_documentsFolder};
+}
+
+PinyinCorrections TfrmLumo_Main::rememberedReadings() const
+{
+    // Read once for the whole sheet. A database that cannot be read must not stop the sheet: it is then
+    // printed with the dictionary's readings.
+    try {
+        return LoadPinyinCorrections(m_dm.conMain);
+    } catch (const StoreError&) {
+        return {};
+    }
 }
 
 EntryStore& TfrmLumo_Main::entries() const

@@ -9,6 +9,7 @@
 
 class BackstageView;
 class PinyinCorrections;
+struct PrintPreviewSource;
 class DocumentOpener;
 class EntryDraft;
 class EntryGridView;
@@ -53,6 +54,8 @@ public:
     int modeIndex() const;
     // The entry box's text, lines joined by CR LF.
     QString entryText() const;
+    // The teacher's remembered readings, as every sheet of this window reads them.
+    PinyinCorrections rememberedReadings() const;
 
     // Runs one export: the entry text, the model and the kind (the action's Tag), and gives the path of
     // the saved document. The default creates the exporter for this one command, writing into the
@@ -103,6 +106,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    PrintPreviewSource printPreviewSource() const;
     void FormCreate(const QString& applicationName);
     void FormShow();
     void FormDestroy();

@@ -29,7 +29,7 @@ QString manyWords(int count)
 TEST(PrintPreviewTest, ShowsThePagesOfTheSheetChosen)
 {
     // 81 rows fill the first page; the document's closing paragraph then starts a second one.
-    PrintPreviewDialog dialog(manyWords(81), etCiYu);
+    PrintPreviewDialog dialog({manyWords(81)}, etCiYu);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     QComboBox* sheets = dialog.sheetBox();
@@ -44,7 +44,7 @@ TEST(PrintPreviewTest, ShowsThePagesOfTheSheetChosen)
     EXPECT_EQ(dialog.kind(), 2);
     EXPECT_EQ(dialog.preview()->pageCount(), 2);
 
-    PrintPreviewDialog polyphonic(u"计划,划船\r\n长大,长短,成长"_s, etDuoYinZ);
+    PrintPreviewDialog polyphonic({u"计划,划船\r\n长大,长短,成长"_s}, etDuoYinZ);
     polyphonic.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&polyphonic));
     ASSERT_EQ(polyphonic.sheetBox()->count(), 2);
@@ -59,11 +59,12 @@ TEST(PrintPreviewTest, SavesTheSheetShownAsAPdf)
     QTemporaryDir dir;
     const QString path = dir.filePath(u"练习卷.pdf"_s);
     dialogs.fileNames = {path, QString()};
-    PrintPreviewDialog dialog(manyWords(3), etCiYu);
+    PrintPreviewDialog dialog({manyWords(3), {}, dir.path()}, etCiYu);
     dialog.setKind(1);
     dialog.savePdf();
     ASSERT_EQ(dialogs.fileDialogs.size(), 1);
-    EXPECT_TRUE(dialogs.fileDialogs.front().startsWith(u"save|pdf|"_s));
+    // Proposed in the documents folder under the sheet's title.
+    EXPECT_EQ(dialogs.fileDialogs.front(), u"save|pdf|PDF 文件 (*.pdf)|"_s + dir.filePath(u"根据词语写拼音.pdf"_s));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("%PDF-"));
