@@ -37,7 +37,12 @@ bool PinyinCorrections::add(const QString& word, const QString& reading)
     const qsizetype characters = PinyinSpelling::chineseCharacterCount(word);
     if (characters == 0 || PinyinSpelling::syllableCount(reading) != characters)
         return false;
-    m_readings.insert_or_assign(std::u16string(units(word)), reading.split(u' ', Qt::SkipEmptyParts));
+    if (const auto known = m_readings.find(units(word)); known != m_readings.end()) {
+        known->second = reading;
+    } else {
+        m_words.push_back(word);
+        m_readings.emplace(units(m_words.back()), reading);
+    }
     m_longest = std::max(m_longest, word.size());
     if (!m_firstUnits)
         m_firstUnits = std::make_unique<std::bitset<65536>>();
@@ -45,7 +50,7 @@ bool PinyinCorrections::add(const QString& word, const QString& reading)
     return true;
 }
 
-const QStringList* PinyinCorrections::find(QStringView word) const
+const QString* PinyinCorrections::find(QStringView word) const
 {
     const auto found = m_readings.find(units(word));
     return found == m_readings.end() ? nullptr : &found->second;
@@ -103,7 +108,7 @@ std::optional<PinyinReading> CorrectedPinyinSource::reverseConvert(const QString
         // Each Chinese character takes the next syllable; the word's other characters read as the source
         // reads them.
         const QString word = input.mid(match.start, match.length);
-        const QStringList& syllables = *m_corrections.find(word);
+        const QStringList syllables = m_corrections.find(word)->split(u' ', Qt::SkipEmptyParts);
         std::optional<PinyinReading> others;
         qsizetype next = 0;
         for (qsizetype k = 0; k < match.length; ++k) {

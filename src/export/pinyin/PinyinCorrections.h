@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 // The teacher's remembered readings, held in memory for one export: read from the database once, then
 // asked for every word. A word's reading has one syllable per Chinese character.
@@ -28,8 +29,8 @@ public:
 
     bool isEmpty() const { return m_readings.empty(); }
     std::size_t size() const { return m_readings.size(); }
-    // The syllables of the word's reading, or nullptr when the word has none.
-    const QStringList* find(QStringView word) const;
+    // The word's reading, or nullptr when the word has none.
+    const QString* find(QStringView word) const;
 
     // The longest remembered word at `at` in the text, in UTF-16 units; 0 when none begins there.
     qsizetype matchAt(QStringView text, qsizetype at) const;
@@ -43,7 +44,9 @@ private:
             return std::hash<std::u16string_view>{}(text);
         }
     };
-    std::unordered_map<std::u16string, QStringList, Hash, std::equal_to<>> m_readings;
+    // The words are kept as given (a shared QString costs no copy) and the map looks them up by view.
+    std::vector<QString> m_words;
+    std::unordered_map<std::u16string_view, QString, Hash> m_readings;
     qsizetype m_longest = 0;
     // Units that begin some remembered word, so most positions are passed over without a lookup.
     std::unique_ptr<std::bitset<65536>> m_firstUnits;
