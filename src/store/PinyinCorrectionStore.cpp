@@ -42,7 +42,7 @@ std::vector<StoredCorrection> PinyinCorrectionStore::all()
     return readRows(rows);
 }
 
-void PinyinCorrectionStore::readings(const std::function<void(const QString&, const QString&)>& take)
+void PinyinCorrectionStore::readings(const std::function<void(QStringView, QStringView)>& take)
 {
     if (!tableExists())
         return;
@@ -63,7 +63,7 @@ void PinyinCorrectionStore::readings(const std::function<void(const QString&, co
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> rows(raw, sqlite3_finalize);
     const auto text = [&rows](int column) {
         const void* units = sqlite3_column_text16(rows.get(), column);
-        return QString(static_cast<const QChar*>(units), sqlite3_column_bytes16(rows.get(), column) / 2);
+        return QStringView(static_cast<const char16_t*>(units), sqlite3_column_bytes16(rows.get(), column) / 2);
     };
     if (rc == SQLITE_OK) {
         while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW)

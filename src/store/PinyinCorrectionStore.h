@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringView>
 
 #include <functional>
 #include <utility>
@@ -26,8 +27,9 @@ public:
 
     // Every stored correction, in word order; none when the table does not exist yet.
     std::vector<StoredCorrection> all();
-    // Hands every stored (word, reading) to `take`, in no particular order: what one export reads, once.
-    void readings(const std::function<void(const QString& ciYu, const QString& pinYin)>& take);
+    // Hands every stored (word, reading) to `take`, in no particular order: what one export reads, once. The
+    // texts are valid only during the call.
+    void readings(const std::function<void(QStringView ciYu, QStringView pinYin)>& take);
     // Stores (word, reading) pairs dated `today`, replacing the readings the words had; makes the table when
     // it is missing. All are saved or none.
     void save(const std::vector<std::pair<QString, QString>>& readings, const QDate& today = QDate::currentDate());

@@ -24,7 +24,7 @@ PinyinCorrections LoadPinyinCorrections(TConnection& connection)
 {
     PinyinCorrections corrections;
     PinyinCorrectionStore(connection).readings(
-        [&corrections](const QString& ciYu, const QString& pinYin) { corrections.add(ciYu, pinYin); });
+        [&corrections](QStringView ciYu, QStringView pinYin) { corrections.add(ciYu, pinYin); });
     return corrections;
 }
 
