@@ -2,7 +2,7 @@
 // Run by hand when the windows change (under Xvfb for the pictures of dropped-down previews):
 //   cmake --build <build> --target lumo-take-screenshots
 // It works in a temporary copy of the application folder with a few sample entries, and writes
-// custom/pages/images/help-*.png, docs/screenshots/look-*.png, main-*.png and edit-dialog.png in
+// custom/pages/images/help-*.png, docs/screenshots/look-*.png, main-*.png, edit-dialog.png and review-pinyin.png in
 // the source tree.
 
 #include "app/Skin.h"
@@ -10,12 +10,15 @@
 #include "app/uSplash.h"
 #include "base/UserDialogs.h"
 #include "base/uIniOptions.h"
+#include "store/PinyinCorrectionStore.h"
 #include "store/Sql.h"
 #include "store/uWinPublic.h"
 #include "store/udmMain.h"
 #include "workbench/ButtonColumnDelegate.h"
 #include "workbench/EntryGridView.h"
 #include "workbench/EntryText.h"
+#include "workbench/PinyinReview.h"
+#include "workbench/PinyinReviewModel.h"
 #include "workbench/CompanionPages.h"
 #include "workbench/WidgetDialogs.h"
 #include "workbench/uLumo_Main.h"
@@ -254,6 +257,19 @@ int main(int argc, char* argv[])
         settle();
         failures += !save(withCaption(&edit), g_screenshots + QStringLiteral("/edit-dialog.png"));
         edit.close();
+    }
+    {
+        // The pinyin review with one remembered reading and one just typed, not yet saved.
+        PinyinCorrectionStore(dm.conMain).save({{QStringLiteral("朝阳"), QStringLiteral("zhāo yáng")}});
+        TfrmPinyinReview review(dm.conMain, QStringLiteral("春天,长大,银行,朝阳,音乐,快乐,重要,一场大雨,是谁,ABC"),
+                                etCiYu, &window);
+        PinyinReviewModel* rows = review.rows();
+        rows->setData(rows->index(8, PinyinReviewModel::ColReading), QStringLiteral("shi4 shei2"));
+        review.show();
+        settle();
+        failures += !save(withCaption(&review), g_screenshots + QStringLiteral("/review-pinyin.png"));
+        rows->clearChanges(); // closing would ask about the unsaved reading
+        review.close();
     }
 
     SetUserDialogs(nullptr);
