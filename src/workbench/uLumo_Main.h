@@ -8,10 +8,10 @@
 #include <functional>
 
 class BackstageView;
-class PinyinCorrections;
 class DocumentOpener;
 class EntryGridView;
 class PageBrowser;
+class PinyinCorrections;
 class QAction;
 class QFrame;
 class QGroupBox;
