@@ -3,7 +3,7 @@
 //   cmake --build <build> --target lumo-take-screenshots
 // It works in a temporary copy of the application folder with a few sample entries, and writes
 // custom/pages/images/help-*.png, docs/screenshots/look-*.png, main-*.png, edit-dialog.png, list-filter.png,
-// typing-aid.png and print-preview.png in the source tree.
+// typing-aid.png, print-preview.png and review-pinyin.png in the source tree.
 
 #include "app/Skin.h"
 #include "app/UDevExpressToChinese.h"
@@ -11,6 +11,7 @@
 #include "base/UserDialogs.h"
 #include "base/uIniOptions.h"
 #include "store/EntryListModel.h"
+#include "store/PinyinCorrectionStore.h"
 #include "store/Sql.h"
 #include "store/uWinPublic.h"
 #include "store/udmMain.h"
@@ -19,6 +20,8 @@
 #include "workbench/EntryText.h"
 #include "workbench/HeaderFilter.h"
 #include "workbench/PrintPreview.h"
+#include "workbench/PinyinReview.h"
+#include "workbench/PinyinReviewModel.h"
 #include "workbench/CompanionPages.h"
 #include "workbench/WidgetDialogs.h"
 #include "workbench/uLumo_Main.h"
@@ -291,6 +294,19 @@ int main(int argc, char* argv[])
                           g_screenshots + QStringLiteral("/list-filter.png"));
         header->popup()->close();
         dm.qryModule.filter().clearColumnFilter(EntryListModel::ColBiaoTi);
+    }
+    {
+        // The pinyin review with one remembered reading and one just typed, not yet saved.
+        PinyinCorrectionStore(dm.conMain).save({{QStringLiteral("朝阳"), QStringLiteral("zhāo yáng")}});
+        TfrmPinyinReview review(dm.conMain, QStringLiteral("春天,长大,银行,朝阳,音乐,快乐,重要,一场大雨,是谁,ABC"),
+                                etCiYu, &window);
+        PinyinReviewModel* rows = review.rows();
+        rows->setData(rows->index(8, PinyinReviewModel::ColReading), QStringLiteral("shi4 shei2"));
+        review.show();
+        settle();
+        failures += !save(withCaption(&review), g_screenshots + QStringLiteral("/review-pinyin.png"));
+        rows->clearChanges(); // closing would ask about the unsaved reading
+        review.close();
     }
 
     SetUserDialogs(nullptr);

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -39,6 +40,41 @@ std::vector<StoredCorrection> PinyinCorrectionStore::all()
         return {};
     QSqlQuery rows = runStatement(m_connection, Sql::PinYinAll);
     return readRows(rows);
+}
+
+void PinyinCorrectionStore::readings(const std::function<void(QStringView, QStringView)>& take)
+{
+    if (!tableExists())
+        return;
+    // Every export reads all of them, so they come straight from SQLite as UTF-16, without a variant per value.
+    const QVariant handle = m_connection.handle().driver()->handle();
+    sqlite3* const db = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                            ? *static_cast<sqlite3* const*>(handle.constData())
+                            : nullptr;
+    if (!db) {
+        QSqlQuery rows = runStatement(m_connection, Sql::PinYinReadings);
+        while (rows.next())
+            take(rows.value(0).toString(), rows.value(1).toString());
+        return;
+    }
+    sqlite3_stmt* raw = nullptr;
+    const QByteArray sql = Sql::PinYinReadings.toUtf8();
+    int rc = sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &raw, nullptr);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> rows(raw, sqlite3_finalize);
+    const auto text = [&rows](int column) {
+        const void* units = sqlite3_column_text16(rows.get(), column);
+        return QStringView(static_cast<const char16_t*>(units), sqlite3_column_bytes16(rows.get(), column) / 2);
+    };
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW)
+            take(text(0), text(1));
+    }
+    if (rc != SQLITE_DONE) {
+        const QString detail = QString::fromUtf8(sqlite3_errmsg(db));
+        throw StoreError::fromDatabase(QSqlError(QString(), detail, QSqlError::StatementError,
+                                                 QString::number(sqlite3_extended_errcode(db))),
+                                       m_connection.database());
+    }
 }
 
 void PinyinCorrectionStore::save(const std::vector<std::pair<QString, QString>>& readings, const QDate& today)

@@ -2,7 +2,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringView>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,9 @@ public:
 
     // Every stored correction, in word order; none when the table does not exist yet.
     std::vector<StoredCorrection> all();
+    // Hands every stored (word, reading) to `take`, in no particular order: what one export reads, once. The
+    // texts are valid only during the call.
+    void readings(const std::function<void(QStringView ciYu, QStringView pinYin)>& take);
     // Stores (word, reading) pairs dated `today`, replacing the readings the words had; makes the table when
     // it is missing. All are saved or none.
     void save(const std::vector<std::pair<QString, QString>>& readings, const QDate& today = QDate::currentDate());

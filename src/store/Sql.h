@@ -30,6 +30,8 @@ inline constexpr char CreatePinYinTable[] =
 inline const QString PinYinTableExists =
     QStringLiteral("select count(*) from sqlite_master where type='table' and name='PinYin'");
 inline const QString PinYinAll = QStringLiteral("select CiYu,PinYin,RiQi from PinYin order by CiYu");
+// What an export needs of them, in no particular order.
+inline const QString PinYinReadings = QStringLiteral("select CiYu,PinYin from PinYin");
 inline const QString PinYinSave = QStringLiteral("insert or replace into PinYin(CiYu,PinYin,RiQi) values(?,?,?)");
 inline const QString PinYinDelete = QStringLiteral("delete from PinYin where CiYu=?");
 // Several corrections are saved together or not at all.

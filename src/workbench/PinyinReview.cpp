@@ -5,6 +5,7 @@
 #include "export/pinyin/PinyinCorrections.h"
 #include "store/PinyinCorrectionStore.h"
 #include "workbench/ButtonColumnDelegate.h"
+#include "workbench/PinyinCorrectionListModel.h"
 #include "workbench/PinyinReviewModel.h"
 #include "workbench/WorkbenchFonts.h"
 
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -23,8 +23,8 @@
 PinyinCorrections LoadPinyinCorrections(TConnection& connection)
 {
     PinyinCorrections corrections;
-    for (const StoredCorrection& stored : PinyinCorrectionStore(connection).all())
-        corrections.add(stored.ciYu, stored.pinYin);
+    PinyinCorrectionStore(connection).readings(
+        [&corrections](QStringView ciYu, QStringView pinYin) { corrections.add(ciYu, pinYin); });
     return corrections;
 }
 
@@ -34,7 +34,7 @@ TfrmPinyinReview::TfrmPinyinReview(TConnection& connection, const QString& entry
       chkPolyphonicOnly(new QCheckBox(QStringLiteral("只显示含多音字的词语"))), lblMessage(new QLabel),
       btnSave(new QPushButton(QStringLiteral("保存"))), btnClose(new QPushButton(QStringLiteral("关闭"))),
       edtSearch(new QLineEdit), grdCorrections(new QTableView), m_rows(new PinyinReviewModel(entryText, model, this)),
-      m_stored(new QStandardItemModel(0, CorrectionColumnCount, this)), m_storedFilter(new QSortFilterProxyModel(this)),
+      m_stored(new PinyinCorrectionListModel(this)), m_storedFilter(new QSortFilterProxyModel(this)),
       grdColRemove(new ButtonColumnDelegate(QStringLiteral("grdColRemove"), {QStringLiteral("删除")}, this))
 {
     setObjectName(QStringLiteral("frmPinyinReview"));
@@ -82,8 +82,6 @@ TfrmPinyinReview::TfrmPinyinReview(TConnection& connection, const QString& entry
     pcReview->addTab(rowsPage, QStringLiteral("本次词语"));
 
     // The second page: the remembered readings.
-    m_stored->setHorizontalHeaderLabels(
-        {QStringLiteral("词语"), QStringLiteral("拼音"), QStringLiteral("日期"), QStringLiteral("*")});
     m_storedFilter->setSourceModel(m_stored);
     m_storedFilter->setFilterKeyColumn(-1);
     m_storedFilter->setFilterCaseSensitivity(Qt::CaseInsensitive);
@@ -91,11 +89,11 @@ TfrmPinyinReview::TfrmPinyinReview(TConnection& connection, const QString& entry
     grdCorrections->verticalHeader()->hide();
     grdCorrections->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdCorrections->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdCorrections->setItemDelegateForColumn(ColRemove, grdColRemove);
-    grdCorrections->horizontalHeader()->setSectionResizeMode(ColPinYin, QHeaderView::Stretch);
-    grdCorrections->setColumnWidth(ColCiYu, 160);
-    grdCorrections->setColumnWidth(ColRiQi, 100);
-    grdCorrections->setColumnWidth(ColRemove, 70);
+    grdCorrections->setItemDelegateForColumn(PinyinCorrectionListModel::ColRemove, grdColRemove);
+    grdCorrections->horizontalHeader()->setSectionResizeMode(PinyinCorrectionListModel::ColPinYin, QHeaderView::Stretch);
+    grdCorrections->setColumnWidth(PinyinCorrectionListModel::ColCiYu, 160);
+    grdCorrections->setColumnWidth(PinyinCorrectionListModel::ColRiQi, 100);
+    grdCorrections->setColumnWidth(PinyinCorrectionListModel::ColRemove, 70);
     edtSearch->setPlaceholderText(QStringLiteral("查找词语或拼音"));
     edtSearch->setClearButtonEnabled(true);
     auto* storedPage = new QWidget;
@@ -134,21 +132,18 @@ TfrmPinyinReview::TfrmPinyinReview(TConnection& connection, const QString& entry
 
 void TfrmPinyinReview::loadStored()
 {
-    const std::vector<StoredCorrection> stored = PinyinCorrectionStore(m_connection).all();
-    m_stored->setRowCount(0);
-    m_stored->setRowCount(static_cast<int>(stored.size()));
-    for (int row = 0; row < static_cast<int>(stored.size()); ++row) {
-        const StoredCorrection& correction = stored[static_cast<std::size_t>(row)];
-        m_stored->setItem(row, ColCiYu, new QStandardItem(correction.ciYu));
-        m_stored->setItem(row, ColPinYin, new QStandardItem(correction.pinYin));
-        m_stored->setItem(row, ColRiQi, new QStandardItem(correction.riQi));
-    }
+    std::vector<StoredCorrection> stored = PinyinCorrectionStore(m_connection).all();
     m_rows->setStored(stored);
+    m_stored->setCorrections(std::move(stored));
 }
 
 void TfrmPinyinReview::applyFilter()
 {
     const bool only = chkPolyphonicOnly->isChecked();
+    // Nothing to show again and nothing to hide: every row stays as it is.
+    if (!only && !m_filtered)
+        return;
+    m_filtered = only;
     for (int row = 0; row < m_rows->rowCount(); ++row)
         grdRows->setRowHidden(row, only && !m_rows->row(row).polyphonic);
 }
@@ -176,11 +171,11 @@ void TfrmPinyinReview::btnSaveClick()
 void TfrmPinyinReview::grdColRemoveClick(int row)
 {
     RunGuarded([this, row] {
-        const QModelIndex at = m_storedFilter->index(row, ColCiYu);
+        const QModelIndex at = m_storedFilter->index(row, PinyinCorrectionListModel::ColCiYu);
         if (!at.isValid())
             return;
         const QString ciYu = at.data().toString();
-        const QString pinYin = m_storedFilter->index(row, ColPinYin).data().toString();
+        const QString pinYin = m_storedFilter->index(row, PinyinCorrectionListModel::ColPinYin).data().toString();
         if (!QuestionBox(QStringLiteral("不再记住“%1”的拼音“%2”吗？").arg(ciYu, pinYin)))
             return;
         PinyinCorrectionStore(m_connection).remove(ciYu);

@@ -5,13 +5,13 @@
 #include <QDialog>
 
 class PinyinCorrections;
+class PinyinCorrectionListModel;
 class PinyinReviewModel;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSortFilterProxyModel;
-class QStandardItemModel;
 class QTabWidget;
 class QTableView;
 class TConnection;
@@ -27,15 +27,6 @@ class TfrmPinyinReview : public QDialog
 {
     Q_OBJECT
 public:
-    enum CorrectionColumn
-    {
-        ColCiYu,
-        ColPinYin,
-        ColRiQi,
-        ColRemove,
-        CorrectionColumnCount
-    };
-
     TfrmPinyinReview(TConnection& connection, const QString& entryText, TExportType model, QWidget* parent = nullptr);
 
     PinyinReviewModel* rows() const { return m_rows; }
@@ -54,6 +45,7 @@ private:
     // Reads the remembered readings again, for both pages.
     void loadStored();
     void applyFilter();
+    bool m_filtered = false;
 
     TConnection& m_connection;
     QTabWidget* const pcReview;
@@ -65,7 +57,7 @@ private:
     QLineEdit* const edtSearch;
     QTableView* const grdCorrections;
     PinyinReviewModel* const m_rows;
-    QStandardItemModel* const m_stored;
+    PinyinCorrectionListModel* const m_stored;
     QSortFilterProxyModel* const m_storedFilter;
     ButtonColumnDelegate* const grdColRemove;
 };

@@ -8,12 +8,12 @@
 #include <functional>
 
 class BackstageView;
-class PinyinCorrections;
 struct PrintPreviewSource;
 class DocumentOpener;
 class EntryDraft;
 class EntryGridView;
 class PageBrowser;
+class PinyinCorrections;
 class QAction;
 class QFrame;
 class QGroupBox;

@@ -10,7 +10,10 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +65,28 @@ TEST_F(PinyinCorrectionStoreTest, TheTableIsMadeByTheFirstSaveOnly)
     store().save({{QStringLiteral("长大"), QStringLiteral("cháng dà")}}, Today);
     EXPECT_TRUE(tableExists());
     EXPECT_EQ(rowsOf(store().all()), QStringList{QStringLiteral("长大|cháng dà|2026-12-13")});
+}
+
+TEST(FreshDatabase, TheBuildsEmptyDatabaseHasTheCorrectionTable)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Pavex_Lumo.db"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral(LUMO_MAKEDB), {path}), 0);
+    // Read as a tool reads it: the table is there, and empty.
+    EXPECT_TRUE(PinyinCorrectionStore::readFile(path).empty());
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fresh"));
+    db.setDatabaseName(path);
+    ASSERT_TRUE(db.open());
+    QStringList tables;
+    {
+        QSqlQuery query(QStringLiteral("select name from sqlite_master where type='table' order by name"), db);
+        while (query.next())
+            tables << query.value(0).toString();
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("fresh"));
+    EXPECT_EQ(tables, (QStringList{QStringLiteral("PinYin"), QStringLiteral("lumo")}));
 }
 
 TEST_F(PinyinCorrectionStoreTest, ASecondSaveReplacesTheReadingAndItsDate)

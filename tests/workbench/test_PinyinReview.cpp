@@ -4,6 +4,7 @@
 #include "store/PinyinCorrectionStore.h"
 #include "support/EntryDatabase.h"
 #include "support/ScopedEnvironment.h"
+#include "workbench/PinyinCorrectionListModel.h"
 #include "workbench/PinyinReview.h"
 #include "workbench/PinyinReviewModel.h"
 
@@ -219,7 +220,7 @@ TEST_F(PinyinReviewTest, SavedReadingsAreRememberedAndTheNextWorksheetPrintsThem
         // The second page lists it at once.
         auto* list = dialog->findChild<QTableView*>(QStringLiteral("grdCorrections"));
         ASSERT_EQ(list->model()->rowCount(), 1);
-        EXPECT_EQ(list->model()->index(0, TfrmPinyinReview::ColPinYin).data().toString(), QStringLiteral("cháng dà"));
+        EXPECT_EQ(list->model()->index(0, PinyinCorrectionListModel::ColPinYin).data().toString(), QStringLiteral("cháng dà"));
         click(dialog, "btnClose");
     });
     EXPECT_TRUE(m_dialogs.questions.isEmpty());
@@ -263,13 +264,13 @@ TEST_F(PinyinReviewTest, TheSecondPageFindsAndRemovesRememberedReadings)
         search->setFocus();
         TypeText(search, QStringLiteral("zhòng"));
         ASSERT_EQ(list->model()->rowCount(), 1);
-        EXPECT_EQ(list->model()->index(0, TfrmPinyinReview::ColCiYu).data().toString(), QStringLiteral("中药"));
-        EXPECT_EQ(list->model()->index(0, TfrmPinyinReview::ColRiQi).data().toString(), QStringLiteral("2026-02-01"));
+        EXPECT_EQ(list->model()->index(0, PinyinCorrectionListModel::ColCiYu).data().toString(), QStringLiteral("中药"));
+        EXPECT_EQ(list->model()->index(0, PinyinCorrectionListModel::ColRiQi).data().toString(), QStringLiteral("2026-02-01"));
 
         // No keeps it; Yes forgets it, and the first page reads the word from the dictionary again.
         m_dialogs.answers = {false, true};
         for (int attempt = 0; attempt < 2; ++attempt) {
-            const QRect cell = list->visualRect(list->model()->index(0, TfrmPinyinReview::ColRemove));
+            const QRect cell = list->visualRect(list->model()->index(0, PinyinCorrectionListModel::ColRemove));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
             QCoreApplication::processEvents();
         }

@@ -2,14 +2,12 @@
 
 #include "export/pinyin/PinyinSpelling.h"
 
+#include <QHashFunctions>
+#include <QList>
+
 #include <algorithm>
 
 namespace {
-
-std::u16string_view units(QStringView text)
-{
-    return {text.utf16(), static_cast<std::size_t>(text.size())};
-}
 
 // Appends one piece's reading to the whole: its text, and the positions of its units moved by where it starts.
 // A piece without a usable reading adds nothing but empty readings for its units.
@@ -27,36 +25,70 @@ void append(PinyinReading& whole, const std::optional<PinyinReading>& piece, qsi
 
 } // namespace
 
-PinyinCorrections::PinyinCorrections() = default;
-PinyinCorrections::~PinyinCorrections() = default;
-PinyinCorrections::PinyinCorrections(PinyinCorrections&&) noexcept = default;
-PinyinCorrections& PinyinCorrections::operator=(PinyinCorrections&&) noexcept = default;
-
-bool PinyinCorrections::add(const QString& word, const QString& reading)
+bool PinyinCorrections::add(QStringView word, QStringView reading)
 {
     const qsizetype characters = PinyinSpelling::chineseCharacterCount(word);
     if (characters == 0 || PinyinSpelling::syllableCount(reading) != characters)
         return false;
-    m_readings.insert_or_assign(std::u16string(units(word)), reading.split(u' ', Qt::SkipEmptyParts));
+    const auto begin = static_cast<std::uint32_t>(m_text.size());
+    m_text += word;
+    m_text += reading;
+    m_entries.push_back({begin, begin + static_cast<std::uint32_t>(word.size()), static_cast<std::uint32_t>(m_text.size())});
     m_longest = std::max(m_longest, word.size());
-    if (!m_firstUnits)
-        m_firstUnits = std::make_unique<std::bitset<65536>>();
-    m_firstUnits->set(word.front().unicode());
+    m_slots.clear();
     return true;
 }
 
-const QStringList* PinyinCorrections::find(QStringView word) const
+QStringView PinyinCorrections::wordOf(const Entry& entry) const
 {
-    const auto found = m_readings.find(units(word));
-    return found == m_readings.end() ? nullptr : &found->second;
+    return QStringView(m_text).mid(entry.word, entry.reading - entry.word);
+}
+
+void PinyinCorrections::buildIndex() const
+{
+    std::size_t size = 16;
+    while (size < m_entries.size() * 2)
+        size *= 2;
+    m_slots.assign(size, 0);
+    m_firstUnits.assign(65536, false);
+    for (std::uint32_t i = 0; i < m_entries.size(); ++i) {
+        const QStringView word = wordOf(m_entries[i]);
+        m_firstUnits[word.front().unicode()] = true;
+        for (std::size_t slot = qHash(word) & (size - 1);; slot = (slot + 1) & (size - 1)) {
+            // A later reading of the same word takes the earlier one's place.
+            if (m_slots[slot] == 0 || wordOf(m_entries[m_slots[slot] - 1]) == word) {
+                m_slots[slot] = i + 1;
+                break;
+            }
+        }
+    }
+}
+
+std::optional<QStringView> PinyinCorrections::find(QStringView word) const
+{
+    if (m_entries.empty() || word.isEmpty())
+        return std::nullopt;
+    if (m_slots.empty())
+        buildIndex();
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = qHash(word) & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
+        const Entry& entry = m_entries[m_slots[slot] - 1];
+        if (wordOf(entry) == word)
+            return QStringView(m_text).mid(entry.reading, entry.end - entry.reading);
+    }
+    return std::nullopt;
 }
 
 qsizetype PinyinCorrections::matchAt(QStringView text, qsizetype at) const
 {
-    if (!m_firstUnits || !m_firstUnits->test(text.at(at).unicode()))
+    if (m_entries.empty())
+        return 0;
+    if (m_slots.empty())
+        buildIndex();
+    if (!m_firstUnits[text.at(at).unicode()])
         return 0;
     for (qsizetype length = std::min(m_longest, text.size() - at); length > 0; --length) {
-        if (m_readings.find(units(text.mid(at, length))) != m_readings.end())
+        if (find(text.mid(at, length)))
             return length;
     }
     return 0;
@@ -103,7 +135,7 @@ std::optional<PinyinReading> CorrectedPinyinSource::reverseConvert(const QString
         // Each Chinese character takes the next syllable; the word's other characters read as the source
         // reads them.
         const QString word = input.mid(match.start, match.length);
-        const QStringList& syllables = *m_corrections.find(word);
+        const QList<QStringView> syllables = m_corrections.find(word)->split(u' ', Qt::SkipEmptyParts);
         std::optional<PinyinReading> others;
         qsizetype next = 0;
         for (qsizetype k = 0; k < match.length; ++k) {

@@ -138,8 +138,15 @@ bool PinyinSpelling::isChineseCharacter(char32_t codePoint)
 qsizetype PinyinSpelling::chineseCharacterCount(QStringView word)
 {
     qsizetype count = 0;
-    for (const char32_t codePoint : word.toUcs4())
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        char32_t codePoint = word[i].unicode();
+        if (word[i].isHighSurrogate() && i + 1 < word.size() && word[i + 1].isLowSurrogate())
+        {
+            codePoint = QChar::surrogateToUcs4(word[i], word[i + 1]);
+            ++i;
+        }
         count += isChineseCharacter(codePoint) ? 1 : 0;
+    }
     return count;
 }
 
