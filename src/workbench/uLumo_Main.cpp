@@ -380,11 +380,12 @@ PrintPreviewSource TfrmLumo_Main::printPreviewSource() const
 
 PinyinCorrections TfrmLumo_Main::rememberedReadings() const
 {
-    // Read once for the whole sheet. A database that cannot be read must not stop the sheet: it is then
-    // printed with the dictionary's readings.
+    // Read once for the whole sheet. A database that cannot be read must not stop the sheet, but the teacher
+    // is told that it prints the dictionary's readings, not the corrected ones.
     try {
         return LoadPinyinCorrections(m_dm.conMain);
-    } catch (const StoreError&) {
+    } catch (const StoreError& error) {
+        WarningBox(QStringLiteral("无法读取已记住的拼音，这份练习卷将使用词典的读音。\n") + QString::fromUtf8(error.what()));
         return {};
     }
 }

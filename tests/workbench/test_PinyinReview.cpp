@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QToolButton>
 
@@ -234,6 +235,24 @@ TEST_F(PinyinReviewTest, SavedReadingsAreRememberedAndTheNextWorksheetPrintsThem
         DocxReader::bodyOf(m_temp.filePath(QStringLiteral("练习卷/") + sheets.at(0))).tables().at(0);
     EXPECT_EQ(table.cell(2, 3).text, QStringLiteral("cháng dà"));
     EXPECT_EQ(table.cell(3, 3).text, QStringLiteral("tā cháng dà le"));
+}
+
+TEST_F(PinyinReviewTest, RememberedReadingsThatCannotBeReadAreToldAndTheSheetIsStillMade)
+{
+    // A table of that name the program cannot read its readings from.
+    QSqlQuery query(m_dm->conMain.handle());
+    ASSERT_TRUE(query.exec(QStringLiteral("DROP TABLE IF EXISTS PinYin")));
+    ASSERT_TRUE(query.exec(QStringLiteral("CREATE TABLE PinYin (Other TEXT)")));
+    box()->setPlainText(QStringLiteral("长大"));
+
+    action("actCiYu_Export_ZiLiao")->trigger();
+    ASSERT_EQ(m_dialogs.warnings().size(), 1);
+    EXPECT_TRUE(m_dialogs.warnings().at(0).startsWith(QStringLiteral("无法读取已记住的拼音，这份练习卷将使用词典的读音。")));
+    const QStringList sheets = QDir(m_temp.filePath(QStringLiteral("练习卷"))).entryList({QStringLiteral("*.docx")});
+    ASSERT_EQ(sheets.size(), 1);
+    const DocxTable table =
+        DocxReader::bodyOf(m_temp.filePath(QStringLiteral("练习卷/") + sheets.at(0))).tables().at(0);
+    EXPECT_EQ(table.cell(2, 3).text, QStringLiteral("zhǎng dà"));
 }
 
 TEST_F(PinyinReviewTest, AFailedSaveIsShownAndKeepsTheChange)
