@@ -7,6 +7,7 @@
 #include "store/udmMain.h"
 #include "support/EntryDatabase.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StoreFailure.h"
 #include "test_BackupSupport.h"
 
 #include <QDir>
@@ -90,17 +91,6 @@ protected:
     {
         BackupCommands(*m_dm).restore(archivePath, [this] { noteCompletion(); });
     }
-    // The store's failure text, empty when none was thrown.
-    template <typename Command> QString failureOf(Command command)
-    {
-        try {
-            command();
-        } catch (const StoreError& error) {
-            return QString::fromUtf8(error.what());
-        }
-        return {};
-    }
-
     QTemporaryDir m_dir;
     QString m_app;
     QString m_db;
@@ -180,7 +170,7 @@ TEST_F(BackupCommandsTest, BackupWithAnEmptyListLocatesNothing)
 TEST_F(BackupCommandsTest, AFailedBackupLeavesTheWindowWorking)
 {
     m_dm->qryModule.setCurrentRow(1);
-    const QString failure = failureOf([this] { backup(path(QStringLiteral("no such folder/b.zip"))); });
+    const QString failure = StoreFailureOf([this] { backup(path(QStringLiteral("no such folder/b.zip"))); });
     EXPECT_TRUE(failure.startsWith(QStringLiteral("无法写入备份文件"))) << failure.toStdString();
     EXPECT_TRUE(m_completedConnected.isEmpty());
     // Working again before the failure reaches whoever shows it.
@@ -213,7 +203,7 @@ TEST_F(BackupCommandsTest, ACorruptOrTruncatedArchiveLeavesTheDatabaseAndTheWind
         m_dm->qryModule.open();
         const QString archivePath = path(QStringLiteral("broken.zip"));
         ASSERT_TRUE(WriteBytes(archivePath, c.bytes));
-        const QString failure = failureOf([&] { restore(archivePath); });
+        const QString failure = StoreFailureOf([&] { restore(archivePath); });
         EXPECT_TRUE(failure.startsWith(QStringLiteral("无法读取备份文件"))) << failure.toStdString();
         EXPECT_TRUE(m_completedConnected.isEmpty());
         expectWorking({Mode0First, Mode0Second});
@@ -228,7 +218,7 @@ TEST_F(BackupCommandsTest, AnUnsafeArchiveIsRefusedWithAClearMessage)
 {
     const QString archivePath = path(QStringLiteral("evil.zip"));
     ASSERT_TRUE(WriteTestZip(archivePath, {{"Pavex_Lumo.db", FakeDatabaseBytes("x")}, {"../evil.txt", "x"}}));
-    EXPECT_EQ(failureOf([&] { restore(archivePath); }),
+    EXPECT_EQ(StoreFailureOf([&] { restore(archivePath); }),
               QStringLiteral("备份文件中的条目“../evil.txt”不安全（绝对路径、含有“..”或是链接），没有还原任何文件。"));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("evil.txt"))));
     expectWorking({Mode0First, Mode0Second});

@@ -6,6 +6,7 @@
 #include "store/udmMain.h"
 #include "support/DatabaseFixture.h"
 #include "support/FileBytes.h"
+#include "support/StoreFailure.h"
 
 #include <QDate>
 #include <QFile>
@@ -43,15 +44,6 @@ protected:
         return rows;
     }
 
-    template <typename Command> QString failureOf(Command command)
-    {
-        try {
-            command();
-        } catch (const StoreError& error) {
-            return QString::fromUtf8(error.what());
-        }
-        return {};
-    }
 };
 
 TEST_F(PinyinCorrectionStoreTest, TheTableIsMadeByTheFirstSaveOnly)
@@ -106,7 +98,7 @@ TEST_F(PinyinCorrectionStoreTest, AMissingDatabaseIsNotCreatedAndTheFailureIsTol
     m_dm->conMain.close();
     ASSERT_TRUE(QFile::remove(m_dbPath));
 
-    const QString failure = failureOf([&] { store().save({{QStringLiteral("长大"), QStringLiteral("cháng dà")}}, Today); });
+    const QString failure = StoreFailureOf([&] { store().save({{QStringLiteral("长大"), QStringLiteral("cháng dà")}}, Today); });
     EXPECT_TRUE(failure.contains(QStringLiteral("数据库文件不存在"))) << failure.toStdString();
     EXPECT_FALSE(QFileInfo::exists(m_dbPath));
 }
@@ -115,7 +107,7 @@ TEST_F(PinyinCorrectionStoreTest, AFailedSaveKeepsWhatWasStored)
 {
     store().save({{QStringLiteral("长大"), QStringLiteral("cháng dà")}}, Today);
     // The second reading breaks the NOT NULL of the column: the first of the same save must not stay either.
-    const QString failure = failureOf([&] {
+    const QString failure = StoreFailureOf([&] {
         store().save({{QStringLiteral("中药"), QStringLiteral("zhōng yào")}, {QStringLiteral("长大"), QString()}}, Today);
     });
     EXPECT_FALSE(failure.isEmpty());
@@ -151,7 +143,7 @@ TEST_F(PinyinCorrectionStoreTest, AToolIsToldOfAFileItCannotUse)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        const QString failure = failureOf([&] { PinyinCorrectionStore::readFile(c.path); });
+        const QString failure = StoreFailureOf([&] { PinyinCorrectionStore::readFile(c.path); });
         EXPECT_TRUE(failure.contains(QString::fromUtf16(c.said))) << failure.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("missing.db"))));
