@@ -27,7 +27,8 @@ void usage(std::FILE* to)
 {
     std::fputs("usage: lumo-worksheet --model words|polyphonic --kind N --input FILE --output OUT.docx|OUT.pdf\n"
                "                      [--format docx|pdf] [--database DB]\n"
-               "  words:      kind 0 根据拼音写汉字, 1 根据词语写拼音, 2 词语复习资料\n"
+               "  words:      kind 0 根据拼音写汉字, 1 根据词语写拼音, 2 词语复习资料,\n"
+               "              3 看拼音写词语 (田字格), 4 生字描红\n"
                "  polyphonic: kind 0 多音字测试卷, 1 多音字资料\n"
                "FILE is UTF-8 text; the output is replaced only when the worksheet is complete.\n"
                "An output ending in .pdf is a PDF drawn by Lumo itself (no office suite needed), any other a Word\n"

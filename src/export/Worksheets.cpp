@@ -2,7 +2,7 @@
 
 namespace {
 constexpr WorksheetModel kModels[] = {
-    {etCiYu, u"words", 2},
+    {etCiYu, u"words", 4},
     {etDuoYinZ, u"polyphonic", 1},
 };
 static_assert(kModels[etCiYu].type == etCiYu && kModels[etDuoYinZ].type == etDuoYinZ);

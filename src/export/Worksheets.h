@@ -19,7 +19,7 @@ struct WorksheetModel
     int highestKind;
 };
 
-// Both models, in the order of TExportType: "words" (kinds 0 to 2) and "polyphonic" (kinds 0 and 1).
+// Both models, in the order of TExportType: "words" (kinds 0 to 4) and "polyphonic" (kinds 0 and 1).
 std::span<const WorksheetModel> WorksheetModels();
 // The model with this command-line name, or nullptr.
 const WorksheetModel* FindWorksheetModel(QStringView name);

@@ -1,6 +1,7 @@
 #include "export/uCLS_Export.h"
 
 #include "export/ExportError.h"
+#include "export/GridSheets.h"
 #include "export/WordListParser.h"
 #include "export/WorksheetOutput.h"
 #include "export/word/DocxWriter.h"
@@ -30,6 +31,12 @@ constexpr CiYuSheet kCiYuSheets[] = {
     {u"根据词语写拼音", u"*,词语,拼音", 3, {30, 80, 140}},
     {u"词语复习资料", u"*,词语,拼音", 3, {30, 80, 140}},
 };
+
+// The writing-grid sheets, kinds 3 and 4 of the word model.
+constexpr int kFirstGridKind = 3;
+constexpr const char16_t* kGridTitles[] = {u"看拼音写词语", u"生字描红"};
+const QString kNameLine = QStringLiteral("姓名＿＿＿ 日期＿＿＿");
+const QString kNameLineFont = QStringLiteral("宋体");
 
 constexpr const char16_t* kDuoYinZTitles[] = {u"多音字测试卷", u"多音字资料"};
 
@@ -149,6 +156,8 @@ QString TExport_Word::WorksheetTitle(TExportType model, int kind)
 {
     if (model == etCiYu && kind >= 0 && kind <= 2)
         return QString::fromUtf16(kCiYuSheets[kind].title);
+    if (model == etCiYu && kind >= kFirstGridKind && kind < kFirstGridKind + 2)
+        return QString::fromUtf16(kGridTitles[kind - kFirstGridKind]);
     if (model == etDuoYinZ && kind >= 0 && kind <= 1)
         return QString::fromUtf16(kDuoYinZTitles[kind]);
     return {};
@@ -197,6 +206,14 @@ void TExport_Word::ExportCiYu(int eType)
                 break;
             }
         }
+    } else if (eType == kFirstGridKind || eType == kFirstGridKind + 1) {
+        AddTitle(WorksheetTitle(etCiYu, eType), kTitleFont, kTitleSize);
+        AddTitle(kNameLine, kNameLineFont, kTableFontSize);
+        const PinyinOf pinyin = [this](const QString& word) { return pinYin(word); };
+        if (eType == kFirstGridKind)
+            AppendPinyinGrid(*wordDoc, CiYuList, pinyin);
+        else
+            AppendTracingRows(*wordDoc, CiYuList, pinyin);
     }
     showDocument();
 }

@@ -58,7 +58,7 @@ public:
                        int PinYinCol);
     void MergeCell(const WordTable& tb, int col);
 
-    // The worksheets: kinds 0 to 2 of the word model, 0 and 1 of the polyphonic model.
+    // The worksheets: kinds 0 to 4 of the word model (3 and 4 the writing grids), 0 and 1 of the polyphonic model.
     void ExportCiYu(int eType);
     void ExportDuoYinZ(int eType);
 

@@ -21,7 +21,7 @@ TEST(WorksheetsTest, ModelsByTheirCommandLineNames)
         TExportType type;
         int highestKind;
     } cases[] = {
-        {u"words", true, etCiYu, 2}, {u"polyphonic", true, etDuoYinZ, 1}, {u"Words", false, etCiYu, 0},
+        {u"words", true, etCiYu, 4}, {u"polyphonic", true, etDuoYinZ, 1}, {u"Words", false, etCiYu, 0},
         {u"word", false, etCiYu, 0}, {u" words", false, etCiYu, 0},       {u"etDuoYinZ", false, etCiYu, 0},
         {u"", false, etCiYu, 0},
     };
@@ -51,7 +51,8 @@ TEST(WorksheetsTest, KindsOfEachModel)
         bool valid;
     } cases[] = {
         {u"words", -1, false},    {u"words", 0, true},      {u"words", 1, true},
-        {u"words", 2, true},      {u"words", 3, false},     {u"polyphonic", -1, false},
+        {u"words", 2, true},      {u"words", 3, true},      {u"words", 4, true},
+        {u"words", 5, false},     {u"polyphonic", -1, false},
         {u"polyphonic", 0, true}, {u"polyphonic", 1, true}, {u"polyphonic", 2, false},
     };
     for (const auto& c : cases) {
@@ -97,7 +98,7 @@ TEST(WorksheetsTest, RunWorksheetTakesTheOperationOfTheExportersModelAndHandsThe
         const char16_t* title;
     } cases[] = {
         {etCiYu, 0, Title, u"根据拼音写汉字"},  {etCiYu, 1, Title, u"根据词语写拼音"},
-        {etCiYu, 2, Title, u"词语复习资料"},    {etCiYu, 3, BlankPage, u""},
+        {etCiYu, 2, Title, u"词语复习资料"},    {etCiYu, 5, BlankPage, u""},
         {etDuoYinZ, 0, Title, u"多音字测试卷"}, {etDuoYinZ, 1, Title, u"多音字资料"},
         {etDuoYinZ, 2, TableAtOnce, u""},
     };

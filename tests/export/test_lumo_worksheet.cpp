@@ -57,10 +57,13 @@ TEST_F(LumoWorksheetTest, WritesEachWorksheet)
         const char* model;
         int kind;
         const char16_t* title;
+        size_t tables = 1;
     };
     const Case cases[] = {
         {"words", 0, u"根据拼音写汉字"},    {"words", 1, u"根据词语写拼音"},  {"words", 2, u"词语复习资料"},
         {"polyphonic", 0, u"多音字测试卷"}, {"polyphonic", 1, u"多音字资料"},
+        // A line of boxes for the five words; a tracing row for each of 计划船长大短成.
+        {"words", 3, u"看拼音写词语", 1},   {"words", 4, u"生字描红", 7},
     };
     const QString input = writeInput("计划,划船\n长大,长短,成长\n");
     for (const Case& c : cases) {
@@ -73,7 +76,7 @@ TEST_F(LumoWorksheetTest, WritesEachWorksheet)
         const QMap<QString, QByteArray> entries = DocxReader::entries(out());
         EXPECT_TRUE(DocxRules::checkAll(entries).isEmpty());
         const DocxBody body = DocxReader::body(entries.value(u"word/document.xml"_s));
-        ASSERT_EQ(body.tables().size(), 1u);
+        ASSERT_EQ(body.tables().size(), c.tables);
         EXPECT_EQ(body.paragraphs().front().text, QString::fromUtf16(c.title));
     }
 }
@@ -207,7 +210,7 @@ TEST_F(LumoWorksheetTest, BadArgumentsAreRefused)
         {"nothing", {}},
         {"no output", {u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--input"_s, input}},
         {"unknown model", {u"--model"_s, u"idioms"_s, u"--kind"_s, u"0"_s, u"--input"_s, input, u"--output"_s, o}},
-        {"word kind 3", {u"--model"_s, u"words"_s, u"--kind"_s, u"3"_s, u"--input"_s, input, u"--output"_s, o}},
+        {"word kind 5", {u"--model"_s, u"words"_s, u"--kind"_s, u"5"_s, u"--input"_s, input, u"--output"_s, o}},
         {"polyphonic kind 2",
          {u"--model"_s, u"polyphonic"_s, u"--kind"_s, u"2"_s, u"--input"_s, input, u"--output"_s, o}},
         {"negative kind", {u"--model"_s, u"words"_s, u"--kind"_s, u"-1"_s, u"--input"_s, input, u"--output"_s, o}},

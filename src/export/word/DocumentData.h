@@ -20,6 +20,7 @@ constexpr int CellAlignCenter = 1;
 constexpr int CellAlignBottom = 3;
 constexpr int LineStyleNone = 0;
 constexpr int LineStyleSingle = 1;
+constexpr int LineStyleDashLargeGap = 3; // "dashed" in a .docx
 constexpr int NotSet = -1;
 } // namespace WordEnum
 
@@ -28,7 +29,9 @@ struct CharFormat
 {
     QString fontName;
     int halfPoints = 0;
+    int color = NoColor; // 0xRRGGBB
 
+    static constexpr int NoColor = -1;
     bool operator==(const CharFormat&) const = default;
 };
 
@@ -37,6 +40,17 @@ struct ParagraphData
     QString text; // without the paragraph mark
     CharFormat font;
     int alignment = WordEnum::NotSet;
+    bool pageBreakBefore = false;
+};
+
+// A cell's own borders, in this order; NotSet leaves the table's.
+enum CellBorder
+{
+    CellTop,
+    CellLeft,
+    CellBottom,
+    CellRight,
+    CellBorderCount
 };
 
 struct CellData
@@ -47,6 +61,9 @@ struct CellData
     int verticalAlignment = WordEnum::NotSet;
     int rowSpan = 1;           // rows this cell covers when it heads a vertical merge
     bool continuation = false; // covered by the cell above: no text, no position of its own
+    int colSpan = 1;           // columns this cell covers to its right
+    bool spanned = false;      // covered by the cell to its left: not written at all (also a continuation)
+    std::array<int, CellBorderCount> borders{WordEnum::NotSet, WordEnum::NotSet, WordEnum::NotSet, WordEnum::NotSet};
 };
 
 // Border items 1 to 6 in Word's order: top, left, bottom, right, inside horizontal, inside vertical.
@@ -60,6 +77,9 @@ struct TableData
     std::vector<int> columnWidths; // twips
     std::array<int, kBorderItems> borders{};
     std::vector<bool> headingRows;
+    // Writing grids: each row exactly this tall (twips) and never split; empty means rows as tall as their text.
+    std::vector<int> exactRowHeights;
+    int cellMargin = -1; // side margin of every cell in twips; -1 keeps Word's
     int blockIndex = 0;
 
     // Character offsets of the row starts relative to the table's start, valid for rows 0..validRows.

@@ -33,19 +33,32 @@ const char* verticalAlignmentValue(int alignment)
     }
 }
 
+const char* borderValue(int style)
+{
+    switch (style) {
+    case WordEnum::LineStyleSingle:
+        return " w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>";
+    case WordEnum::LineStyleDashLargeGap:
+        return " w:val=\"dashed\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>";
+    default:
+        return " w:val=\"none\" w:sz=\"0\" w:space=\"0\" w:color=\"auto\"/>";
+    }
+}
+
 class BodyWriter
 {
 public:
     BodyWriter(XmlBuffer& out, QStringList* fonts) : m_out(out), m_fonts(fonts) {}
 
-    void paragraphs(const QString& text, const CharFormat& font, int alignment)
+    void paragraphs(const QString& text, const CharFormat& font, int alignment, bool pageBreakBefore = false)
     {
         const QByteArray& runProperties = runPropertiesFor(font);
         qsizetype from = 0;
         while (true) {
             const qsizetype cr = text.indexOf(u'\r', from);
             const qsizetype to = cr < 0 ? text.size() : cr;
-            paragraph(QStringView(text).sliced(from, to - from), runProperties, alignment);
+            paragraph(QStringView(text).sliced(from, to - from), runProperties, alignment, pageBreakBefore);
+            pageBreakBefore = false;
             if (cr < 0)
                 break;
             from = cr + 1;
@@ -68,15 +81,17 @@ public:
             out.raw("<w:tblBorders>");
             for (int i = 0; i < kBorderItems; ++i) {
                 out.raw("<w:").raw(kBorderNames[i]);
-                if (table.borders[static_cast<size_t>(i)] == WordEnum::LineStyleSingle)
-                    out.raw(" w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>");
-                else
-                    out.raw(" w:val=\"none\" w:sz=\"0\" w:space=\"0\" w:color=\"auto\"/>");
+                out.raw(borderValue(table.borders[static_cast<size_t>(i)]));
             }
             out.raw("</w:tblBorders>");
         }
         // Word's Tables.Add keeps the widths it is given rather than fitting them to the content.
-        out.raw("<w:tblLayout w:type=\"fixed\"/></w:tblPr><w:tblGrid>");
+        out.raw("<w:tblLayout w:type=\"fixed\"/>");
+        if (table.cellMargin >= 0) {
+            out.raw("<w:tblCellMar><w:left w:w=\"").number(table.cellMargin).raw("\" w:type=\"dxa\"/>");
+            out.raw("<w:right w:w=\"").number(table.cellMargin).raw("\" w:type=\"dxa\"/></w:tblCellMar>");
+        }
+        out.raw("</w:tblPr><w:tblGrid>");
         std::vector<QByteArray> cellWidths;
         for (const int width : table.columnWidths) {
             out.raw("<w:gridCol w:w=\"").number(width).raw("\"/>");
@@ -86,15 +101,43 @@ public:
 
         for (int r = 0; r < table.rows; ++r) {
             out.raw("<w:tr>");
-            if (table.headingRows[static_cast<size_t>(r)])
+            if (!table.exactRowHeights.empty()) {
+                out.raw("<w:trPr><w:cantSplit/><w:trHeight w:val=\"");
+                out.number(table.exactRowHeights[static_cast<size_t>(r)]).raw("\" w:hRule=\"exact\"/></w:trPr>");
+            } else if (table.headingRows[static_cast<size_t>(r)]) {
                 out.raw("<w:trPr><w:tblHeader/></w:trPr>");
+            }
             for (int c = 0; c < table.cols; ++c) {
                 const CellData& cell = table.at(r, c);
-                out.raw("<w:tc><w:tcPr>").raw(cellWidths[static_cast<size_t>(c)]);
+                if (cell.spanned)
+                    continue;
+                out.raw("<w:tc><w:tcPr>");
+                if (cell.colSpan > 1) {
+                    qint64 width = 0;
+                    for (int k = c; k < c + cell.colSpan && k < table.cols; ++k)
+                        width += table.columnWidths[static_cast<size_t>(k)];
+                    out.raw("<w:tcW w:w=\"").number(width).raw("\" w:type=\"dxa\"/>");
+                    out.raw("<w:gridSpan w:val=\"").number(cell.colSpan).raw("\"/>");
+                } else {
+                    out.raw(cellWidths[static_cast<size_t>(c)]);
+                }
                 if (cell.continuation)
                     out.raw("<w:vMerge/>");
                 else if (cell.rowSpan > 1)
                     out.raw("<w:vMerge w:val=\"restart\"/>");
+                bool ownBorders = false;
+                for (const int style : cell.borders)
+                    ownBorders = ownBorders || style != WordEnum::NotSet;
+                if (ownBorders) {
+                    static const char* const kCellBorderNames[CellBorderCount] = {"top", "left", "bottom", "right"};
+                    out.raw("<w:tcBorders>");
+                    for (int i = 0; i < CellBorderCount; ++i) {
+                        const int style = cell.borders[static_cast<size_t>(i)];
+                        if (style != WordEnum::NotSet)
+                            out.raw("<w:").raw(kCellBorderNames[i]).raw(borderValue(style));
+                    }
+                    out.raw("</w:tcBorders>");
+                }
                 if (cell.verticalAlignment != WordEnum::NotSet)
                     out.raw("<w:vAlign w:val=\"").raw(verticalAlignmentValue(cell.verticalAlignment)).raw("\"/>");
                 out.raw("</w:tcPr>");
@@ -115,7 +158,7 @@ private:
                 return xml;
         }
         XmlBuffer xml;
-        if (!font.fontName.isEmpty() || font.halfPoints > 0) {
+        if (!font.fontName.isEmpty() || font.halfPoints > 0 || font.color != CharFormat::NoColor) {
             xml.raw("<w:rPr>");
             if (!font.fontName.isEmpty()) {
                 xml.raw("<w:rFonts w:ascii=\"").attribute(font.fontName);
@@ -124,6 +167,10 @@ private:
                 xml.raw("\" w:cs=\"").attribute(font.fontName).raw("\"/>");
                 if (m_fonts && !m_fonts->contains(font.fontName))
                     m_fonts->append(font.fontName);
+            }
+            if (font.color != CharFormat::NoColor) {
+                xml.raw("<w:color w:val=\"");
+                xml.raw(QByteArray::number(font.color, 16).rightJustified(6, '0').toUpper()).raw("\"/>");
             }
             if (font.halfPoints > 0) {
                 xml.raw("<w:sz w:val=\"").number(font.halfPoints).raw("\"/>");
@@ -135,10 +182,10 @@ private:
         return m_runProperties.back().second;
     }
 
-    void paragraph(QStringView text, const QByteArray& runProperties, int alignment)
+    void paragraph(QStringView text, const QByteArray& runProperties, int alignment, bool pageBreakBefore)
     {
         XmlBuffer& out = m_out;
-        const bool hasProperties = alignment != WordEnum::NotSet || !runProperties.isEmpty();
+        const bool hasProperties = alignment != WordEnum::NotSet || !runProperties.isEmpty() || pageBreakBefore;
         if (text.isEmpty() && !hasProperties) {
             out.raw("<w:p/>");
             return;
@@ -146,6 +193,8 @@ private:
         out.raw("<w:p>");
         if (hasProperties) {
             out.raw("<w:pPr>");
+            if (pageBreakBefore)
+                out.raw("<w:pageBreakBefore/>");
             if (alignment != WordEnum::NotSet)
                 out.raw("<w:jc w:val=\"").raw(alignmentValue(alignment)).raw("\"/>");
             out.raw(runProperties); // the paragraph mark's own format
@@ -199,7 +248,7 @@ QByteArray documentXml(const WordDocument& document, QStringList* fontsUsed)
     for (const WordDocument::Block& block : document.blocks()) {
         if (block.kind == WordDocument::Block::Paragraph) {
             const ParagraphData& paragraph = document.paragraphData(block.id);
-            body.paragraphs(paragraph.text, paragraph.font, paragraph.alignment);
+            body.paragraphs(paragraph.text, paragraph.font, paragraph.alignment, paragraph.pageBreakBefore);
         } else {
             body.table(document.tableData(block.id));
         }

@@ -76,6 +76,7 @@ struct Lines
     double ascent = 0.0;
     int alignment = WordEnum::NotSet;
     int verticalAlignment = WordEnum::NotSet;
+    int color = CharFormat::NoColor;
 };
 
 bool isSpace(QChar c)
@@ -191,6 +192,7 @@ private:
         out.lineHeight = f.lineHeight(points);
         out.ascent = f.ascent(points);
         out.alignment = alignment;
+        out.color = format.color;
 
         qsizetype from = 0;
         while (true) {
@@ -294,7 +296,8 @@ private:
             if (justified)
                 drawJustified(lines, i, x, y + lines.ascent, boxWidth);
             else if (!lines.lines[i].isEmpty())
-                page().texts.push_back(PageLayout::Text{QPointF(x, y + lines.ascent), lines.font, lines.lines[i]});
+                page().texts.push_back(
+                    PageLayout::Text{QPointF(x, y + lines.ascent), lines.font, lines.lines[i], lines.color});
             y += lines.lineHeight;
         }
     }
@@ -333,6 +336,8 @@ private:
 
     void paragraph(const ParagraphData& data)
     {
+        if (data.pageBreakBefore)
+            newPage();
         const Lines lines = lay(data.text, data.font, data.alignment, m_columnWidth);
         for (size_t i = 0; i < lines.lines.size(); ++i) {
             if (m_y + lines.lineHeight > m_bottom + kSlack && m_y > m_top)
@@ -344,8 +349,66 @@ private:
 
     // --- tables -----------------------------------------------------------------------------------------
 
+    // A writing grid: rows exactly as tall as set, each kept whole (moved to the next column when it does not
+    // fit), cells spanning columns and rows, each cell's own borders, text centred in its box.
+    void fixedTable(const TableData& data)
+    {
+        const double margin = (data.cellMargin >= 0 ? data.cellMargin : 108) * kTwip;
+        std::vector<double> columnLeft(static_cast<size_t>(data.cols) + 1, 0.0);
+        for (int c = 0; c < data.cols; ++c)
+            columnLeft[static_cast<size_t>(c) + 1] =
+                columnLeft[static_cast<size_t>(c)] + data.columnWidths[static_cast<size_t>(c)] * kTwip;
+        std::vector<double> rowTop(static_cast<size_t>(data.rows), 0.0);
+        for (int r = 0; r < data.rows; ++r) {
+            const double height = data.exactRowHeights[static_cast<size_t>(r)] * kTwip;
+            if (m_y + height > m_bottom + kSlack && m_y > m_top)
+                nextColumn();
+            rowTop[static_cast<size_t>(r)] = m_y;
+            for (int c = 0; c < data.cols; ++c) {
+                const CellData& cell = data.at(r, c);
+                if (cell.spanned || cell.continuation)
+                    continue;
+                const int lastColumn = std::min(c + std::max(cell.colSpan, 1), data.cols);
+                const int lastRow = std::min(r + std::max(cell.rowSpan, 1), data.rows);
+                double cellHeight = 0.0;
+                for (int k = r; k < lastRow; ++k)
+                    cellHeight += data.exactRowHeights[static_cast<size_t>(k)] * kTwip;
+                const double x0 = left() + columnLeft[static_cast<size_t>(c)];
+                const double x1 = left() + columnLeft[static_cast<size_t>(lastColumn)];
+                const double y1 = m_y + cellHeight;
+                const auto border = [&](int item, const QLineF& line) {
+                    const int style = cell.borders[static_cast<size_t>(item)];
+                    if (style == WordEnum::LineStyleSingle)
+                        page().rules.push_back(line);
+                    else if (style == WordEnum::LineStyleDashLargeGap)
+                        page().dashedRules.push_back(line);
+                };
+                border(CellTop, QLineF(x0, m_y, x1, m_y));
+                border(CellLeft, QLineF(x0, m_y, x0, y1));
+                border(CellBottom, QLineF(x0, y1, x1, y1));
+                border(CellRight, QLineF(x1, m_y, x1, y1));
+                if (cell.text.isEmpty())
+                    continue;
+                const double width = std::max(x1 - x0 - 2 * margin, 0.0);
+                Lines lines = lay(cell.text, cell.font, cell.alignment, width);
+                const double content = lines.lineHeight * static_cast<double>(lines.lines.size());
+                double y = m_y;
+                if (cell.verticalAlignment == WordEnum::CellAlignCenter)
+                    y += (cellHeight - content) / 2.0;
+                else if (cell.verticalAlignment == WordEnum::CellAlignBottom)
+                    y += cellHeight - content;
+                drawLines(lines, 0, lines.lines.size(), x0 + margin, width, y);
+            }
+            m_y += data.exactRowHeights[static_cast<size_t>(r)] * kTwip;
+        }
+    }
+
     void table(const TableData& data)
     {
+        if (!data.exactRowHeights.empty()) {
+            fixedTable(data);
+            return;
+        }
         m_table = &data;
         m_cellLeft.assign(static_cast<size_t>(data.cols) + 1, 0.0);
         for (int c = 0; c < data.cols; ++c) {

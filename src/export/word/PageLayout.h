@@ -33,11 +33,13 @@ public:
         QPointF baseline; // left end of the baseline
         int font;         // index into fonts()
         QString text;
+        int color = -1; // 0xRRGGBB; -1 is black
     };
     struct Page
     {
         std::vector<Text> texts;
-        std::vector<QLineF> rules; // the table borders
+        std::vector<QLineF> rules;       // the table borders
+        std::vector<QLineF> dashedRules; // the dashed ones: the centre lines of writing boxes
     };
 
     explicit PageLayout(const WordDocument& document);

@@ -3,6 +3,7 @@
 #include "export/word/PageLayout.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QFont>
 #include <QHash>
 #include <QPageLayout>
@@ -184,8 +185,18 @@ void PagePainter::paint(QPainter& painter, int index)
     painter.setPen(QPen(Qt::black, PageLayout::RuleWidth, Qt::SolidLine, Qt::FlatCap));
     if (!page.rules.empty())
         painter.drawLines(page.rules.data(), static_cast<int>(page.rules.size()));
-    for (const PageLayout::Text& text : page.texts)
+    if (!page.dashedRules.empty()) {
+        painter.setPen(QPen(Qt::black, PageLayout::RuleWidth, Qt::DashLine, Qt::FlatCap));
+        painter.drawLines(page.dashedRules.data(), static_cast<int>(page.dashedRules.size()));
+    }
+    int color = -1;
+    for (const PageLayout::Text& text : page.texts) {
+        if (text.color != color) {
+            color = text.color;
+            painter.setPen(QColor(color < 0 ? QRgb(0) : QRgb(color)));
+        }
         painter.drawGlyphRun(text.baseline, run(static_cast<size_t>(text.font), text.text));
+    }
     painter.restore();
 }
 

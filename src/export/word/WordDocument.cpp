@@ -131,6 +131,33 @@ WordTable WordDocument::addTable(const WordRange& at, int rows, int columns)
     return WordTable(this, id);
 }
 
+void WordDocument::appendParagraph(const ParagraphData& paragraph)
+{
+    range().insertAfter(paragraph.text + u'\r');
+    const int blockIndex = m_bodyParagraphBlocks[static_cast<size_t>(paragraphCount() - 2)];
+    ParagraphData& data = paragraphAt(m_blocks[static_cast<size_t>(blockIndex)].id);
+    data.font = paragraph.font;
+    data.alignment = paragraph.alignment;
+    data.pageBreakBefore = paragraph.pageBreakBefore;
+}
+
+void WordDocument::appendTable(const TableData& table)
+{
+    if (table.cells.size() != static_cast<size_t>(table.rows) * static_cast<size_t>(table.cols) ||
+        table.columnWidths.size() != static_cast<size_t>(table.cols))
+        fail(QStringLiteral("表格的单元格与列数不符。"));
+    const WordTable added = addTable(paragraph(paragraphCount()), table.rows, table.cols);
+    TableData& data = tableAt(added.id());
+    data.cells = table.cells;
+    data.columnWidths = table.columnWidths;
+    data.borders = table.borders;
+    data.exactRowHeights = table.exactRowHeights;
+    data.cellMargin = table.cellMargin;
+    if (table.headingRows.size() == static_cast<size_t>(table.rows))
+        data.headingRows = table.headingRows;
+    tableChanged(added.id(), 0);
+}
+
 WordTable WordDocument::table(int index)
 {
     if (index < 1 || index > tableCount())

@@ -61,6 +61,9 @@ public:
     // Tables.Add: the table goes where the paragraph of the range stands and replaces its text; the emptied
     // paragraph follows the table. Only a paragraph range can take a table.
     WordTable addTable(const WordRange& at, int rows, int columns);
+    // A finished paragraph or table, placed before the closing paragraph.
+    void appendParagraph(const ParagraphData& paragraph);
+    void appendTable(const TableData& table);
     int tableCount() const { return static_cast<int>(m_tables.size()); }
     WordTable table(int index); // Tables.Item(index), 1-based
     WordSelection selection() { return WordSelection(this); }

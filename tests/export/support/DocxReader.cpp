@@ -39,6 +39,7 @@ DocxRun runFormat(const QDomElement& rPr)
     run.eastAsiaFont = wAttr(fonts, "eastAsia");
     run.asciiFont = wAttr(fonts, "ascii");
     run.halfPoints = wAttr(child(rPr, "sz"), "val").toInt();
+    run.color = wAttr(child(rPr, "color"), "val");
     return run;
 }
 
@@ -48,6 +49,7 @@ DocxParagraph paragraph(const QDomElement& p)
     const QDomElement pPr = child(p, "pPr");
     out.alignment = wAttr(child(pPr, "jc"), "val");
     out.mark = runFormat(child(pPr, "rPr"));
+    out.pageBreakBefore = !child(pPr, "pageBreakBefore").isNull();
     for (QDomElement r = child(p, "r"); !r.isNull(); r = r.nextSiblingElement(QStringLiteral("w:r"))) {
         out.runs.push_back(runFormat(child(r, "rPr")));
         for (QDomElement e = r.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
@@ -75,6 +77,9 @@ DocxTable table(const QDomElement& tbl)
     for (QDomElement tr = child(tbl, "tr"); !tr.isNull(); tr = tr.nextSiblingElement(QStringLiteral("w:tr"))) {
         DocxRow row;
         row.header = !child(child(tr, "trPr"), "tblHeader").isNull();
+        row.cantSplit = !child(child(tr, "trPr"), "cantSplit").isNull();
+        row.height = wAttr(child(child(tr, "trPr"), "trHeight"), "val").toInt();
+        row.heightRule = wAttr(child(child(tr, "trPr"), "trHeight"), "hRule");
         for (QDomElement tc = child(tr, "tc"); !tc.isNull(); tc = tc.nextSiblingElement(QStringLiteral("w:tc"))) {
             DocxCell cell;
             const QDomElement tcPr = child(tc, "tcPr");
@@ -84,6 +89,11 @@ DocxTable table(const QDomElement& tbl)
                 cell.vMerge =
                     wAttr(vMerge, "val") == u"restart" ? QStringLiteral("restart") : QStringLiteral("continue");
             cell.vAlign = wAttr(child(tcPr, "vAlign"), "val");
+            const QDomElement gridSpan = child(tcPr, "gridSpan");
+            if (!gridSpan.isNull())
+                cell.gridSpan = wAttr(gridSpan, "val").toInt();
+            for (QDomElement b = child(tcPr, "tcBorders").firstChildElement(); !b.isNull(); b = b.nextSiblingElement())
+                cell.borders.insert(b.tagName().mid(2), wAttr(b, "val"));
             QStringList texts;
             for (QDomElement p = child(tc, "p"); !p.isNull(); p = p.nextSiblingElement(QStringLiteral("w:p"))) {
                 cell.paragraphs.push_back(paragraph(p));

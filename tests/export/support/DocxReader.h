@@ -14,6 +14,7 @@ struct DocxRun
     QString eastAsiaFont;
     QString asciiFont;
     int halfPoints = 0;
+    QString color; // w:color, empty when unset
 };
 
 struct DocxParagraph
@@ -21,6 +22,7 @@ struct DocxParagraph
     QString text;      // w:t pieces, w:tab as TAB, w:br as LF
     QString alignment; // w:jc, empty when unset
     DocxRun mark;      // the paragraph mark's format (w:pPr/w:rPr)
+    bool pageBreakBefore = false;
     std::vector<DocxRun> runs;
 };
 
@@ -31,11 +33,16 @@ struct DocxCell
     int width = 0;
     QString vMerge; // "", "restart" or "continue"
     QString vAlign;
+    int gridSpan = 1;
+    QMap<QString, QString> borders; // w:tcBorders: name -> w:val
 };
 
 struct DocxRow
 {
     bool header = false;
+    bool cantSplit = false;
+    int height = 0;      // w:trHeight, twips
+    QString heightRule; // its w:hRule
     std::vector<DocxCell> cells;
 };
 

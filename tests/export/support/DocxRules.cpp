@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace {
 const QString kMainType =
     QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
@@ -273,8 +275,13 @@ QStringList DocxRules::checkTables(const QByteArray& documentXml)
              tr = tr.nextSiblingElement(QStringLiteral("w:tr"))) {
             ++rowNumber;
             int c = 0;
+            int span = 1;
             for (QDomElement tc = tr.firstChildElement(QStringLiteral("w:tc")); !tc.isNull();
-                 tc = tc.nextSiblingElement(QStringLiteral("w:tc")), ++c) {
+                 tc = tc.nextSiblingElement(QStringLiteral("w:tc")), c += span) {
+                // A cell spanning grid columns takes them all; a merge is tracked at its first one.
+                const QDomElement gridSpan =
+                    tc.firstChildElement(QStringLiteral("w:tcPr")).firstChildElement(QStringLiteral("w:gridSpan"));
+                span = gridSpan.isNull() ? 1 : std::max(gridSpan.attribute(QStringLiteral("w:val")).toInt(), 1);
                 if (tc.lastChildElement().tagName() != u"w:p")
                     problems.append(QStringLiteral("table %1 row %2 cell %3 does not end in a paragraph")
                                         .arg(t + 1)
@@ -296,7 +303,7 @@ QStringList DocxRules::checkTables(const QByteArray& documentXml)
                 }
             }
             if (c != columns)
-                problems.append(QStringLiteral("table %1 row %2 has %3 cells for %4 grid columns")
+                problems.append(QStringLiteral("table %1 row %2 spans %3 grid columns of %4")
                                     .arg(t + 1)
                                     .arg(rowNumber)
                                     .arg(c)

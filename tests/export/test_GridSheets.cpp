@@ -1,0 +1,322 @@
+#include "export/ExportError.h"
+#include "export/GridSheetLayout.h"
+#include "export/GridSheets.h"
+#include "export/Worksheets.h"
+#include "export/uCLS_Export.h"
+#include "export/word/PageLayout.h"
+
+#include "DocxReader.h"
+#include "DocxRules.h"
+#include "FakePinyinSource.h"
+#include "SheetInputs.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int kGridWords = 3;
+constexpr int kTracing = 4;
+
+// Every group of every line lies within the line, in list order, and the lines of a page fit it.
+void expectSoundLayout(const std::vector<GridLine>& lines, const std::vector<int>& boxes, const GridGeometry& g)
+{
+    std::vector<int> placed;
+    std::map<int, int> linesOnPage;
+    int previousPage = 0;
+    for (const GridLine& line : lines) {
+        ASSERT_FALSE(line.groups.empty());
+        EXPECT_GE(line.page, previousPage);
+        previousPage = line.page;
+        ++linesOnPage[line.page];
+        int x = 0;
+        for (const GridGroup& group : line.groups) {
+            EXPECT_EQ(group.boxes, boxes[static_cast<size_t>(group.item)]);
+            EXPECT_GE(group.offset, x);
+            EXPECT_LE(group.offset + group.boxes * g.box, g.lineWidth) << "word " << group.item << " split";
+            x = group.offset + group.boxes * g.box + g.gap;
+            placed.push_back(group.item);
+        }
+    }
+    for (const auto& [page, count] : linesOnPage)
+        EXPECT_LE(count, g.linesOnPage(page == 0));
+    std::vector<int> expected;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        if (boxes[i] > 0)
+            expected.push_back(static_cast<int>(i));
+    }
+    EXPECT_EQ(placed, expected);
+}
+
+TEST(GridSheetLayoutTest, ChineseCharactersAreWholeHanCodePoints)
+{
+    const struct
+    {
+        QString text;
+        QStringList characters;
+    } cases[] = {
+        {u"春天"_s, {u"春"_s, u"天"_s}},
+        {u"A计划1号"_s, {u"计"_s, u"划"_s, u"号"_s}},
+        {u"𠮷祥"_s, {u"𠮷"_s, u"祥"_s}},
+        {u"ABC，。"_s, {}},
+        {QString(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(ChineseCharacters(c.text), c.characters);
+    }
+}
+
+TEST(GridSheetLayoutTest, WordsFlowWithoutBeingSplit)
+{
+    const GridGeometry g;
+    ASSERT_EQ(g.boxesPerLine(), 12);
+    const struct
+    {
+        const char* name;
+        std::vector<int> boxes;
+        std::vector<std::vector<int>> itemsPerLine;
+    } cases[] = {
+        {"nothing", {}, {}},
+        {"one word", {2}, {{0}}},
+        // Five words of two and four gaps fit (9636 twips); three of three and a fourth do not.
+        {"five pairs on a line", {2, 2, 2, 2, 2}, {{0, 1, 2, 3, 4}}},
+        {"three triples then a wrap", {3, 3, 3, 3}, {{0, 1, 2}, {3}}},
+        {"a word that would cross the edge goes down whole", {5, 5, 3, 1}, {{0, 1}, {2, 3}}},
+        {"a full line", {12, 1}, {{0}, {1}}},
+        {"words without Chinese characters get no boxes", {0, 2, 0, 3}, {{1, 3}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<GridLine> lines = LayOutWordGroups(c.boxes, g);
+        std::vector<std::vector<int>> items;
+        for (const GridLine& line : lines) {
+            items.emplace_back();
+            for (const GridGroup& group : line.groups)
+                items.back().push_back(group.item);
+        }
+        EXPECT_EQ(items, c.itemsPerLine);
+        expectSoundLayout(lines, c.boxes, g);
+    }
+}
+
+TEST(GridSheetLayoutTest, RandomListsKeepEveryRuleAtEverySize)
+{
+    QRandomGenerator random(17);
+    for (const int box : {680, 850, 1020}) {
+        GridGeometry g;
+        g.box = box;
+        std::vector<int> boxes;
+        for (int i = 0; i < 2000; ++i)
+            boxes.push_back(random.bounded(0, g.boxesPerLine() + 1));
+        SCOPED_TRACE(box);
+        const std::vector<GridLine> lines = LayOutWordGroups(boxes, g);
+        expectSoundLayout(lines, boxes, g);
+        EXPECT_GT(lines.back().page, 10);
+    }
+}
+
+TEST(GridSheetLayoutTest, AWordLongerThanALineIsRefused)
+{
+    try {
+        LayOutWordGroups({2, 13}, GridGeometry{});
+        FAIL() << "no error";
+    } catch (const ExportError& error) {
+        EXPECT_EQ(error.text(), u"第 2 个词语有 13 个汉字，一行最多只能放 12 个田字格，无法输出。"_s);
+    }
+}
+
+TEST(GridSheetLayoutTest, PagesHoldFewerLinesBelowTheTitle)
+{
+    const GridGeometry g;
+    const int first = g.linesOnPage(true);
+    const int other = g.linesOnPage(false);
+    EXPECT_LT(first, other);
+    const std::vector<int> pages = PagesOfLines(first + other + 1, g);
+    EXPECT_EQ(pages[static_cast<size_t>(first) - 1], 0);
+    EXPECT_EQ(pages[static_cast<size_t>(first)], 1);
+    EXPECT_EQ(pages[static_cast<size_t>(first + other) - 1], 1);
+    EXPECT_EQ(pages.back(), 2);
+}
+
+TEST(GridSheetLayoutTest, OneTracingRowPerDistinctCharacterInListOrder)
+{
+    const QStringList words = {u"长大"_s, u"大小"_s, u"ABC"_s, u"长短𠮷"_s, u"小"_s};
+    const std::vector<TracingRow> rows = TracingRows(words);
+    QStringList characters;
+    std::vector<int> firstWords;
+    for (const TracingRow& row : rows) {
+        characters << row.character;
+        firstWords.push_back(row.word);
+    }
+    EXPECT_EQ(characters, (QStringList{u"长"_s, u"大"_s, u"小"_s, u"短"_s, u"𠮷"_s}));
+    EXPECT_EQ(firstWords, (std::vector<int>{0, 0, 1, 3, 3}));
+}
+
+TEST(GridSheetsTest, ACharactersPinyinIsItsSyllableInTheWord)
+{
+    const PinyinOf pinyin = [](const QString& text) {
+        static const QMap<QString, QString> readings = {
+            {u"长大"_s, u"zhǎng dà"_s}, {u"长"_s, u"cháng"_s}, {u"A长"_s, u"A cháng"_s}, {u"大"_s, u"dà"_s}};
+        return readings.value(text);
+    };
+    EXPECT_EQ(PinyinInWord(u"长"_s, u"长大"_s, pinyin), u"zhǎng"_s);
+    EXPECT_EQ(PinyinInWord(u"大"_s, u"长大"_s, pinyin), u"dà"_s);
+    // Not Chinese characters only: the character's own reading.
+    EXPECT_EQ(PinyinInWord(u"长"_s, u"A长"_s, pinyin), u"cháng"_s);
+}
+
+// The sheets as written: title, name line, then per line of boxes an empty paragraph and a table.
+struct Written
+{
+    DocxBody body;
+    QStringList problems;
+};
+
+Written write(int kind, const QString& text, const QString& path)
+{
+    FakePinyinSource pinyin;
+    TExport_Word exporter(text, etCiYu, &pinyin, path);
+    RunWorksheet(exporter, kind);
+    const QMap<QString, QByteArray> entries = DocxReader::entries(path);
+    return {DocxReader::body(entries.value(u"word/document.xml"_s)), DocxRules::checkAll(entries)};
+}
+
+// The boxes of a line's box rows: the half boxes of each group, keyed by the grid column they start at.
+void expectBoxRows(const DocxTable& table)
+{
+    ASSERT_EQ(table.rows.size(), 3u);
+    for (const DocxRow& row : table.rows) {
+        EXPECT_TRUE(row.cantSplit);
+        EXPECT_EQ(row.heightRule, u"exact"_s);
+    }
+    EXPECT_EQ(table.rows[1].height + table.rows[2].height, 850);
+}
+
+TEST(GridSheetsTest, PinyinOverOneEmptyBoxPerCharacter)
+{
+    QTemporaryDir dir;
+    const Written w = write(kGridWords, u"计划,A划船,长大成,XYZ,书"_s, dir.filePath(u"grid.docx"_s));
+    EXPECT_TRUE(w.problems.isEmpty()) << w.problems.join(u'\n').toStdString();
+    const std::vector<DocxParagraph> paragraphs = w.body.paragraphs();
+    ASSERT_GE(paragraphs.size(), 2u);
+    EXPECT_EQ(paragraphs[0].text, u"看拼音写词语"_s);
+    EXPECT_EQ(paragraphs[1].text, u"姓名＿＿＿ 日期＿＿＿"_s);
+    const std::vector<DocxTable> tables = w.body.tables();
+    ASSERT_EQ(tables.size(), 1u);
+    const DocxTable& table = tables[0];
+    expectBoxRows(table);
+
+    // Groups 计划 (2), A划船 (2), 长大成 (3), 书 (1) with gaps between; XYZ has no box.
+    QStringList pinyin;
+    std::vector<int> spans;
+    for (const DocxCell& cell : table.rows[0].cells) {
+        pinyin << cell.text;
+        spans.push_back(cell.gridSpan);
+    }
+    // Non-Chinese characters take no box but stay in the pinyin, as the other sheets print it.
+    FakePinyinSource source;
+    EXPECT_EQ(pinyin, (QStringList{u"jì huà"_s, u""_s, TExport_Word::PrintedPinYin(source, u"A划船"_s), u""_s,
+                                   u"cháng dà chéng"_s, u""_s, u"shū"_s}));
+    EXPECT_EQ(spans, (std::vector<int>{4, 1, 4, 1, 6, 1, 2}));
+
+    // Each box is two cells wide in each half, dashed where its centre lines run, solid around it.
+    const DocxRow& upper = table.rows[1];
+    const DocxRow& lower = table.rows[2];
+    ASSERT_EQ(upper.cells.size(), 4u + 1 + 4 + 1 + 6 + 1 + 2);
+    const DocxCell& left = upper.cells[0];
+    const DocxCell& right = upper.cells[1];
+    EXPECT_EQ(left.borders, (QMap<QString, QString>{{u"top"_s, u"single"_s},
+                                                     {u"left"_s, u"single"_s},
+                                                     {u"bottom"_s, u"dashed"_s},
+                                                     {u"right"_s, u"dashed"_s}}));
+    EXPECT_EQ(right.borders.value(u"left"_s), u"dashed"_s);
+    EXPECT_EQ(right.borders.value(u"right"_s), u"single"_s);
+    EXPECT_EQ(lower.cells[0].borders.value(u"top"_s), u"dashed"_s);
+    EXPECT_EQ(lower.cells[0].borders.value(u"bottom"_s), u"single"_s);
+    EXPECT_TRUE(upper.cells[4].borders.isEmpty()) << "the gap has no box";
+    for (const DocxCell& cell : upper.cells)
+        EXPECT_TRUE(cell.text.isEmpty());
+}
+
+TEST(GridSheetsTest, ALongListBreaksPagesBetweenLinesOnly)
+{
+    QTemporaryDir dir;
+    const Written w = write(kGridWords, SheetInputs::words(400), dir.filePath(u"grid.docx"_s));
+    EXPECT_TRUE(w.problems.isEmpty()) << w.problems.join(u'\n').toStdString();
+    int breaks = 0;
+    bool previousWasSeparator = false;
+    for (const DocxBody::Block& block : w.body.blocks) {
+        if (block.isTable) {
+            EXPECT_TRUE(previousWasSeparator) << "each line of boxes follows its own paragraph";
+            expectBoxRows(block.table);
+        } else if (block.paragraph.pageBreakBefore) {
+            ++breaks;
+        }
+        previousWasSeparator = !block.isTable && block.paragraph.text.isEmpty();
+    }
+    EXPECT_GT(breaks, 0);
+
+    // Lumo's own pages: one per page break and the first.
+    FakePinyinSource pinyin;
+    TExport_Word exporter(SheetInputs::words(400), etCiYu, &pinyin);
+    exporter.setDocumentFormat(DocumentFormat::InMemory);
+    RunWorksheet(exporter, kGridWords);
+    const PageLayout layout(exporter.document());
+    EXPECT_EQ(static_cast<int>(layout.pages().size()), breaks + 1);
+    for (const PageLayout::Page& page : layout.pages())
+        EXPECT_FALSE(page.dashedRules.empty());
+}
+
+TEST(GridSheetsTest, TracingRowsStartBlackThenGrey)
+{
+    QTemporaryDir dir;
+    const Written w = write(kTracing, u"长大,大小,A,长短"_s, dir.filePath(u"trace.docx"_s));
+    EXPECT_TRUE(w.problems.isEmpty()) << w.problems.join(u'\n').toStdString();
+    const std::vector<DocxParagraph> paragraphs = w.body.paragraphs();
+    ASSERT_FALSE(paragraphs.empty());
+    EXPECT_EQ(paragraphs[0].text, u"生字描红"_s);
+    const std::vector<DocxTable> tables = w.body.tables();
+    const QStringList characters = {u"长"_s, u"大"_s, u"小"_s, u"短"_s};
+    ASSERT_EQ(tables.size(), static_cast<size_t>(characters.size()));
+    for (size_t t = 0; t < tables.size(); ++t) {
+        SCOPED_TRACE(t);
+        const DocxTable& table = tables[t];
+        expectBoxRows(table);
+        EXPECT_EQ(table.rows[0].cells[0].gridSpan, 2);
+        EXPECT_FALSE(table.rows[0].cells[0].text.isEmpty()) << "pinyin over the first box";
+        const DocxRow& upper = table.rows[1];
+        // The black character, three grey ones, then eight empty boxes of two half cells each.
+        ASSERT_EQ(upper.cells.size(), 4u + 16u);
+        for (int b = 0; b < 4; ++b) {
+            const DocxCell& box = upper.cells[static_cast<size_t>(b)];
+            EXPECT_EQ(box.text, characters[static_cast<qsizetype>(t)]);
+            EXPECT_EQ(box.gridSpan, 2);
+            EXPECT_EQ(box.vMerge, u"restart"_s);
+            ASSERT_FALSE(box.paragraphs.empty());
+            ASSERT_FALSE(box.paragraphs[0].runs.empty());
+            EXPECT_EQ(box.paragraphs[0].runs[0].eastAsiaFont, GridCharacterFace());
+            EXPECT_EQ(box.paragraphs[0].runs[0].color, b == 0 ? QString() : u"B0B0B0"_s);
+        }
+        for (size_t c = 4; c < upper.cells.size(); ++c)
+            EXPECT_TRUE(upper.cells[c].text.isEmpty());
+        EXPECT_EQ(table.rows[2].cells[0].vMerge, u"continue"_s);
+    }
+    // 长 read as in 长大, where the list first has it.
+    EXPECT_EQ(tables[0].rows[0].cells[0].text, u"cháng"_s);
+}
+
+TEST(GridSheetsTest, AWordTooLongForALineIsToldAndNothingIsWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"grid.docx"_s);
+    FakePinyinSource pinyin;
+    TExport_Word exporter(u"计划,春天春天春天春天春天春天春天"_s, etCiYu, &pinyin, path);
+    EXPECT_THROW(RunWorksheet(exporter, kGridWords), ExportError);
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+} // namespace
