@@ -4,7 +4,7 @@ lumo_packages=(
     qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n libgl-dev
     libsqlite3-dev libzip-dev
     libgtest-dev libbenchmark-dev
-    fonts-noto-cjk
+    fonts-noto-cjk fonts-arphic-ukai
     qt6-webengine-dev python3
     clang libclang-rt-14-dev
     xvfb openbox x11-utils

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Renders the five worksheets for the sample lists beside this script to PNG pictures, the way a teacher sees
+# Renders the worksheets for the sample lists beside this script to PNG pictures, the way a teacher sees
 # them printed: lumo-worksheet -> .docx -> LibreOffice (headless) -> PDF -> pdftoppm (NAME.png), and Lumo's own
 # PDF of the same sheet, made without an office suite: lumo-worksheet -> .pdf -> pdftoppm (NAME-pdf.png).
 # Needs: apt-get install -y libreoffice-writer poppler-utils fonts-noto-cjk
@@ -21,6 +21,8 @@ sheets=(
     "words 2 words.txt 3-word-review"
     "polyphonic 0 polyphonic.txt 4-polyphonic-test"
     "polyphonic 1 polyphonic.txt 5-polyphonic-review"
+    "words 3 words.txt 6-pinyin-grid"
+    "words 4 words.txt 7-tracing"
 )
 for sheet in "${sheets[@]}"; do
     read -r model kind input name <<< "$sheet"

@@ -33,9 +33,11 @@ TEST(PrintPreviewTest, ShowsThePagesOfTheSheetChosen)
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     QComboBox* sheets = dialog.sheetBox();
-    ASSERT_EQ(sheets->count(), 3);
+    ASSERT_EQ(sheets->count(), 5);
     EXPECT_EQ(sheets->itemText(0), u"根据拼音写汉字"_s);
     EXPECT_EQ(sheets->itemText(2), u"词语复习资料"_s);
+    EXPECT_EQ(sheets->itemText(3), u"看拼音写词语"_s);
+    EXPECT_EQ(sheets->itemText(4), u"生字描红"_s);
     EXPECT_EQ(dialog.kind(), 0);
     EXPECT_EQ(dialog.pageCount(), 2);
     EXPECT_EQ(dialog.preview()->pageCount(), 2);
@@ -43,6 +45,14 @@ TEST(PrintPreviewTest, ShowsThePagesOfTheSheetChosen)
     sheets->setCurrentIndex(2);
     EXPECT_EQ(dialog.kind(), 2);
     EXPECT_EQ(dialog.preview()->pageCount(), 2);
+
+    // 81 words of two characters: five to a line of boxes, 17 lines, nine on the page with the title.
+    sheets->setCurrentIndex(3);
+    EXPECT_EQ(dialog.kind(), 3);
+    EXPECT_EQ(dialog.preview()->pageCount(), 2);
+    // Four distinct characters, a line each.
+    sheets->setCurrentIndex(4);
+    EXPECT_EQ(dialog.preview()->pageCount(), 1);
 
     PrintPreviewDialog polyphonic({u"计划,划船\r\n长大,长短,成长"_s}, etDuoYinZ);
     polyphonic.show();
