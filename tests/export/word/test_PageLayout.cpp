@@ -180,6 +180,18 @@ TEST(PdfWriterTest, EachSheetIsAPdfWithItsPagesAndTextInEmbeddedFonts)
             ASSERT_TRUE(process.waitForFinished(60000));
             const QString extracted = QString::fromUtf8(process.readAllStandardOutput());
             EXPECT_TRUE(extracted.contains(TExport_Word::WorksheetTitle(model.type, kind)));
+            // The writing grids of the word model (kinds 3 and 4) have no table header and no word column.
+            if (model.type == etCiYu && kind >= 3) {
+                if (kind == 3) {
+                    EXPECT_TRUE(extracted.contains(u"zhǎng dà"_s));
+                    EXPECT_FALSE(extracted.contains(u"长"_s)); // pinyin over empty boxes
+                } else {
+                    EXPECT_TRUE(extracted.contains(u"长"_s));
+                    EXPECT_TRUE(extracted.contains(u"zhǎng"_s));
+                }
+                EXPECT_FALSE(extracted.contains(QChar(0x2ED3)));
+                continue;
+            }
             EXPECT_TRUE(extracted.contains(model.type == etCiYu ? u"拼音"_s : u"字"_s));
             // The words stand on every sheet but the two where the pupil writes them.
             if (kind != 0) {
@@ -188,7 +200,8 @@ TEST(PdfWriterTest, EachSheetIsAPdfWithItsPagesAndTextInEmbeddedFonts)
             if (!(model.type == etCiYu && kind == 0)) {
                 EXPECT_TRUE(extracted.contains(u"长"_s)); // the pinyin-to-characters sheet has pinyin only
             }
-            if (kind == model.highestKind) {
+            // The review sheets: words with their pinyin.
+            if (kind == (model.type == etCiYu ? 2 : 1)) {
                 EXPECT_TRUE(extracted.contains(u"zhǎng dà"_s));
             }
             EXPECT_FALSE(extracted.contains(QChar(0x2ED3)));
