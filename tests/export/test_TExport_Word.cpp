@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CiYuSheetTest, ::testing::ValuesIn(kCiYuSheets),
 
 TEST_F(SheetTest, WordKindOutOfRangeLeavesABlankDocumentWithTheMargins)
 {
-    for (const int kind : {3, -1, 100}) {
+    for (const int kind : {5, -1, 100}) {
         SCOPED_TRACE(kind);
         const DocxBody body = exportSheet(etCiYu, kind, u"计划,划船"_s);
         ASSERT_EQ(body.blocks.size(), 1u);
