@@ -1,7 +1,8 @@
-// lumo-worksheet --model words|polyphonic --kind N --input FILE --output OUT.docx|OUT.pdf [--format docx|pdf] [--database DB]
+// lumo-worksheet --model words|polyphonic --kind N --input FILE --output OUT.docx|OUT.pdf [--format docx|pdf] [--database DB] [--box 12|15|18]
 // Writes one worksheet from a UTF-8 word list with the same exporter as the window's export commands.
 #include "ToolCorrections.h"
 #include "export/ExportError.h"
+#include "export/GridSheetLayout.h"
 #include "export/WordListParser.h"
 #include "export/Worksheets.h"
 #include "export/pinyin/PinyinCorrections.h"
@@ -13,9 +14,11 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -26,14 +29,15 @@ constexpr int kExitUsage = 2;
 void usage(std::FILE* to)
 {
     std::fputs("usage: lumo-worksheet --model words|polyphonic --kind N --input FILE --output OUT.docx|OUT.pdf\n"
-               "                      [--format docx|pdf] [--database DB]\n"
+               "                      [--format docx|pdf] [--database DB] [--box 12|15|18]\n"
                "  words:      kind 0 根据拼音写汉字, 1 根据词语写拼音, 2 词语复习资料,\n"
                "              3 看拼音写词语 (田字格), 4 生字描红\n"
                "  polyphonic: kind 0 多音字测试卷, 1 多音字资料\n"
                "FILE is UTF-8 text; the output is replaced only when the worksheet is complete.\n"
                "An output ending in .pdf is a PDF drawn by Lumo itself (no office suite needed), any other a Word\n"
                "document (.docx); --format says which whatever the name.\n"
-               "--database DB uses the readings remembered in the entry database DB (opened read-only).\n",
+               "--database DB uses the readings remembered in the entry database DB (opened read-only).\n"
+               "--box sets the writing boxes of kinds 3 and 4 of words in millimetres (default 15).\n",
                to);
 }
 
@@ -82,6 +86,8 @@ int main(int argc, char* argv[])
     QString output;
     QString format;
     QString database;
+    QString box;
+    bool haveBox = false;
     bool haveModel = false, haveKind = false, haveInput = false, haveOutput = false, haveFormat = false,
          haveDatabase = false;
 
@@ -102,7 +108,8 @@ int main(int argc, char* argv[])
                                   {u"--input", &input, &haveInput},
                                   {u"--output", &output, &haveOutput},
                                   {u"--format", &format, &haveFormat},
-                                  {u"--database", &database, &haveDatabase}};
+                                  {u"--database", &database, &haveDatabase},
+                                  {u"--box", &box, &haveBox}};
         bool matched = false;
         for (const Option& option : options) {
             const QString name = QString::fromUtf16(option.name);
@@ -137,6 +144,14 @@ int main(int argc, char* argv[])
         return badArguments(QStringLiteral("--kind must be a number from 0 to %1 for --model %2, not '%3'")
                                 .arg(sheetModel->highestKind)
                                 .arg(model, kindText));
+    }
+    int boxSize = 15;
+    if (haveBox) {
+        const std::optional<int> size = parseKind(box);
+        if (!size || std::find(std::begin(GridGeometry::BoxSizes), std::end(GridGeometry::BoxSizes), *size) ==
+                         std::end(GridGeometry::BoxSizes))
+            return badArguments(QStringLiteral("--box must be 12, 15 or 18, not '%1'").arg(box));
+        boxSize = *size;
     }
     if (input.isEmpty() || output.isEmpty())
         return badArguments(QStringLiteral("--input and --output must name files"));
@@ -189,6 +204,7 @@ int main(int argc, char* argv[])
     try {
         TExport_Word exporter(entryText, sheetModel->type, &source, output);
         exporter.setDocumentFormat(*documentFormat);
+        exporter.setGridBoxSize(boxSize);
         RunWorksheet(exporter, *kind);
     } catch (const ExportError& error) {
         complain(error.text());

@@ -5,6 +5,13 @@
 #include <QChar>
 #include <QSet>
 
+GridGeometry GridGeometry::withBox(int millimetres)
+{
+    GridGeometry geometry;
+    geometry.box = static_cast<int>(millimetres * 1440 / 25.4 + 0.5) / 2 * 2; // two equal halves
+    return geometry;
+}
+
 int GridGeometry::linesOnPage(bool first) const
 {
     const int room = pageHeight - closing - (first ? firstPageHead : 0);

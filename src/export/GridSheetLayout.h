@@ -20,6 +20,11 @@ struct GridGeometry
     int firstPageHead = 1100; // the title and the name line, with room to spare
     int closing = 300;        // the document's closing paragraph after the last line
 
+    // The box sizes offered: small, medium (the default) and large.
+    static constexpr int BoxSizes[] = {12, 15, 18};
+    // The geometry with boxes of this many millimetres.
+    static GridGeometry withBox(int millimetres);
+
     int boxesPerLine() const { return lineWidth / box; }
     int lineHeight() const { return separator + pinyinBand + box; }
     // Lines of boxes a page holds: the first below its head, every page with room for the closing paragraph.

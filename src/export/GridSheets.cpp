@@ -7,11 +7,16 @@ const QString kPinyinFace = QStringLiteral("微软雅黑");
 const QString kSeparatorFace = QStringLiteral("宋体");
 constexpr int kPinyinHalfPoints = 22;
 constexpr int kSeparatorHalfPoints = 12;
-constexpr int kCharacterHalfPoints = 60; // 30 points in a 15 mm box
 constexpr int kTracingGrey = 0xB0B0B0;
 
 using WordEnum::LineStyleDashLargeGap;
 using WordEnum::LineStyleSingle;
+
+// 30 points in a 15 mm box, in proportion in the others, in whole points.
+int characterHalfPoints(const GridGeometry& geometry)
+{
+    return geometry.box * 30 / 850 * 2;
+}
 
 void appendSeparator(WordDocument& document, bool newPage)
 {
@@ -83,7 +88,7 @@ public:
             CellData& box = table.at(1, filled.column);
             box.rowSpan = 2;
             box.text = filled.character;
-            box.font = CharFormat{GridCharacterFace(), kCharacterHalfPoints, filled.color};
+            box.font = CharFormat{GridCharacterFace(), characterHalfPoints(m_geometry), filled.color};
             box.alignment = WordEnum::AlignCenter;
             box.verticalAlignment = WordEnum::CellAlignCenter;
             table.at(2, filled.column).continuation = true;

@@ -210,10 +210,11 @@ void TExport_Word::ExportCiYu(int eType)
         AddTitle(WorksheetTitle(etCiYu, eType), kTitleFont, kTitleSize);
         AddTitle(kNameLine, kNameLineFont, kTableFontSize);
         const PinyinOf pinyin = [this](const QString& word) { return pinYin(word); };
+        const GridGeometry geometry = GridGeometry::withBox(m_gridBox);
         if (eType == kFirstGridKind)
-            AppendPinyinGrid(*wordDoc, CiYuList, pinyin);
+            AppendPinyinGrid(*wordDoc, CiYuList, pinyin, geometry);
         else
-            AppendTracingRows(*wordDoc, CiYuList, pinyin);
+            AppendTracingRows(*wordDoc, CiYuList, pinyin, 3, geometry);
     }
     showDocument();
 }

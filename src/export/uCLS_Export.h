@@ -48,6 +48,8 @@ public:
     static constexpr int MostWords = WordDocument::MaxTableRows - 1;
     // The teacher's documents folder; empty (the default) means WorksheetOutput's own. Unused with an output path.
     void setDocumentsFolder(const QString& folder) { m_documentsFolder = folder; }
+    // The box size of the writing-grid sheets in millimetres, one of GridGeometry::BoxSizes; 15 unless set.
+    void setGridBoxSize(int millimetres) { m_gridBox = millimetres; }
     // Docx unless set.
     void setDocumentFormat(DocumentFormat format) { m_format = format; }
 
@@ -93,5 +95,6 @@ private:
     QString m_documentsFolder;
     QString m_title;
     QString m_documentPath;
+    int m_gridBox = 15;
     DocumentFormat m_format = DocumentFormat::Docx;
 };

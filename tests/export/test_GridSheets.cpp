@@ -120,6 +120,22 @@ TEST(GridSheetLayoutTest, RandomListsKeepEveryRuleAtEverySize)
     }
 }
 
+TEST(GridSheetLayoutTest, TheThreeBoxSizes)
+{
+    const struct
+    {
+        int millimetres;
+        int box;
+        int perLine;
+    } cases[] = {{12, 680, 15}, {15, 850, 12}, {18, 1020, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.millimetres);
+        const GridGeometry g = GridGeometry::withBox(c.millimetres);
+        EXPECT_EQ(g.box, c.box);
+        EXPECT_EQ(g.boxesPerLine(), c.perLine);
+    }
+}
+
 TEST(GridSheetLayoutTest, AWordLongerThanALineIsRefused)
 {
     try {
@@ -308,6 +324,25 @@ TEST(GridSheetsTest, TracingRowsStartBlackThenGrey)
     }
     // 长 read as in 长大, where the list first has it.
     EXPECT_EQ(tables[0].rows[0].cells[0].text, u"cháng"_s);
+}
+
+TEST(GridSheetsTest, LargeBoxesMakeShorterTracingRowsAndLargerCharacters)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"large.docx"_s);
+    FakePinyinSource pinyin;
+    TExport_Word exporter(u"长大"_s, etCiYu, &pinyin, path);
+    exporter.setGridBoxSize(18);
+    RunWorksheet(exporter, kTracing);
+    const std::vector<DocxTable> tables = DocxReader::bodyOf(path).tables();
+    ASSERT_EQ(tables.size(), 2u);
+    const DocxRow& upper = tables[0].rows[1];
+    // Ten boxes of 18 mm: four with the character, six empty of two half cells each.
+    ASSERT_EQ(upper.cells.size(), 4u + 12u);
+    EXPECT_EQ(tables[0].rows[1].height + tables[0].rows[2].height, 1020);
+    ASSERT_FALSE(upper.cells[0].paragraphs.empty());
+    ASSERT_FALSE(upper.cells[0].paragraphs[0].runs.empty());
+    EXPECT_EQ(upper.cells[0].paragraphs[0].runs[0].halfPoints, 72);
 }
 
 TEST(GridSheetsTest, AWordTooLongForALineIsToldAndNothingIsWritten)

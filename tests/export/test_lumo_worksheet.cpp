@@ -81,6 +81,21 @@ TEST_F(LumoWorksheetTest, WritesEachWorksheet)
     }
 }
 
+TEST_F(LumoWorksheetTest, BoxSizeOfTheWritingGrids)
+{
+    const QString input = writeInput("计划,划船");
+    for (const auto& [size, box] : {std::pair{u"12"_s, 680}, std::pair{u"18"_s, 1020}}) {
+        SCOPED_TRACE(size.toStdString());
+        const ToolRun r = run({u"--model=words"_s, u"--kind=3"_s, u"--box"_s, size, u"--input"_s, input,
+                               u"--output"_s, out()});
+        ASSERT_EQ(r.exitCode, 0) << r.stderrText.toStdString();
+        const std::vector<DocxTable> tables = DocxReader::bodyOf(out()).tables();
+        ASSERT_EQ(tables.size(), 1u);
+        ASSERT_EQ(tables[0].rows.size(), 3u);
+        EXPECT_EQ(tables[0].rows[1].height + tables[0].rows[2].height, box);
+    }
+}
+
 TEST_F(LumoWorksheetTest, FileLinesBecomeTheEntryBoxLines)
 {
     struct Case
@@ -219,6 +234,8 @@ TEST_F(LumoWorksheetTest, BadArgumentsAreRefused)
          {u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--input"_s, input, u"--output"_s, o, u"--open"_s}},
         {"option twice",
          {u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--kind"_s, u"1"_s, u"--input"_s, input, u"--output"_s, o}},
+        {"box size not offered",
+         {u"--model"_s, u"words"_s, u"--kind"_s, u"3"_s, u"--input"_s, input, u"--output"_s, o, u"--box=13"_s}},
         {"unknown format",
          {u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--input"_s, input, u"--output"_s, o, u"--format=odt"_s}},
         {"value missing", {u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--input"_s, input, u"--output"_s}},
