@@ -27,6 +27,7 @@ struct Sheet
     TExportType model;
     int kind;
     QString text;
+    int box = 15; // the writing grids' box size in millimetres
 };
 
 std::vector<Sheet> sheets()
@@ -41,6 +42,11 @@ std::vector<Sheet> sheets()
                 out.push_back({prefix + u"full-page"_s, model.type, kind, SheetInputs::words(81)});
                 out.push_back({prefix + u"1000"_s, model.type, kind, SheetInputs::words(1000)});
                 out.push_back({prefix + u"long-words"_s, model.type, kind, QStringList(90, longWords).join(u',')});
+                if (kind >= 3) {
+                    for (const int box : {12, 18})
+                        out.push_back({prefix + u"full-page-%1mm"_s.arg(box), model.type, kind, SheetInputs::words(81),
+                                       box});
+                }
             } else {
                 out.push_back({prefix + u"small"_s, model.type, kind, u"计划,划船\r\n长大,长短,成长"_s});
                 out.push_back({prefix + u"300"_s, model.type, kind, SheetInputs::polyphonicLines(300)});
@@ -133,6 +139,7 @@ TEST(PdfParityTest, SamePagesAndWordsAsLibreOffice)
                                                                 : lumo.filePath(sheet.name + u".pdf"_s);
             TExport_Word exporter(sheet.text, sheet.model, &defaultPinyinSource(), path);
             exporter.setDocumentFormat(format);
+            exporter.setGridBoxSize(sheet.box);
             RunWorksheet(exporter, sheet.kind);
             if (format == DocumentFormat::Docx)
                 documents << path;
