@@ -48,7 +48,8 @@ bool validReading(const QString& word, const QString& reading)
 {
     static const QRegularExpression syllable(QStringLiteral("^[a-zāáǎàēéěèīíǐìōóǒòūúǔùüǖǘǚǜńňǹḿ]+$"));
     const QStringList parts = reading.split(QLatin1Char(' '));
-    if (parts.size() != word.toUcs4().size())
+    // A key never holds U+0000: the table's heads mark the end of a short key with it.
+    if (word.contains(QChar(u'\0')) || parts.size() != word.toUcs4().size())
         return false;
     return std::all_of(parts.cbegin(), parts.cend(), [](const QString& s) { return syllable.match(s).hasMatch(); });
 }
@@ -234,10 +235,17 @@ int main(int argc, char* argv[])
         }
     }
     align(out);
-    header.costs = static_cast<std::uint32_t>(out.size());
+    header.heads = static_cast<std::uint32_t>(out.size());
+    keyOffset = 0;
     for (const auto& [word, entry] : entries) {
         const double cost = std::round(-std::log(entry.frequency) * F::CostScale);
-        put<std::uint16_t>(out, static_cast<std::uint16_t>(std::clamp(cost, 0.0, 65000.0)));
+        F::Head head{};
+        for (qsizetype k = 1; k < word.size() && k <= qsizetype{F::HeadUnits}; ++k)
+            head.units[k - 1] = word[k].unicode();
+        head.cost = static_cast<std::uint16_t>(std::clamp(cost, 0.0, 65000.0));
+        head.offset = keyOffset;
+        keyOffset += static_cast<std::uint32_t>(word.size());
+        put<F::Head>(out, head);
     }
     align(out);
     header.variantCount = static_cast<std::uint32_t>(variants.size());
