@@ -222,18 +222,23 @@ int main(int argc, char* argv[])
         for (const QChar c : word)
             put<std::uint16_t>(out, c.unicode());
     align(out);
-    header.readings = static_cast<std::uint32_t>(out.size());
-    for (const auto& [word, entry] : entries) {
+    // One syllable id per key unit; NoSyllable for the second unit of a surrogate pair.
+    const auto idsOf = [&](const QString& word, const Entry& entry) {
         const QStringList parts = entry.reading.split(QLatin1Char(' '));
+        std::vector<std::uint16_t> ids;
         int part = 0;
         for (qsizetype u = 0; u < word.size(); ++u) {
-            if (word[u].isLowSurrogate() && u > 0 && word[u - 1].isHighSurrogate()) {
-                put<std::uint16_t>(out, F::NoSyllable);
-                continue;
-            }
-            put<std::uint16_t>(out, syllableIds.at(parts[part++]));
+            if (word[u].isLowSurrogate() && u > 0 && word[u - 1].isHighSurrogate())
+                ids.push_back(F::NoSyllable);
+            else
+                ids.push_back(syllableIds.at(parts[part++]));
         }
-    }
+        return ids;
+    };
+    header.readings = static_cast<std::uint32_t>(out.size());
+    for (const auto& [word, entry] : entries)
+        for (const std::uint16_t id : idsOf(word, entry))
+            put<std::uint16_t>(out, id);
     align(out);
     header.heads = static_cast<std::uint32_t>(out.size());
     keyOffset = 0;
@@ -243,7 +248,14 @@ int main(int argc, char* argv[])
         for (qsizetype k = 1; k < word.size() && k <= qsizetype{F::HeadUnits}; ++k)
             head.units[k - 1] = word[k].unicode();
         head.cost = static_cast<std::uint16_t>(std::clamp(cost, 0.0, 65000.0));
-        head.offset = keyOffset;
+        if (word.size() <= qsizetype{F::InlineReadingUnits}) {
+            const std::vector<std::uint16_t> ids = idsOf(word, entry);
+            std::fill(std::begin(head.reading), std::end(head.reading), F::NoSyllable);
+            std::copy(ids.cbegin(), ids.cend(), head.reading);
+        } else {
+            head.reading[0] = static_cast<std::uint16_t>(keyOffset & 0xFFFF);
+            head.reading[1] = static_cast<std::uint16_t>(keyOffset >> 16);
+        }
         keyOffset += static_cast<std::uint32_t>(word.size());
         put<F::Head>(out, head);
     }

@@ -31,7 +31,14 @@ public:
     std::int64_t find(const char16_t* units, std::size_t count) const;
 
     // One syllable id per key unit of the word.
-    const std::uint16_t* readingOf(std::uint32_t word) const { return m_readings + m_heads[word].offset; }
+    const std::uint16_t* readingOf(std::uint32_t word) const
+    {
+        const PinyinDictionaryFormat::Head& head = m_heads[word];
+        // A key of one or two units has unit 2 at 0, and its reading in the head.
+        if (head.units[PinyinDictionaryFormat::InlineReadingUnits - 1] == 0)
+            return head.reading;
+        return m_readings + (head.reading[0] | std::uint32_t{head.reading[1]} << 16);
+    }
     // Asks the processor to fetch what a lookup reads first for a key starting with unit, or what the
     // reading of a word needs, so that these fetches overlap with other work instead of stalling it.
     void prefetchRun(char16_t unit) const
