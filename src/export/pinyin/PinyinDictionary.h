@@ -132,8 +132,15 @@ void PinyinDictionary::forEachPrefix(const char16_t* units, std::size_t count, V
                 visit(first, k + 1);
             return;
         }
+        // Keys sharing one more unit are few, so the end of their run is sought from its start, by
+        // steps that double, and then by halves within the last step.
         std::uint32_t last = first + 1;
-        n = hi - last;
+        std::uint32_t step = 1;
+        while (step < hi - last && unitAt(last + step - 1, k) == c) {
+            last += step;
+            step *= 2;
+        }
+        n = std::min(step, hi - last);
         while (n > 0) {
             const std::uint32_t half = n / 2;
             if (unitAt(last + half, k) == c) {
