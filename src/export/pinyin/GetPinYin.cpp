@@ -92,7 +92,12 @@ QString cutReading(QStringView text, const PinyinPosition* positions, std::size_
     }
 
     QStringView result = trimLow(joined);
-    if (!separator.isEmpty() && result.endsWith(separator)) {
+    // Compared in place: QStringView::endsWith, called for every word, cost more than the cut.
+    const auto endsWithSeparator = [&] {
+        return result.size() >= separator.size() &&
+               std::equal(separator.cbegin(), separator.cend(), result.cend() - separator.size());
+    };
+    if (!separator.isEmpty() && endsWithSeparator()) {
         result.chop(1);
         result = trimLow(result);
     }
