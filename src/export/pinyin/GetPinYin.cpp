@@ -52,13 +52,16 @@ namespace {
 // The source's reading (text and positions) cut into one piece per unit of an n-unit word and joined.
 // whole is the reading as a QString when the source gave one, so that it can be handed back unshared.
 // The pieces are joined in joined, whose buffer a caller may keep from word to word: the answer shares
-// it, so a caller that lets go of each answer before asking again costs no allocation.
+// it, so a caller that lets go of each answer before asking again costs no allocation. plain says that
+// the reading has no character up to U+0020 (the built-in source's never has), so there is nothing to
+// trim or to end at.
 QString cutReading(QStringView text, const PinyinPosition* positions, std::size_t positionCount, qsizetype n,
-                   const QString& separator, const QString* whole, QString& joined)
+                   const QString& separator, const QString* whole, QString& joined, bool plain)
 {
     // Trimmed and cut as views of the reading, so that only the joined pieces are copied.
-    QStringView reading(text.data(), std::find(text.data(), text.data() + text.size(), QChar(u'\0')));
-    reading = trimLow(reading);
+    QStringView reading = text;
+    if (!plain)
+        reading = trimLow(QStringView(text.data(), std::find(text.data(), text.data() + text.size(), QChar(u'\0'))));
 
     if (n < 2)
         return whole ? textOf(reading, QString(*whole)) : reading.toString();
@@ -116,7 +119,8 @@ QString GetPinYin(IPinyinSource& source, const QString& word, const QString& sep
         thread_local QString kept;
         if (!dictionary->convert(word, text, positions))
             return {};
-        QString joined = cutReading(text, positions.data(), positions.size(), word.size(), separator, nullptr, kept);
+        QString joined = cutReading(text, positions.data(), positions.size(), word.size(), separator, nullptr, kept,
+                                    true);
         if (positions.size() > KeptPositions) {
             text = {}; // a long line does not keep its megabytes for the rest of the run
             positions = {};
@@ -130,7 +134,7 @@ QString GetPinYin(IPinyinSource& source, const QString& word, const QString& sep
         return {};
     QString joined;
     return cutReading(answer->text, answer->positions.data(), answer->positions.size(), word.size(), separator,
-                      &answer->text, joined);
+                      &answer->text, joined, false);
 }
 
 QString GetPinYin(const QString& word, const QString& separator)
