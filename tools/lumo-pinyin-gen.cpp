@@ -48,7 +48,8 @@ bool validReading(const QString& word, const QString& reading)
 {
     static const QRegularExpression syllable(QStringLiteral("^[a-zāáǎàēéěèīíǐìōóǒòūúǔùüǖǘǚǜńňǹḿ]+$"));
     const QStringList parts = reading.split(QLatin1Char(' '));
-    if (parts.size() != word.toUcs4().size())
+    // A key never holds U+0000: the table's heads mark the end of a short key with it.
+    if (word.contains(QChar(u'\0')) || parts.size() != word.toUcs4().size())
         return false;
     return std::all_of(parts.cbegin(), parts.cend(), [](const QString& s) { return syllable.match(s).hasMatch(); });
 }
@@ -221,23 +222,42 @@ int main(int argc, char* argv[])
         for (const QChar c : word)
             put<std::uint16_t>(out, c.unicode());
     align(out);
-    header.readings = static_cast<std::uint32_t>(out.size());
-    for (const auto& [word, entry] : entries) {
+    // One syllable id per key unit; NoSyllable for the second unit of a surrogate pair.
+    const auto idsOf = [&](const QString& word, const Entry& entry) {
         const QStringList parts = entry.reading.split(QLatin1Char(' '));
+        std::vector<std::uint16_t> ids;
         int part = 0;
         for (qsizetype u = 0; u < word.size(); ++u) {
-            if (word[u].isLowSurrogate() && u > 0 && word[u - 1].isHighSurrogate()) {
-                put<std::uint16_t>(out, F::NoSyllable);
-                continue;
-            }
-            put<std::uint16_t>(out, syllableIds.at(parts[part++]));
+            if (word[u].isLowSurrogate() && u > 0 && word[u - 1].isHighSurrogate())
+                ids.push_back(F::NoSyllable);
+            else
+                ids.push_back(syllableIds.at(parts[part++]));
         }
-    }
+        return ids;
+    };
+    header.readings = static_cast<std::uint32_t>(out.size());
+    for (const auto& [word, entry] : entries)
+        for (const std::uint16_t id : idsOf(word, entry))
+            put<std::uint16_t>(out, id);
     align(out);
-    header.costs = static_cast<std::uint32_t>(out.size());
+    header.heads = static_cast<std::uint32_t>(out.size());
+    keyOffset = 0;
     for (const auto& [word, entry] : entries) {
         const double cost = std::round(-std::log(entry.frequency) * F::CostScale);
-        put<std::uint16_t>(out, static_cast<std::uint16_t>(std::clamp(cost, 0.0, 65000.0)));
+        F::Head head{};
+        for (qsizetype k = 1; k < word.size() && k <= qsizetype{F::HeadUnits}; ++k)
+            head.units[k - 1] = word[k].unicode();
+        head.cost = static_cast<std::uint16_t>(std::clamp(cost, 0.0, 65000.0));
+        if (word.size() <= qsizetype{F::InlineReadingUnits}) {
+            const std::vector<std::uint16_t> ids = idsOf(word, entry);
+            std::fill(std::begin(head.reading), std::end(head.reading), F::NoSyllable);
+            std::copy(ids.cbegin(), ids.cend(), head.reading);
+        } else {
+            head.reading[0] = static_cast<std::uint16_t>(keyOffset & 0xFFFF);
+            head.reading[1] = static_cast<std::uint16_t>(keyOffset >> 16);
+        }
+        keyOffset += static_cast<std::uint32_t>(word.size());
+        put<F::Head>(out, head);
     }
     align(out);
     header.variantCount = static_cast<std::uint32_t>(variants.size());

@@ -19,15 +19,16 @@ namespace {
 
 constexpr std::size_t ReadBlock = 1 << 16;
 
-// Decodes well-formed UTF-8 into word, reusing its buffer; false for anything else (overlong forms,
-// surrogates, bytes out of place), which is left to QString::fromUtf8 and its replacement characters,
-// and for a leading byte order mark, which QString::fromUtf8 drops.
-bool decodeUtf8(const char* bytes, std::size_t size, QString& word)
+// Decodes well-formed UTF-8 into buffer, which only grows, and makes word a view of it; false for
+// anything else (overlong forms, surrogates, bytes out of place), which is left to QString::fromUtf8
+// and its replacement characters, and for a leading byte order mark, which QString::fromUtf8 drops.
+bool decodeUtf8(const char* bytes, std::size_t size, std::u16string& buffer, QString& word)
 {
     if (size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0)
         return false;
-    word.resize(static_cast<qsizetype>(size));
-    char16_t* to = reinterpret_cast<char16_t*>(word.data());
+    if (buffer.size() < size)
+        buffer.resize(size);
+    char16_t* to = buffer.data();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     const unsigned char* const end = p + size;
     const auto continuation = [](unsigned char b) { return (b & 0xC0) == 0x80; };
@@ -57,7 +58,7 @@ bool decodeUtf8(const char* bytes, std::size_t size, QString& word)
             return false;
         }
     }
-    word.resize(to - reinterpret_cast<char16_t*>(word.data()));
+    word = QString::fromRawData(reinterpret_cast<const QChar*>(buffer.data()), to - buffer.data());
     return true;
 }
 
@@ -171,6 +172,7 @@ int main(int argc, char* argv[])
     // a terminal are still answered one by one.
     std::string in;
     Output out;
+    std::u16string decoded;
     QString word;
     std::size_t done = 0;
     bool first = true;
@@ -182,7 +184,7 @@ int main(int argc, char* argv[])
             begin = std::min(begin + 3, end);
         first = false;
         // Invalid UTF-8 becomes U+FFFD, which reads as itself.
-        if (!decodeUtf8(in.data() + begin, end - begin, word))
+        if (!decodeUtf8(in.data() + begin, end - begin, decoded, word))
             word = QString::fromUtf8(in.data() + begin, static_cast<qsizetype>(end - begin));
         appendLine(GetPinYin(source, word, separator), out);
     };

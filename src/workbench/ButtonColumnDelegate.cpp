@@ -100,7 +100,9 @@ void ButtonColumnDelegate::release()
 
 bool ButtonColumnDelegate::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_view || watched != m_view->viewport() || m_pressedButton < 0)
+    // The viewport also reports its own destruction, when its view is no longer one: it is told apart as a
+    // plain widget, and the view is asked nothing then.
+    if (m_pressedButton < 0 || !m_viewport || watched != m_viewport.data())
         return QStyledItemDelegate::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseMove: {
@@ -131,7 +133,10 @@ bool ButtonColumnDelegate::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     case QEvent::Hide:
-        release();
+        // Hidden, or going: nothing to draw again.
+        m_pressedIndex = QPersistentModelIndex();
+        m_pressedButton = -1;
+        m_pressedUnderMouse = false;
         break;
     default:
         break;
@@ -152,10 +157,11 @@ bool ButtonColumnDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const
             return false;
         if (auto* view = qobject_cast<QAbstractItemView*>(const_cast<QWidget*>(option.widget));
             view && view != m_view) {
-            if (m_view)
-                m_view->viewport()->removeEventFilter(this);
+            if (m_viewport)
+                m_viewport->removeEventFilter(this);
             m_view = view;
-            m_view->viewport()->installEventFilter(this);
+            m_viewport = view->viewport();
+            m_viewport->installEventFilter(this);
         }
         release();
         ++m_pressSerial;

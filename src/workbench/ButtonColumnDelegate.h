@@ -45,6 +45,7 @@ private:
 
     QStringList m_captions;
     QPointer<QAbstractItemView> m_view;
+    QPointer<QWidget> m_viewport;
     QPersistentModelIndex m_pressedIndex;
     int m_pressedButton = -1;
     // The mouse is over the pressed button: drawn sunken only then.

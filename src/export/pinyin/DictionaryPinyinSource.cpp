@@ -93,6 +93,8 @@ constexpr QStringView LadledLeads = u"饭汤粥菜水了一碗满些点";
 constexpr QStringView QuestionEnds = u"呢吗啊";
 // Degree words before which 盛 is the adjective shèng (开得正盛, 很盛了).
 constexpr QStringView DegreeWords = u"很正得最太更极";
+// Every character a case of the rules' switches below names: a rule adds one here.
+constexpr QStringView RuleUnits = u"一不得地过还只场背盛着多";
 
 QString withoutToneMarks(QStringView syllable)
 {
@@ -127,6 +129,8 @@ DictionaryPinyinSource::DictionaryPinyinSource(const PinyinDictionary& dictionar
       m_bei1(syllableId(QStringLiteral("bēi"))), m_cheng2(syllableId(QStringLiteral("chéng"))),
       m_shao0(syllableId(QStringLiteral("shao")))
 {
+    for (const QChar c : RuleUnits)
+        m_ruleUnits[c.unicode() / 64] |= std::uint64_t{1} << (c.unicode() % 64);
     for (std::uint32_t id = 0; id < F::NoSyllable; ++id) {
         const QStringView s = m_dictionary.syllable(static_cast<std::uint16_t>(id));
         if (s.isNull())
@@ -256,6 +260,13 @@ bool DictionaryPinyinSource::convert(QStringView input, std::u16string& readingT
         j = start;
     }
 
+    // The rules below look only at the characters of RuleUnits and at a character said twice in a row;
+    // most words have neither, and then the rules are passed over.
+    bool ruled = false;
+    for (std::uint32_t i = 0; i < n && !ruled; ++i)
+        ruled = (m_ruleUnits[key[i] / 64] >> (key[i] % 64) & 1) != 0 || (i > 0 && key[i] == key[i - 1]);
+    const std::uint32_t rulesEnd = ruled ? n : 0;
+
     // Context rules for single characters standing between words.
     const auto syllableAt = [&](std::int64_t i) -> std::uint16_t {
         return i >= 0 && i < n && units[i].kind == UnitKind::Syllable ? units[i].syllable : F::NoSyllable;
@@ -278,7 +289,7 @@ bool DictionaryPinyinSource::convert(QStringView input, std::u16string& readingT
         if (syllable != F::NoSyllable)
             units[i].syllable = syllable;
     };
-    for (std::uint32_t i = 0; i < n; ++i) {
+    for (std::uint32_t i = 0; i < rulesEnd; ++i) {
         if (units[i].kind != UnitKind::Syllable || segmentLength(i) != 1)
             continue;
         const char16_t prev = syllableAt(i - std::int64_t{1}) == F::NoSyllable ? u'\0' : keyAt(i - std::int64_t{1});
@@ -351,9 +362,9 @@ bool DictionaryPinyinSource::convert(QStringView input, std::u16string& readingT
         units[i].syllable = full;
         units[i + 1].syllable = full;
     };
-    scratch.inAabb.assign(n, 0);
+    scratch.inAabb.assign(rulesEnd, 0);
     char* const inAabb = scratch.inAabb.data();
-    for (std::uint32_t i = 0; i + 4 <= n; ++i) {
+    for (std::uint32_t i = 0; i + 4 <= rulesEnd; ++i) {
         // AABB (清清楚楚, 漂漂亮亮, 说说笑笑): textbooks print all four full tones. Pairs of kin words
         // (弟弟妹妹, 哥哥姐姐) are two words, each unstressed the second time.
         if (key[i] != key[i + 1] || key[i + 2] != key[i + 3] || key[i] == key[i + 2] || !isSyllable(i) ||
@@ -367,7 +378,7 @@ bool DictionaryPinyinSource::convert(QStringView input, std::u16string& readingT
         i += 3;
     }
     const auto startsSegment = [&](std::uint32_t i) { return units[i].segmentStart == i; };
-    for (std::uint32_t i = 0; i < n; ++i) {
+    for (std::uint32_t i = 0; i < rulesEnd; ++i) {
         if (!isSyllable(i))
             continue;
         const char16_t next = isSyllable(i + 1) ? key[i + 1] : u'\0';

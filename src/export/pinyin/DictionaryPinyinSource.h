@@ -2,6 +2,7 @@
 
 #include "export/pinyin/PinyinSource.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -52,4 +53,6 @@ private:
     std::uint16_t m_zhe0, m_guo0, m_chang2, m_bei1, m_cheng2, m_shao0;
     // The longest syllable, in UTF-16 units: what one unit's reading takes at most.
     std::size_t m_longestSyllable = 0;
+    // One bit per UTF-16 unit that a context rule looks for.
+    std::array<std::uint64_t, 65536 / 64> m_ruleUnits{};
 };

@@ -51,12 +51,17 @@ namespace {
 
 // The source's reading (text and positions) cut into one piece per unit of an n-unit word and joined.
 // whole is the reading as a QString when the source gave one, so that it can be handed back unshared.
+// The pieces are joined in joined, whose buffer a caller may keep from word to word: the answer shares
+// it, so a caller that lets go of each answer before asking again costs no allocation. plain says that
+// the reading has no character up to U+0020 (the built-in source's never has), so there is nothing to
+// trim or to end at.
 QString cutReading(QStringView text, const PinyinPosition* positions, std::size_t positionCount, qsizetype n,
-                   const QString& separator, const QString* whole)
+                   const QString& separator, const QString* whole, QString& joined, bool plain)
 {
     // Trimmed and cut as views of the reading, so that only the joined pieces are copied.
-    QStringView reading(text.data(), std::find(text.data(), text.data() + text.size(), QChar(u'\0')));
-    reading = trimLow(reading);
+    QStringView reading = text;
+    if (!plain)
+        reading = trimLow(QStringView(text.data(), std::find(text.data(), text.data() + text.size(), QChar(u'\0'))));
 
     if (n < 2)
         return whole ? textOf(reading, QString(*whole)) : reading.toString();
@@ -80,7 +85,7 @@ QString cutReading(QStringView text, const PinyinPosition* positions, std::size_
     qsizetype size = (n - 1) * separator.size();
     for (qsizetype i = 0; i < n; ++i)
         size += piece(i).second;
-    QString joined(size, Qt::Uninitialized);
+    joined.resize(size);
     QChar* to = joined.data();
     for (qsizetype i = 0; i < n; ++i) {
         if (i > 0)
@@ -90,11 +95,16 @@ QString cutReading(QStringView text, const PinyinPosition* positions, std::size_
     }
 
     QStringView result = trimLow(joined);
-    if (!separator.isEmpty() && result.endsWith(separator)) {
+    // Compared in place: QStringView::endsWith, called for every word, cost more than the cut.
+    const auto endsWithSeparator = [&] {
+        return result.size() >= separator.size() &&
+               std::equal(separator.cbegin(), separator.cend(), result.cend() - separator.size());
+    };
+    if (!separator.isEmpty() && endsWithSeparator()) {
         result.chop(1);
         result = trimLow(result);
     }
-    return textOf(result, std::move(joined));
+    return textOf(result, QString(joined));
 }
 
 } // namespace
@@ -106,12 +116,15 @@ QString GetPinYin(IPinyinSource& source, const QString& word, const QString& sep
         const auto* dictionary = static_cast<const DictionaryPinyinSource*>(&source);
         thread_local std::u16string text;
         thread_local std::vector<PinyinPosition> positions;
+        thread_local QString kept;
         if (!dictionary->convert(word, text, positions))
             return {};
-        QString joined = cutReading(text, positions.data(), positions.size(), word.size(), separator, nullptr);
+        QString joined = cutReading(text, positions.data(), positions.size(), word.size(), separator, nullptr, kept,
+                                    true);
         if (positions.size() > KeptPositions) {
             text = {}; // a long line does not keep its megabytes for the rest of the run
             positions = {};
+            kept = QString();
         }
         return joined;
     }
@@ -119,8 +132,9 @@ QString GetPinYin(IPinyinSource& source, const QString& word, const QString& sep
     const std::optional<PinyinReading> answer = source.reverseConvert(word);
     if (!answer)
         return {};
+    QString joined;
     return cutReading(answer->text, answer->positions.data(), answer->positions.size(), word.size(), separator,
-                      &answer->text);
+                      &answer->text, joined, false);
 }
 
 QString GetPinYin(const QString& word, const QString& separator)

@@ -4,9 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
-
-#include <sys/mman.h>
 
 namespace {
 
@@ -34,7 +31,7 @@ PinyinDictionary::PinyinDictionary(const unsigned char* data, std::size_t size)
                       sectionFits(*h, h->keyOffsets, (std::uint64_t{h->wordCount} + 1) * 4) &&
                       sectionFits(*h, h->keyUnits, std::uint64_t{h->totalKeyUnits} * 2) &&
                       sectionFits(*h, h->readings, std::uint64_t{h->totalKeyUnits} * 2) &&
-                      sectionFits(*h, h->costs, std::uint64_t{h->wordCount} * 2) &&
+                      sectionFits(*h, h->heads, std::uint64_t{h->wordCount} * sizeof(F::Head)) &&
                       sectionFits(*h, h->variants, std::uint64_t{h->variantCount} * 4);
     if (!fits || !sectionFits(*h, h->syllableUnits, std::uint64_t{offsets[h->syllableCount]} * 2) ||
         keyOffsets[h->wordCount] != h->totalKeyUnits ||
@@ -48,38 +45,13 @@ PinyinDictionary::PinyinDictionary(const unsigned char* data, std::size_t size)
     m_keyOffsets = keyOffsets;
     m_keyUnits = reinterpret_cast<const char16_t*>(data + h->keyUnits);
     m_readings = reinterpret_cast<const std::uint16_t*>(data + h->readings);
-    m_costs = reinterpret_cast<const std::uint16_t*>(data + h->costs);
+    m_heads = reinterpret_cast<const F::Head*>(data + h->heads);
     m_variants = reinterpret_cast<const std::uint16_t*>(data + h->variants);
     for (std::uint32_t i = 0; i < h->variantCount; ++i) {
         const char16_t from = m_variants[2 * i];
         m_hasVariant[from / 64] |= std::uint64_t{1} << (from % 64);
     }
-    if (h->wordCount > 0) {
-        const std::size_t bytes = std::size_t{h->wordCount} * sizeof(Head);
-        void* block =
-            mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (block == MAP_FAILED)
-            throw std::bad_alloc();
-        m_heads = std::unique_ptr<Head[], HeadsRelease>(static_cast<Head*>(block), HeadsRelease{bytes});
-    }
-    m_headsExact = true;
-    for (std::uint32_t word = 0; word < h->wordCount; ++word) {
-        const char16_t* key = m_keyUnits + keyOffsets[word];
-        const std::uint32_t length = std::min<std::uint32_t>(keyOffsets[word + 1] - keyOffsets[word], HeadUnits + 1);
-        Head& head = m_heads[word];
-        for (std::uint32_t k = 1; k < length; ++k) {
-            head.units[k - 1] = key[k];
-            m_headsExact = m_headsExact && key[k] != 0;
-        }
-        head.cost = m_costs[word];
-        head.offset = keyOffsets[word];
-    }
     m_header = h;
-}
-
-void PinyinDictionary::HeadsRelease::operator()(Head* heads) const
-{
-    munmap(heads, bytes);
 }
 
 const PinyinDictionary& PinyinDictionary::embedded()

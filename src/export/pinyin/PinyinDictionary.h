@@ -8,14 +8,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 // Read-only view of a compact pinyin table (see PinyinDictionaryFormat.h). It works on the bytes in
 // place and never copies them, so it costs little to open and is safe to read from many threads.
-// Opening makes one small copy: units 1 to 3, the cost and the reading's place of every key side by
-// side, which is where a lookup spends its time, so that it reads one dense array there instead of four
-// scattered ones.
 class PinyinDictionary
 {
 public:
@@ -35,13 +31,20 @@ public:
     std::int64_t find(const char16_t* units, std::size_t count) const;
 
     // One syllable id per key unit of the word.
-    const std::uint16_t* readingOf(std::uint32_t word) const { return m_readings + m_heads[word].offset; }
+    const std::uint16_t* readingOf(std::uint32_t word) const
+    {
+        const PinyinDictionaryFormat::Head& head = m_heads[word];
+        // A key of one or two units has unit 2 at 0, and its reading in the head.
+        if (head.units[PinyinDictionaryFormat::InlineReadingUnits - 1] == 0)
+            return head.reading;
+        return m_readings + (head.reading[0] | std::uint32_t{head.reading[1]} << 16);
+    }
     // Asks the processor to fetch what a lookup reads first for a key starting with unit, or what the
     // reading of a word needs, so that these fetches overlap with other work instead of stalling it.
     void prefetchRun(char16_t unit) const
     {
         if (isValid())
-            __builtin_prefetch(m_heads.get() + m_firstUnitIndex[unit]);
+            __builtin_prefetch(m_heads + m_firstUnitIndex[unit]);
     }
     void prefetchReading(std::uint32_t word) const { __builtin_prefetch(readingOf(word)); }
     std::uint16_t costOf(std::uint32_t word) const { return m_heads[word].cost; }
@@ -72,7 +75,7 @@ private:
     // Whether the word's key has exactly k units.
     bool endsAt(std::uint32_t word, std::size_t k) const
     {
-        return k <= HeadUnits && m_headsExact ? m_heads[word].units[k - 1] == 0 : lengthOf(word) == k;
+        return k <= HeadUnits ? m_heads[word].units[k - 1] == 0 : lengthOf(word) == k;
     }
     char16_t variantOf(char16_t unit) const;
 
@@ -84,28 +87,11 @@ private:
     const std::uint32_t* m_keyOffsets = nullptr;
     const char16_t* m_keyUnits = nullptr;
     const std::uint16_t* m_readings = nullptr;
-    const std::uint16_t* m_costs = nullptr;
     const std::uint16_t* m_variants = nullptr;
     // One bit per UTF-16 unit that has a simplified form, so that the common case costs no search.
     std::array<std::uint64_t, 65536 / 64> m_hasVariant{};
-    // Units 1 to 3 of every key (0 past its end), its cost and where its reading is, in one place; the
-    // units tell where a key ends when no key has U+0000 among them.
-    static constexpr std::size_t HeadUnits = 3;
-    struct Head
-    {
-        char16_t units[HeadUnits];
-        std::uint16_t cost;
-        std::uint32_t offset;
-    };
-    // Mapped zeroed with all its pages at once: filled page by page it cost a fault each, more than
-    // the filling itself.
-    struct HeadsRelease
-    {
-        std::size_t bytes;
-        void operator()(Head* heads) const;
-    };
-    std::unique_ptr<Head[], HeadsRelease> m_heads;
-    bool m_headsExact = false;
+    static constexpr std::size_t HeadUnits = PinyinDictionaryFormat::HeadUnits;
+    const PinyinDictionaryFormat::Head* m_heads = nullptr;
 };
 
 template <typename Visit>
@@ -146,8 +132,15 @@ void PinyinDictionary::forEachPrefix(const char16_t* units, std::size_t count, V
                 visit(first, k + 1);
             return;
         }
+        // Keys sharing one more unit are few, so the end of their run is sought from its start, by
+        // steps that double, and then by halves within the last step.
         std::uint32_t last = first + 1;
-        n = hi - last;
+        std::uint32_t step = 1;
+        while (step < hi - last && unitAt(last + step - 1, k) == c) {
+            last += step;
+            step *= 2;
+        }
+        n = std::min(step, hi - last);
         while (n > 0) {
             const std::uint32_t half = n / 2;
             if (unitAt(last + half, k) == c) {

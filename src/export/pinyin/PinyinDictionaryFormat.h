@@ -14,12 +14,12 @@
 //   key units          u16[]                    the words, UTF-16, sorted by code unit
 //   readings           u16[]                    one syllable id per key unit (NoSyllable for the
 //                                               second unit of a surrogate pair)
-//   costs              u16[wordCount]           -ln(relative frequency) * CostScale
+//   heads              Head[wordCount]          what a lookup reads of every key, side by side (below)
 //   variants           u16[variantCount * 2]    (traditional, simplified) pairs sorted by the first
 namespace PinyinDictionaryFormat {
 
 inline constexpr char Magic[8] = {'L', 'U', 'M', 'O', 'P', 'Y', 'D', '1'};
-inline constexpr std::uint32_t Version = 1;
+inline constexpr std::uint32_t Version = 2;
 inline constexpr std::uint16_t NoSyllable = 0xFFFF;
 inline constexpr double CostScale = 256.0;
 inline constexpr std::uint32_t FirstUnitIndexSize = 65537;
@@ -39,11 +39,28 @@ struct Header
     std::uint32_t keyUnits;
     std::uint32_t readings;
     std::uint32_t totalKeyUnits;
-    std::uint32_t costs;
+    std::uint32_t heads;
     std::uint32_t variantCount;
     std::uint32_t variants;
 };
 
 static_assert(sizeof(Header) == 68);
+
+// Units 1 to HeadUnits of a key (0 past its end; no key has U+0000 among them, so a 0 tells where a
+// short key ends), its cost, -ln(relative frequency) * CostScale, and its reading: for a key of up to
+// InlineReadingUnits units the syllable ids themselves (NoSyllable past its end), for a longer one
+// where its units and reading begin (low half first). A lookup spends its time here: one dense array
+// instead of four scattered ones, laid out by the generator so that opening the table copies nothing,
+// and the reading of a short word is in the same place as its key.
+inline constexpr std::uint32_t HeadUnits = 3;
+inline constexpr std::uint32_t InlineReadingUnits = 2;
+struct Head
+{
+    char16_t units[HeadUnits];
+    std::uint16_t cost;
+    std::uint16_t reading[InlineReadingUnits];
+};
+
+static_assert(sizeof(Head) == 12);
 
 } // namespace PinyinDictionaryFormat

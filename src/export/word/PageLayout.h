@@ -16,7 +16,7 @@ class WordDocument;
 // cells with Word's 5.4-point side margins wrapping their text at line-break opportunities (and inside a word
 // only when it does not fit a line on its own), a row that does not fit split between its lines, heading rows
 // repeated at the top of every column the table runs into, and the document's closing paragraph after the
-// table. Word's Chinese faces are drawn in the Noto CJK faces that stand in for them on Linux.
+// table. The document's Chinese faces are drawn in the Noto CJK faces that Linux shows for them.
 //
 // Everything is measured in points from the top left corner of the page. Laying out is one pass over the
 // document; the widths of repeated texts are measured once.
@@ -25,7 +25,7 @@ class PageLayout
 public:
     struct Font
     {
-        QString family; // the face drawn, already the stand-in
+        QString family; // the face actually drawn, after substitution
         double points;
     };
     struct Text
@@ -50,7 +50,7 @@ public:
     // Width of the table borders.
     static constexpr double RuleWidth = 0.5;
 
-    // The face drawn for a face a document names: the Noto CJK faces stand in for Word's Chinese faces as they
+    // The face drawn for a face a document names: the Noto CJK faces take the place of its Chinese faces as they
     // do when LibreOffice shows the .docx on Linux (黑体 and 微软雅黑 sans, 宋体 and the default serif).
     static QString standInFace(const QString& wordFace);
 
