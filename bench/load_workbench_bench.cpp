@@ -9,6 +9,7 @@
 // Shapes of the large texts: 0, comma-separated words of 2-4 characters on one line; 1, the same broken into lines
 // of about 60 characters; 2, long "words" of 106 characters, 3,276 a MB, few enough for one worksheet table (a list of
 // short words this large has far more words than a table takes rows, and its export is refused with a message).
+#include "WidgetBenchMain.h"
 #include "BenchText.h"
 
 #include "base/UserDialogs.h"
@@ -669,18 +670,5 @@ BENCHMARK(BM_BigExport)
 
 int main(int argc, char** argv)
 {
-    // The list and the entry box are measured, not the page browsers; nothing is handed to a desktop program.
-    for (const auto& [name, value] : {std::pair{"QT_QPA_PLATFORM", "offscreen"}, std::pair{"LUMO_NO_WEBENGINE", "1"},
-                                      std::pair{"LUMO_NO_OPEN", "1"}}) {
-        if (qEnvironmentVariableIsEmpty(name))
-            qputenv(name, value);
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    instance.reset();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv, [] { instance.reset(); });
 }

@@ -4,6 +4,7 @@
 //                                   the readings read from the database once, as every export does
 // The goals: the dialog opens in 300 ms or less; 10,000 readings add 10 ms or less to an export.
 //   pinyin_review_bench [--benchmark_filter=...]    (offscreen unless QT_QPA_PLATFORM says otherwise)
+#include "WidgetBenchMain.h"
 #include "export/pinyin/PinyinCorrections.h"
 #include "export/uCLS_Export.h"
 #include "store/PinyinCorrectionStore.h"
@@ -139,13 +140,5 @@ BENCHMARK(BM_LoadCorrections)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

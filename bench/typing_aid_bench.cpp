@@ -8,6 +8,7 @@
 // with no separator at the breaks, which makes every break a slip; the polyphonic text is always one line per
 // character).
 //   typing_aid_bench [--benchmark_filter=...] [--benchmark_repetitions=5]
+#include "WidgetBenchMain.h"
 #include "BenchText.h"
 
 #include "workbench/EntryText.h"
@@ -158,13 +159,5 @@ BENCHMARK(BM_Keystroke)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

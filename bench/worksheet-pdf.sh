@@ -4,6 +4,7 @@
 #      `lumo-worksheet --output X.docx` followed by `soffice --headless --convert-to pdf` (goal: at least 50 times
 #      faster, by wall time);
 #   2. the PDF of 10,000 polyphonic lines (review sheet, kind 1) (goal: within 2 s and 200 MB peak memory).
+#   3. the 看拼音写词语 writing-grid PDF of 1,000 words (words, kind 3) (goal: within 0.3 s).
 #   bench/worksheet-pdf.sh [build folder]
 # RUNS (default 5) runs of each Lumo case, SOFFICE_RUNS (default 3) of the office route; medians are printed.
 # The office route needs LibreOffice (libreoffice-writer-nogui); without it only the Lumo figures are given.
@@ -81,3 +82,12 @@ for ((r = 1; r <= runs; r++)); do
 done
 echo "median wall $(median) s (goal: 2 s), median CPU $(median_cpu) s, highest peak RSS $(peak) MB (goal: 200 MB)," \
      "$(pdfinfo "$work/lines.pdf" 2>/dev/null | sed -n 's/^Pages: *//p') pages"
+
+echo "== 看拼音写词语 (words, kind 3) PDF of 1,000 words"
+: > "$work/walls"
+for ((r = 1; r <= runs; r++)); do
+    time_run "lumo-worksheet → PDF, run $r" "$tool" --model words --kind 3 --input "$work/words.txt" \
+        --output "$work/grid.pdf"
+done
+echo "median wall $(median) s (goal: 0.3 s), median CPU $(median_cpu) s, highest peak RSS $(peak) MB," \
+     "$(pdfinfo "$work/grid.pdf" 2>/dev/null | sed -n 's/^Pages: *//p') pages"
