@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
@@ -174,6 +175,18 @@ void EntryGridView::shareWidths()
         setColumnWidth(column, qMax(width, 8));
         used += width;
     }
+}
+
+void EntryGridView::keyPressEvent(QKeyEvent* event)
+{
+    const int column = currentIndex().column();
+    if (event->key() == Qt::Key_Down && (event->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier &&
+        currentIndex().isValid() && m_header->hasFilterButton(column)) {
+        m_header->showFilter(column);
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void EntryGridView::resizeEvent(QResizeEvent* event)

@@ -31,6 +31,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Alt+Down on a cell of a filtered column drops down its filter, as the header button does.
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // The viewport narrows when the vertical scroll bar comes: share its width again.
     bool viewportEvent(QEvent* event) override;

@@ -153,6 +153,32 @@ TEST_F(HeaderFilterTest, TheButtonDropsDownWithoutSorting)
     closeFilter();
 }
 
+TEST_F(HeaderFilterTest, AltDownOnACellDropsDownItsColumnsFilter)
+{
+    struct Case
+    {
+        int column;
+        bool drops;
+    };
+    for (const Case& c : {Case{EntryListModel::ColRiQi, true}, Case{EntryListModel::ColBiaoTi, true},
+                          Case{EntryListModel::ColNeiRongPreview, false}}) {
+        grid()->setFocus();
+        grid()->setCurrentIndex(grid()->model()->index(0, c.column));
+        QTest::keyClick(grid(), Qt::Key_Down, Qt::AltModifier);
+        EXPECT_EQ(popup()->isVisible(), c.drops) << c.column;
+        if (!c.drops)
+            continue;
+        EXPECT_EQ(popup()->column(), c.column);
+        EXPECT_TRUE(popup()->containsBox()->hasFocus());
+        // Typing goes to the "contains" box and narrows the list at once.
+        TypeText(popup()->containsBox(),
+                 c.column == EntryListModel::ColBiaoTi ? QStringLiteral("夏") : QStringLiteral("04"));
+        EXPECT_EQ(shownIds(), ids({"W3", "W2"}).mid(c.column == EntryListModel::ColBiaoTi ? 1 : 0)) << c.column;
+        filter().clearColumnFilter(c.column);
+        closeFilter();
+    }
+}
+
 TEST_F(HeaderFilterTest, DropDownListsTheModesDistinctValuesAllTicked)
 {
     const struct
