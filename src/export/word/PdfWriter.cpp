@@ -185,6 +185,10 @@ void PagePainter::paint(QPainter& painter, int index)
     painter.setPen(QPen(Qt::black, PageLayout::RuleWidth, Qt::SolidLine, Qt::FlatCap));
     if (!page.rules.empty())
         painter.drawLines(page.rules.data(), static_cast<int>(page.rules.size()));
+    for (const PageLayout::Page::ColouredRule& rule : page.colouredRules) {
+        painter.setPen(QPen(QColor(QRgb(rule.color)), PageLayout::RuleWidth, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(rule.line);
+    }
     if (!page.dashedRules.empty()) {
         painter.setPen(QPen(Qt::black, PageLayout::RuleWidth, Qt::DashLine, Qt::FlatCap));
         painter.drawLines(page.dashedRules.data(), static_cast<int>(page.dashedRules.size()));
