@@ -170,7 +170,7 @@ int main(int argc, char* argv[])
     // grids ask its font database for their pinyin face.
     // Qt's own notes about the platform (no runtime folder and the like) are no business of the caller.
     std::optional<QGuiApplication> gui;
-    if (*documentFormat == DocumentFormat::Pdf || (sheetModel->type == etCiYu && *kind >= 3)) {
+    if (*documentFormat == DocumentFormat::Pdf || IsGridSheet(sheetModel->type, *kind)) {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
