@@ -6,6 +6,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 constexpr const char16_t* kBoxNames[] = {u"小", u"中", u"大"};
 } // namespace
