@@ -1,4 +1,5 @@
-// lumo-worksheet --model words|polyphonic --kind N --input FILE --output OUT.docx|OUT.pdf [--format docx|pdf] [--database DB] [--box 12|15|18] [--band plain|lines]
+// lumo-worksheet --model words|polyphonic --kind N --input FILE --output OUT.docx|OUT.pdf [--format docx|pdf]
+//                [--database DB] [--box 12|15|18] [--band plain|lines]
 // Writes one worksheet from a UTF-8 word list with the same exporter as the window's export commands.
 #include "ToolCorrections.h"
 #include "export/ExportError.h"

@@ -19,21 +19,26 @@ GridGeometry GridGeometry::withStyle(const GridStyle& style)
     if (style.band == PinyinBand::FourLines) {
         // The x-height of a textbook face fills the middle space; ascenders and tone marks reach into the top
         // one and descenders into the bottom one, each about 0.7 of the middle, as on a textbook's 四线三格.
-        geometry.bandMiddle = 1; // sized just below; marks the band for pinyinHalfPoints()
-        const int em = geometry.pinyinHalfPoints() * 10; // twips
+        const int em = fourLineHalfPoints(geometry.box) * 10; // twips
         geometry.bandMiddle = em * 51 / 100;
         geometry.bandTop = em * 36 / 100;
         geometry.bandBottom = geometry.bandTop;
         // Each line below the first takes its own width in a word processor; the gap keeps the band off the box.
-        geometry.pinyinBand = geometry.bandTop + geometry.bandMiddle + geometry.bandBottom + 3 * FourLines::RuleTwips + 60;
+        geometry.pinyinBand =
+            geometry.bandTop + geometry.bandMiddle + geometry.bandBottom + 3 * FourLines::RuleTwips + 60;
     }
     return geometry;
 }
 
+int GridGeometry::fourLineHalfPoints(int box)
+{
+    // 15 points in a 15 mm box, half the characters' size.
+    return box * 15 / 850 * 2;
+}
+
 int GridGeometry::pinyinHalfPoints() const
 {
-    // 15 points in a 15 mm box on four lines, half the characters' size.
-    return fourLines() ? box * 15 / 850 * 2 : 22;
+    return fourLines() ? fourLineHalfPoints(box) : 22;
 }
 
 int GridGeometry::linesOnPage(bool first) const

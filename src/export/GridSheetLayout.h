@@ -39,6 +39,9 @@ struct GridGeometry
 
     int boxesPerLine() const { return lineWidth / box; }
     int lineHeight() const { return separator + pinyinBand + box; }
+    // The pinyin's size on four lines over boxes this wide (twips).
+    static int fourLineHalfPoints(int box);
+
     // Lines of boxes a page holds: the first below its head, every page with room for the closing paragraph.
     int linesOnPage(bool first) const;
 };

@@ -71,8 +71,8 @@ public:
             cell.alignment = WordEnum::AlignCenter;
             cell.verticalAlignment = WordEnum::CellAlignBottom;
             if (m_geometry.fourLines() && !band.pinyin.isEmpty()) {
-                cell.fourLines = FourLines{m_geometry.bandTop, m_geometry.bandMiddle, m_geometry.bandBottom,
-                                           kBandLineColor};
+                cell.fourLines =
+                    FourLines{m_geometry.bandTop, m_geometry.bandMiddle, m_geometry.bandBottom, kBandLineColor};
             }
             for (int c = band.column; c < band.column + band.columns; ++c) {
                 // Each half box: outer sides solid, the sides at the box's centre dashed.

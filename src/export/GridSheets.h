@@ -11,11 +11,11 @@ class WordDocument;
 
 // The writing-grid sheets as document content, appended below whatever the document already holds (the
 // title and the name line). Each line of boxes is a table of its own with rows of fixed height: the pinyin
-// band (plain, or 四线三格 when the geometry has four lines: see FourLines), then the upper and the lower half of the boxes, each box two cells wide, so that the dashed centre
-// lines are the inner borders of its four cells. A box that holds a character is one merged cell (a
-// character cannot stand across cell borders), outlined without the centre lines. An empty paragraph stands
-// between two lines; the one that starts a new page breaks the page itself, so the pages end where
-// GridSheetLayout says, in LibreOffice as in Lumo's own PDF.
+// band (plain, or 四线三格 when the geometry has four lines: see FourLines), then the upper and the lower half of the
+// boxes, each box two cells wide, so that the dashed centre lines are the inner borders of its four cells. A box that
+// holds a character is one merged cell (a character cannot stand across cell borders), outlined without the centre
+// lines. An empty paragraph stands between two lines; the one that starts a new page breaks the page itself, so the
+// pages end where GridSheetLayout says, in LibreOffice as in Lumo's own PDF.
 
 using PinyinOf = std::function<QString(const QString& word)>;
 

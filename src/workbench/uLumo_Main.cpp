@@ -533,8 +533,8 @@ void TfrmLumo_Main::actDuoYinZ_Export_JuanExecute(QObject* sender)
 }
 
 QString TfrmLumo_Main::RunExporter(const QString& entryText, TExportType model, int kind,
-                                  const QString& documentsFolder, const PinyinCorrections* corrections,
-                                  const GridStyle& gridStyle)
+                                   const QString& documentsFolder, const PinyinCorrections* corrections,
+                                   const GridStyle& gridStyle)
 {
     const PinyinCorrections none;
     CorrectedPinyinSource source(defaultPinyinSource(), corrections ? *corrections : none);

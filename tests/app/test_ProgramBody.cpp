@@ -1,9 +1,9 @@
-#include "app/ProgramBody.h"
 #include "ProgramProcess.h"
+#include "app/ProgramBody.h"
 #include "app/uSingleInstance.h"
+#include "export/GridStyle.h"
 #include "support/EntryDatabase.h"
 #include "support/ScriptedDialogs.h"
-#include "export/GridStyle.h"
 #include "workbench/uLumo_Main.h"
 
 #include <QDir>

@@ -368,14 +368,10 @@ TEST(GridStyleTest, TextsReadAsTheirStyleAnythingElseAsTheDefault)
         int expectedBox;
         PinyinBand expectedBand;
     } cases[] = {
-        {"12", "lines", 12, PinyinBand::FourLines},
-        {"18", "plain", 18, PinyinBand::Plain},
-        {" 15 ", " lines ", 15, PinyinBand::FourLines},
-        {"", "", 15, PinyinBand::Plain},
-        {"13", "Lines", 15, PinyinBand::Plain},
-        {"0x0C", "四线三格", 15, PinyinBand::Plain},
-        {"12mm", "line", 15, PinyinBand::Plain},
-        {"-12", "plain,lines", 15, PinyinBand::Plain},
+        {"12", "lines", 12, PinyinBand::FourLines},     {"18", "plain", 18, PinyinBand::Plain},
+        {" 15 ", " lines ", 15, PinyinBand::FourLines}, {"", "", 15, PinyinBand::Plain},
+        {"13", "Lines", 15, PinyinBand::Plain},         {"0x0C", "四线三格", 15, PinyinBand::Plain},
+        {"12mm", "line", 15, PinyinBand::Plain},        {"-12", "plain,lines", 15, PinyinBand::Plain},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.box) + "|" + c.band);

@@ -72,8 +72,8 @@ TEST(GridStylePreviewTest, ChoosingASizeOrBandRedrawsTheGridSheetAtOnce)
     EXPECT_EQ(dialog.pageCount(), large);
     choose(bar->bandChoice(), static_cast<int>(PinyinBand::FourLines));
     EXPECT_EQ(dialog.preview()->pageCount(), 3);
-    EXPECT_EQ(told, (std::vector<GridStyle>{{12, PinyinBand::Plain}, {18, PinyinBand::Plain},
-                                            {18, PinyinBand::FourLines}}));
+    EXPECT_EQ(told,
+              (std::vector<GridStyle>{{12, PinyinBand::Plain}, {18, PinyinBand::Plain}, {18, PinyinBand::FourLines}}));
 
     // A sheet chosen afterwards is drawn in the style chosen: 生字描红 of four characters at 18 mm is one page
     // whose pinyin stands on four lines.

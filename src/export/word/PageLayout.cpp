@@ -415,7 +415,8 @@ private:
         const double rule = FourLines::RuleTwips * kTwip;
         const double middleTop = top + band.top * kTwip + rule;
         const double bottomTop = middleTop + band.middle * kTwip + rule;
-        for (const double y : {top, middleTop - rule / 2.0, bottomTop - rule / 2.0, bottomTop + band.bottom * kTwip + rule / 2.0})
+        for (const double y :
+             {top, middleTop - rule / 2.0, bottomTop - rule / 2.0, bottomTop + band.bottom * kTwip + rule / 2.0})
             page().colouredRules.push_back({QLineF(x0, y, x1, y), band.color});
         if (cell.text.isEmpty())
             return;
