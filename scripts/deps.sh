@@ -5,6 +5,8 @@ lumo_packages=(
     libsqlite3-dev libzip-dev
     libgtest-dev libbenchmark-dev
     fonts-noto-cjk fonts-arphic-ukai
+    # Andika: single-storey ɑ and ɡ, like textbook pinyin, for the writing grids' pinyin
+    fonts-sil-andika
     qt6-webengine-dev python3
     clang libclang-rt-14-dev
     xvfb openbox x11-utils

@@ -1,8 +1,9 @@
-// lumo-worksheet --model words|polyphonic --kind N --input FILE --output OUT.docx|OUT.pdf [--format docx|pdf] [--database DB] [--box 12|15|18]
+// lumo-worksheet --model words|polyphonic --kind N --input FILE --output OUT.docx|OUT.pdf [--format docx|pdf]
+//                [--database DB] [--box 12|15|18] [--band plain|lines]
 // Writes one worksheet from a UTF-8 word list with the same exporter as the window's export commands.
 #include "ToolCorrections.h"
 #include "export/ExportError.h"
-#include "export/GridSheetLayout.h"
+#include "export/GridStyle.h"
 #include "export/WordListParser.h"
 #include "export/Worksheets.h"
 #include "export/pinyin/PinyinCorrections.h"
@@ -29,7 +30,7 @@ constexpr int kExitUsage = 2;
 void usage(std::FILE* to)
 {
     std::fputs("usage: lumo-worksheet --model words|polyphonic --kind N --input FILE --output OUT.docx|OUT.pdf\n"
-               "                      [--format docx|pdf] [--database DB] [--box 12|15|18]\n"
+               "                      [--format docx|pdf] [--database DB] [--box 12|15|18] [--band plain|lines]\n"
                "  words:      kind 0 根据拼音写汉字, 1 根据词语写拼音, 2 词语复习资料,\n"
                "              3 看拼音写词语 (田字格), 4 生字描红\n"
                "  polyphonic: kind 0 多音字测试卷, 1 多音字资料\n"
@@ -37,7 +38,8 @@ void usage(std::FILE* to)
                "An output ending in .pdf is a PDF drawn by Lumo itself (no office suite needed), any other a Word\n"
                "document (.docx); --format says which whatever the name.\n"
                "--database DB uses the readings remembered in the entry database DB (opened read-only).\n"
-               "--box sets the writing boxes of kinds 3 and 4 of words in millimetres (default 15).\n",
+               "--box sets the writing boxes of kinds 3 and 4 of words in millimetres (default 15).\n"
+               "--band lines writes their pinyin on four lines (四线三格); plain (the default) without lines.\n",
                to);
 }
 
@@ -87,7 +89,8 @@ int main(int argc, char* argv[])
     QString format;
     QString database;
     QString box;
-    bool haveBox = false;
+    QString band;
+    bool haveBox = false, haveBand = false;
     bool haveModel = false, haveKind = false, haveInput = false, haveOutput = false, haveFormat = false,
          haveDatabase = false;
 
@@ -109,7 +112,8 @@ int main(int argc, char* argv[])
                                   {u"--output", &output, &haveOutput},
                                   {u"--format", &format, &haveFormat},
                                   {u"--database", &database, &haveDatabase},
-                                  {u"--box", &box, &haveBox}};
+                                  {u"--box", &box, &haveBox},
+                                  {u"--band", &band, &haveBand}};
         bool matched = false;
         for (const Option& option : options) {
             const QString name = QString::fromUtf16(option.name);
@@ -145,23 +149,29 @@ int main(int argc, char* argv[])
                                 .arg(sheetModel->highestKind)
                                 .arg(model, kindText));
     }
-    int boxSize = 15;
+    GridStyle gridStyle;
     if (haveBox) {
-        const std::optional<int> size = parseKind(box);
-        if (!size || std::find(std::begin(GridGeometry::BoxSizes), std::end(GridGeometry::BoxSizes), *size) ==
-                         std::end(GridGeometry::BoxSizes))
+        const std::optional<int> size = ParseGridBox(box);
+        if (!size)
             return badArguments(QStringLiteral("--box must be 12, 15 or 18, not '%1'").arg(box));
-        boxSize = *size;
+        gridStyle.box = *size;
+    }
+    if (haveBand) {
+        const std::optional<PinyinBand> chosen = ParsePinyinBand(band);
+        if (!chosen)
+            return badArguments(QStringLiteral("--band must be 'plain' or 'lines', not '%1'").arg(band));
+        gridStyle.band = *chosen;
     }
     if (input.isEmpty() || output.isEmpty())
         return badArguments(QStringLiteral("--input and --output must name files"));
     const std::optional<DocumentFormat> documentFormat = outputFormat(output, format, haveFormat);
     if (!documentFormat)
         return badArguments(QStringLiteral("--format must be 'docx' or 'pdf', not '%1'").arg(format));
-    // The PDF is drawn with Qt's fonts and painter, which need a GUI application but no screen.
+    // The PDF is drawn with Qt's fonts and painter, which need a GUI application but no screen; the writing
+    // grids ask its font database for their pinyin face.
     // Qt's own notes about the platform (no runtime folder and the like) are no business of the caller.
     std::optional<QGuiApplication> gui;
-    if (*documentFormat == DocumentFormat::Pdf) {
+    if (*documentFormat == DocumentFormat::Pdf || IsGridSheet(sheetModel->type, *kind)) {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
@@ -204,7 +214,7 @@ int main(int argc, char* argv[])
     try {
         TExport_Word exporter(entryText, sheetModel->type, &source, output);
         exporter.setDocumentFormat(*documentFormat);
-        exporter.setGridBoxSize(boxSize);
+        exporter.setGridStyle(gridStyle);
         RunWorksheet(exporter, *kind);
     } catch (const ExportError& error) {
         complain(error.text());

@@ -8,6 +8,7 @@
 #include "base/UserDialogs.h"
 #include "base/platform/QuitOnSignal.h"
 #include "base/uIniOptions.h"
+#include "export/GridStyle.h"
 #include "store/uWinPublic.h"
 #include "store/udmMain.h"
 #include "workbench/WidgetDialogs.h"
@@ -102,6 +103,11 @@ int RunLumo(const StartupOptions& options)
             window->setDocumentsFolder(settings.SystemDocumentsFolder());
             QObject::connect(window.get(), &TfrmLumo_Main::documentsFolderChanged,
                              [&settings](const QString& folder) { settings.setSystemDocumentsFolder(folder); });
+            window->setGridStyle(GridStyleFromTexts(settings.SystemGridBoxSize(), settings.SystemGridPinyinBand()));
+            QObject::connect(window.get(), &TfrmLumo_Main::gridStyleChanged, [&settings](const GridStyle& style) {
+                settings.setSystemGridBoxSize(GridBoxText(style.box));
+                settings.setSystemGridPinyinBand(PinyinBandText(style.band));
+            });
             window->setBackupFolder(settings.SystemBackupFolder());
             QObject::connect(window.get(), &TfrmLumo_Main::backupFolderChanged,
                              [&settings](const QString& folder) { settings.setSystemBackupFolder(folder); });

@@ -15,6 +15,8 @@ const QString KeyXueQi = QStringLiteral("XueQi");
 const QString KeyLastMuLuID = QStringLiteral("lastMuLuID");
 const QString KeyDocumentsFolder = QStringLiteral("DocumentsFolder");
 const QString KeyBackupFolder = QStringLiteral("BackupFolder");
+const QString KeyGridBoxSize = QStringLiteral("GridBoxSize");
+const QString KeyGridPinyinBand = QStringLiteral("GridPinyinBand");
 
 // U+FF0D FULLWIDTH HYPHEN-MINUS between the words, not "-".
 const QString DefaultApplicationName = QStringLiteral("Pavex\uFF0DLumotek");
@@ -43,6 +45,8 @@ void TIniOptions::LoadSettings(IniFile* ini)
     FConstlastMuLuID = ini->readString(SectionConst, KeyLastMuLuID, DefaultEntryID);
     FSystemDocumentsFolder = ini->readString(SectionSystem, KeyDocumentsFolder, QString()).trimmed();
     FSystemBackupFolder = ini->readString(SectionSystem, KeyBackupFolder, QString()).trimmed();
+    FSystemGridBoxSize = ini->readString(SectionSystem, KeyGridBoxSize, QString()).trimmed();
+    FSystemGridPinyinBand = ini->readString(SectionSystem, KeyGridPinyinBand, QString()).trimmed();
 }
 
 void TIniOptions::SaveSettings(IniFile* ini)
@@ -57,6 +61,8 @@ void TIniOptions::SaveSettings(IniFile* ini)
     ini->writeString(SectionConst, KeyLastMuLuID, FConstlastMuLuID);
     writeOnceUsed(ini, KeyDocumentsFolder, FSystemDocumentsFolder);
     writeOnceUsed(ini, KeyBackupFolder, FSystemBackupFolder);
+    writeOnceUsed(ini, KeyGridBoxSize, FSystemGridBoxSize);
+    writeOnceUsed(ini, KeyGridPinyinBand, FSystemGridPinyinBand);
 }
 
 void TIniOptions::LoadFromFile(const QString& FileName)

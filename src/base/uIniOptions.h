@@ -44,6 +44,13 @@ public:
     // The folder of the last backup, where the restore dialog starts; empty until the first backup.
     const QString& SystemBackupFolder() const { return FSystemBackupFolder; }
     void setSystemBackupFolder(const QString& value) { FSystemBackupFolder = value; }
+    // The writing grids' box size ("12", "15", "18") and pinyin band ("plain", "lines") as last chosen in the
+    // print preview, kept as the text in the file: the exporter reads them, taking its default for any other
+    // text. Empty until chosen; written only once chosen or already in the file.
+    const QString& SystemGridBoxSize() const { return FSystemGridBoxSize; }
+    void setSystemGridBoxSize(const QString& value) { FSystemGridBoxSize = value; }
+    const QString& SystemGridPinyinBand() const { return FSystemGridPinyinBand; }
+    void setSystemGridPinyinBand(const QString& value) { FSystemGridPinyinBand = value; }
 
 private:
     QString FSystemSkin;
@@ -54,4 +61,6 @@ private:
     QString FConstlastMuLuID;
     QString FSystemDocumentsFolder;
     QString FSystemBackupFolder;
+    QString FSystemGridBoxSize;
+    QString FSystemGridPinyinBand;
 };

@@ -1,6 +1,7 @@
 #include "export/GridSheetLayout.h"
 
 #include "export/ExportError.h"
+#include "export/word/DocumentData.h"
 
 #include <QChar>
 #include <QSet>
@@ -10,6 +11,34 @@ GridGeometry GridGeometry::withBox(int millimetres)
     GridGeometry geometry;
     geometry.box = static_cast<int>(millimetres * 1440 / 25.4 + 0.5) / 2 * 2; // two equal halves
     return geometry;
+}
+
+GridGeometry GridGeometry::withStyle(const GridStyle& style)
+{
+    GridGeometry geometry = withBox(style.box);
+    if (style.band == PinyinBand::FourLines) {
+        // The x-height of a textbook face fills the middle space; ascenders and tone marks reach into the top
+        // one and descenders into the bottom one, each about 0.7 of the middle, as on a textbook's 四线三格.
+        const int em = fourLineHalfPoints(geometry.box) * 10; // twips
+        geometry.bandMiddle = em * 51 / 100;
+        geometry.bandTop = em * 36 / 100;
+        geometry.bandBottom = geometry.bandTop;
+        // Each line below the first takes its own width in a word processor; the gap keeps the band off the box.
+        geometry.pinyinBand =
+            geometry.bandTop + geometry.bandMiddle + geometry.bandBottom + 3 * FourLines::RuleTwips + 60;
+    }
+    return geometry;
+}
+
+int GridGeometry::fourLineHalfPoints(int box)
+{
+    // 15 points in a 15 mm box, half the characters' size.
+    return box * 15 / 850 * 2;
+}
+
+int GridGeometry::pinyinHalfPoints() const
+{
+    return fourLines() ? fourLineHalfPoints(box) : 22;
 }
 
 int GridGeometry::linesOnPage(bool first) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/GridStyle.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +16,11 @@ struct GridGeometry
     int box = 850;            // one 田字格 box, 15 mm
     int gap = 284;            // between two words on a line, 5 mm
     int lineWidth = 10306;    // A4 less the worksheets' margins
-    int pinyinBand = 400;     // the pinyin above the boxes
+    int pinyinBand = 400;     // the pinyin above the boxes: the whole band row, four lines and gap included
+    // 四线三格: the heights of the three spaces between the four lines (twips); all zero for the plain band.
+    int bandTop = 0;
+    int bandMiddle = 0;
+    int bandBottom = 0;
     int separator = 240;      // the empty line between two lines of boxes, with room to spare
     int pageHeight = 15238;   // the text height of an A4 page with the worksheets' margins
     int firstPageHead = 1100; // the title and the name line, with room to spare
@@ -24,9 +30,18 @@ struct GridGeometry
     static constexpr int BoxSizes[] = {12, 15, 18};
     // The geometry with boxes of this many millimetres.
     static GridGeometry withBox(int millimetres);
+    // The geometry of a style: its boxes, and the four-line band sized to them when it asks for one.
+    static GridGeometry withStyle(const GridStyle& style);
+
+    bool fourLines() const { return bandMiddle > 0; }
+    // The pinyin's size in half-points: fixed over the plain band, in proportion to the boxes on four lines.
+    int pinyinHalfPoints() const;
 
     int boxesPerLine() const { return lineWidth / box; }
     int lineHeight() const { return separator + pinyinBand + box; }
+    // The pinyin's size on four lines over boxes this wide (twips).
+    static int fourLineHalfPoints(int box);
+
     // Lines of boxes a page holds: the first below its head, every page with room for the closing paragraph.
     int linesOnPage(bool first) const;
 };

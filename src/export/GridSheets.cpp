@@ -2,10 +2,16 @@
 
 #include "export/word/WordDocument.h"
 
+#include <QFontDatabase>
+#include <QGuiApplication>
+
 namespace {
+// The pinyin face of the table sheets, where no textbook face is installed.
 const QString kPinyinFace = QStringLiteral("微软雅黑");
+// A face drawn for literacy: single-storey ɑ and ɡ as in textbook pinyin, every tone mark.
+const QString kTextbookPinyinFace = QStringLiteral("Andika");
+constexpr int kBandLineColor = 0xA6A6A6;
 const QString kSeparatorFace = QStringLiteral("宋体");
-constexpr int kPinyinHalfPoints = 22;
 constexpr int kSeparatorHalfPoints = 12;
 constexpr int kTracingGrey = 0xB0B0B0;
 
@@ -61,9 +67,13 @@ public:
             CellData& cell = table.at(0, band.column);
             cell.colSpan = band.columns;
             cell.text = band.pinyin;
-            cell.font = CharFormat{kPinyinFace, kPinyinHalfPoints};
+            cell.font = CharFormat{GridPinyinFace(), m_geometry.pinyinHalfPoints()};
             cell.alignment = WordEnum::AlignCenter;
             cell.verticalAlignment = WordEnum::CellAlignBottom;
+            if (m_geometry.fourLines() && !band.pinyin.isEmpty()) {
+                cell.fourLines =
+                    FourLines{m_geometry.bandTop, m_geometry.bandMiddle, m_geometry.bandBottom, kBandLineColor};
+            }
             for (int c = band.column; c < band.column + band.columns; ++c) {
                 // Each half box: outer sides solid, the sides at the box's centre dashed.
                 const bool leftHalf = (c - band.column) % 2 == 0;
@@ -120,6 +130,18 @@ private:
 QString GridCharacterFace()
 {
     return QStringLiteral("AR PL UKai CN");
+}
+
+QString GridPinyinFace()
+{
+    // Asked once: the fonts do not change while the program runs. Without a GUI application there is no font
+    // database to ask, and the sheet names the face every computer shows.
+    static const QString face = [] {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return kPinyinFace;
+        return QFontDatabase::families().contains(kTextbookPinyinFace) ? kTextbookPinyinFace : kPinyinFace;
+    }();
+    return face;
 }
 
 QString PinyinInWord(const QString& character, const QString& word, const PinyinOf& pinyin)

@@ -27,6 +27,11 @@ bool IsWorksheetKind(const WorksheetModel& model, int kind)
     return kind >= 0 && kind <= model.highestKind;
 }
 
+bool IsGridSheet(TExportType model, int kind)
+{
+    return model == etCiYu && (kind == 3 || kind == 4);
+}
+
 bool NothingToExport(const QString& entryText)
 {
     return entryText.isEmpty();

@@ -25,6 +25,8 @@ std::span<const WorksheetModel> WorksheetModels();
 const WorksheetModel* FindWorksheetModel(QStringView name);
 // Whether the model has a worksheet of this kind.
 bool IsWorksheetKind(const WorksheetModel& model, int kind);
+// Whether the kind is one of the writing-grid sheets (看拼音写词语, 生字描红), which take a GridStyle.
+bool IsGridSheet(TExportType model, int kind);
 
 // Only an empty entry text is refused; blanks, commas and line breaks go to the parser.
 bool NothingToExport(const QString& entryText);

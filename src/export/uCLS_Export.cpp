@@ -210,7 +210,7 @@ void TExport_Word::ExportCiYu(int eType)
         AddTitle(WorksheetTitle(etCiYu, eType), kTitleFont, kTitleSize);
         AddTitle(kNameLine, kNameLineFont, kTableFontSize);
         const PinyinOf pinyin = [this](const QString& word) { return pinYin(word); };
-        const GridGeometry geometry = GridGeometry::withBox(m_gridBox);
+        const GridGeometry geometry = GridGeometry::withStyle(m_gridStyle);
         if (eType == kFirstGridKind)
             AppendPinyinGrid(*wordDoc, CiYuList, pinyin, geometry);
         else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/GridStyle.h"
 #include "export/pinyin/PinyinSource.h"
 #include "export/word/WordDocument.h"
 
@@ -49,7 +50,9 @@ public:
     // The teacher's documents folder; empty (the default) means WorksheetOutput's own. Unused with an output path.
     void setDocumentsFolder(const QString& folder) { m_documentsFolder = folder; }
     // The box size of the writing-grid sheets in millimetres, one of GridGeometry::BoxSizes; 15 unless set.
-    void setGridBoxSize(int millimetres) { m_gridBox = millimetres; }
+    void setGridBoxSize(int millimetres) { m_gridStyle.box = millimetres; }
+    // Box size and pinyin band of the writing-grid sheets together; 15 mm, plain, unless set.
+    void setGridStyle(const GridStyle& style) { m_gridStyle = style; }
     // Docx unless set.
     void setDocumentFormat(DocumentFormat format) { m_format = format; }
 
@@ -95,6 +98,6 @@ private:
     QString m_documentsFolder;
     QString m_title;
     QString m_documentPath;
-    int m_gridBox = 15;
+    GridStyle m_gridStyle;
     DocumentFormat m_format = DocumentFormat::Docx;
 };

@@ -8,6 +8,7 @@
 #include "export/word/PageLayout.h"
 #include "export/word/PdfWriter.h"
 #include "workbench/GlyphIcon.h"
+#include "workbench/GridStyleBar.h"
 #include "workbench/RibbonGroup.h"
 
 #include <QAction>
@@ -48,6 +49,12 @@ PrintPreviewDialog::PrintPreviewDialog(PrintPreviewSource source, TExportType mo
     auto* bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QStringLiteral("练习卷："), this));
     bar->addWidget(m_sheets);
+    m_gridStyle = new GridStyleBar(m_source.gridStyle, this);
+    bool gridSheets = false;
+    for (int kind = 0; kind <= sheetModel.highestKind; ++kind)
+        gridSheets = gridSheets || IsGridSheet(model, kind);
+    m_gridStyle->setVisible(gridSheets);
+    bar->addWidget(m_gridStyle);
     bar->addStretch(1);
     bar->addWidget(printButton);
     bar->addWidget(pdfButton);
@@ -66,6 +73,13 @@ PrintPreviewDialog::PrintPreviewDialog(PrintPreviewSource source, TExportType mo
     connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &PrintPreviewDialog::paint);
     connect(m_sheets, &QComboBox::currentIndexChanged, this,
             [this](int index) { RunGuarded([this, index] { showKind(m_sheets->itemData(index).toInt()); }); });
+    connect(m_gridStyle, &GridStyleBar::styleChanged, this, [this](const GridStyle& style) {
+        RunGuarded([this, style] {
+            if (m_source.gridStyleChosen)
+                m_source.gridStyleChosen(style);
+            showKind(kind());
+        });
+    });
     connect(printButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { print(); }); });
     connect(pdfButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { savePdf(); }); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -95,6 +109,8 @@ void PrintPreviewDialog::showKind(int kind)
     // The pages come from the same exporter as the .docx, kept in memory instead of written.
     auto exporter = std::make_unique<TExport_Word>(m_source.entryText, m_model, &m_pinyin);
     exporter->setDocumentFormat(DocumentFormat::InMemory);
+    exporter->setGridStyle(m_gridStyle->style());
+    m_gridStyle->setEnabled(IsGridSheet(m_model, kind));
     RunWorksheet(*exporter, kind);
     m_layout = std::make_unique<PageLayout>(exporter->document());
     m_exporter = std::move(exporter);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class GridStyleBar;
 class PageLayout;
 class QComboBox;
 class QPrinter;
@@ -28,6 +29,9 @@ struct PrintPreviewSource
     QString entryText;
     PinyinCorrections corrections;
     QString documentsFolder;
+    // The writing grids' style the preview starts with, and who is told of each one chosen.
+    GridStyle gridStyle;
+    std::function<void(const GridStyle&)> gridStyleChosen;
 };
 
 // The print preview of one mode's worksheets: the pages Lumo draws itself (PageLayout) of the sheet chosen in
@@ -46,6 +50,8 @@ public:
     int pageCount() const;
 
     QComboBox* sheetBox() const { return m_sheets; }
+    // Box size and pinyin band, offered while a writing-grid sheet is shown.
+    GridStyleBar* gridStyleBar() const { return m_gridStyle; }
     QPrintPreviewWidget* preview() const { return m_preview; }
 
     // Asks for a file name through the dialog seam and writes the shown sheet there as a PDF.
@@ -64,6 +70,7 @@ private:
     std::unique_ptr<TExport_Word> m_exporter;
     std::unique_ptr<PageLayout> m_layout;
     QComboBox* m_sheets = nullptr;
+    GridStyleBar* m_gridStyle = nullptr;
     QPrintPreviewWidget* m_preview = nullptr;
 };
 

@@ -150,6 +150,11 @@ void TfrmLumo_Main::buildRibbon()
                                             QStringLiteral("根据汉字 写拼音"), 1, QStringLiteral("拼"), exportTile);
     actCiYu_Export_ZiLiao = makeAction(QStringLiteral("actCiYu_Export_ZiLiao"), QStringLiteral("输出资料"), 2,
                                        QStringLiteral("资"), exportTile);
+    // The writing-grid sheets, kinds 3 and 4 of the same command.
+    actCiYu_Export_TianZiGe = makeAction(QStringLiteral("actCiYu_Export_TianZiGe"), QStringLiteral("看拼音 写词语"), 3,
+                                         QStringLiteral("田"), exportTile);
+    actCiYu_Export_MiaoHong = makeAction(QStringLiteral("actCiYu_Export_MiaoHong"), QStringLiteral("生字 描红"), 4,
+                                         QStringLiteral("描"), exportTile);
     actDuoYinZ_Export_Juan = makeAction(QStringLiteral("actDuoYinZ_Export_Juan"), QStringLiteral("写出拼音 并组词"), 0,
                                         QStringLiteral("多"), exportTile);
     actDuoYinZ_Export_ZiLiao = makeAction(QStringLiteral("actDuoYinZ_Export_ZiLiao"), QStringLiteral("输出资料"), 1,
@@ -162,7 +167,8 @@ void TfrmLumo_Main::buildRibbon()
     actReviewPinyin = makeAction(QStringLiteral("actReviewPinyin"), QStringLiteral("校对拼音"), 0, QStringLiteral("校"),
                                  exportTile);
     connect(actReviewPinyin, &QAction::triggered, this, &TfrmLumo_Main::actReviewPinyinExecute);
-    for (QAction* action : {actCiYu_Export_Juan_HanZi, actCiYu_Export_Juan_PinYin, actCiYu_Export_ZiLiao})
+    for (QAction* action : {actCiYu_Export_Juan_HanZi, actCiYu_Export_Juan_PinYin, actCiYu_Export_ZiLiao,
+                            actCiYu_Export_TianZiGe, actCiYu_Export_MiaoHong})
         connect(action, &QAction::triggered, this, [this, action] { actCiYu_Export_Juan_HanZiExecute(action); });
     for (QAction* action : {actDuoYinZ_Export_Juan, actDuoYinZ_Export_ZiLiao})
         connect(action, &QAction::triggered, this, [this, action] { actDuoYinZ_Export_JuanExecute(action); });
@@ -189,6 +195,8 @@ void TfrmLumo_Main::buildRibbon()
     barExport_CiYu->addLargeButton(QStringLiteral("btn1"), actCiYu_Export_Juan_HanZi, 68);
     barExport_CiYu->addLargeButton(QStringLiteral("btn2"), actCiYu_Export_Juan_PinYin, 68);
     barExport_CiYu->addLargeButton(QStringLiteral("btn3"), actCiYu_Export_ZiLiao, 68);
+    barExport_CiYu->addLargeButton(QStringLiteral("btnTianZiGe_CiYu"), actCiYu_Export_TianZiGe, 68);
+    barExport_CiYu->addLargeButton(QStringLiteral("btnMiaoHong_CiYu"), actCiYu_Export_MiaoHong, 68);
     barExport_CiYu->addLargeButton(QStringLiteral("btnReviewPinyin_CiYu"), actReviewPinyin, 68);
     AddPrintPreviewButton(barExport_CiYu, this, etCiYu, [this] { return printPreviewSource(); });
     barData_Operate_CiYu =
@@ -367,15 +375,24 @@ void TfrmLumo_Main::setExportRunner(ExportRunner runner)
     if (!runner) {
         runner = [this](const QString& text, TExportType model, int kind) {
             const PinyinCorrections corrections = rememberedReadings();
-            return RunExporter(text, model, kind, m_documentsFolder, &corrections);
+            return RunExporter(text, model, kind, m_documentsFolder, &corrections, m_gridStyle);
         };
     }
     m_exportRunner = std::move(runner);
 }
 
-PrintPreviewSource TfrmLumo_Main::printPreviewSource() const
+PrintPreviewSource TfrmLumo_Main::printPreviewSource()
 {
-    return {entryText(), rememberedReadings(), m_documentsFolder};
+    PrintPreviewSource source(entryText(), rememberedReadings(), m_documentsFolder);
+    source.gridStyle = m_gridStyle;
+    // A choice in the preview is the style of the next preview and of the buttons' sheets, and is kept.
+    source.gridStyleChosen = [this](const GridStyle& style) {
+        if (m_gridStyle == style)
+            return;
+        m_gridStyle = style;
+        emit gridStyleChanged(style);
+    };
+    return source;
 }
 
 PinyinCorrections TfrmLumo_Main::rememberedReadings() const
@@ -516,12 +533,14 @@ void TfrmLumo_Main::actDuoYinZ_Export_JuanExecute(QObject* sender)
 }
 
 QString TfrmLumo_Main::RunExporter(const QString& entryText, TExportType model, int kind,
-                                  const QString& documentsFolder, const PinyinCorrections* corrections)
+                                   const QString& documentsFolder, const PinyinCorrections* corrections,
+                                   const GridStyle& gridStyle)
 {
     const PinyinCorrections none;
     CorrectedPinyinSource source(defaultPinyinSource(), corrections ? *corrections : none);
     TExport_Word exporter(entryText, model, &source);
     exporter.setDocumentsFolder(documentsFolder);
+    exporter.setGridStyle(gridStyle);
     RunWorksheet(exporter, kind);
     return exporter.documentPath();
 }

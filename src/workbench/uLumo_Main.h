@@ -63,7 +63,7 @@ public:
     using ExportRunner = std::function<QString(const QString& entryText, TExportType model, int kind)>;
     static QString RunExporter(const QString& entryText, TExportType model, int kind,
                                const QString& documentsFolder = QString(),
-                               const PinyinCorrections* corrections = nullptr);
+                               const PinyinCorrections* corrections = nullptr, const GridStyle& gridStyle = {});
     void setExportRunner(ExportRunner runner);
 
     // The teacher's documents folder as kept in the settings: empty means the default one.
@@ -72,12 +72,17 @@ public:
     // The folder of the last backup, where the restore dialog starts; empty: none yet.
     QString backupFolder() const { return m_backupFolder; }
     void setBackupFolder(const QString& folder) { m_backupFolder = folder; }
+    // The writing grids' box size and pinyin band as last chosen in the print preview, for every grid sheet.
+    GridStyle gridStyle() const { return m_gridStyle; }
+    void setGridStyle(const GridStyle& style) { m_gridStyle = style; }
 
 signals:
     // The teacher chose another documents folder, for the settings to keep.
     void documentsFolderChanged(const QString& folder);
     // A backup went into another folder, for the settings to keep.
     void backupFolderChanged(const QString& folder);
+    // Another box size or pinyin band was chosen in the print preview, for the settings to keep.
+    void gridStyleChanged(const GridStyle& style);
 
 public slots:
     void rbnMainTabChanged();
@@ -106,7 +111,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    PrintPreviewSource printPreviewSource() const;
+    PrintPreviewSource printPreviewSource();
     void FormCreate(const QString& applicationName);
     void FormShow();
     void FormDestroy();
@@ -139,6 +144,8 @@ private:
     QAction* actCiYu_Export_Juan_HanZi = nullptr;
     QAction* actCiYu_Export_Juan_PinYin = nullptr;
     QAction* actCiYu_Export_ZiLiao = nullptr;
+    QAction* actCiYu_Export_TianZiGe = nullptr;
+    QAction* actCiYu_Export_MiaoHong = nullptr;
     QAction* actDuoYinZ_Export_Juan = nullptr;
     QAction* actDuoYinZ_Export_ZiLiao = nullptr;
     QAction* actClearData = nullptr;
@@ -171,6 +178,7 @@ private:
     DocumentOpener* m_opener = nullptr;
     QString m_documentsFolder;
     QString m_backupFolder;
+    GridStyle m_gridStyle;
 
     TdmMain& m_dm;
     ExportRunner m_exportRunner;

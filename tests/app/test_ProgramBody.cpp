@@ -1,6 +1,7 @@
-#include "app/ProgramBody.h"
 #include "ProgramProcess.h"
+#include "app/ProgramBody.h"
 #include "app/uSingleInstance.h"
+#include "export/GridStyle.h"
 #include "support/EntryDatabase.h"
 #include "support/ScriptedDialogs.h"
 #include "workbench/uLumo_Main.h"
@@ -148,6 +149,31 @@ TEST_F(ProgramBodyTest, TheDocumentsFolderComesFromTheSettingsAndAChoiceIsWritte
     const QByteArray text = raw.readAll();
     EXPECT_TRUE(text.startsWith("[System]\r\nDocumentsFolder=" + chosen.toUtf8() + "\r\n")) << text.toStdString();
     EXPECT_FALSE(text.contains(before.toUtf8())) << text.toStdString();
+}
+
+TEST_F(ProgramBodyTest, TheGridStyleComesFromTheSettingsAndAChoiceIsWrittenBackInPlace)
+{
+    {
+        QFile ini(settingsPath());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[System]\r\nGridBoxSize=18\r\n; the band below is not one Lumo knows\r\nGridPinyinBand=dots\r\n");
+    }
+    GridStyle read;
+    m_options.mainWindowCreated = [&](TfrmLumo_Main& window) {
+        read = window.gridStyle();
+        QTimer::singleShot(0, &window, [&window] {
+            emit window.gridStyleChanged({12, PinyinBand::FourLines});
+            window.close();
+        });
+    };
+    RunLumo(m_options);
+    EXPECT_EQ(read, (GridStyle{18, PinyinBand::Plain})) << "an unknown band reads as plain";
+    QFile raw(settingsPath());
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray text = raw.readAll();
+    EXPECT_TRUE(text.startsWith("[System]\r\nGridBoxSize=12\r\n; the band below is not one Lumo knows\r\n"
+                                "GridPinyinBand=lines\r\n"))
+        << text.toStdString();
 }
 
 TEST_F(ProgramBodyTest, TheFolderOfTheLastBackupIsWhereTheNextRunsRestoreStarts)

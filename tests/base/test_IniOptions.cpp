@@ -113,7 +113,7 @@ QByteArray DefaultFileWith(const QByteArray& line, const QByteArray& tail = {})
 }
 
 // The two folders a teacher may never use: the documents folder and the folder of the last backup.
-TEST_F(IniOptionsTest, FoldersAreKeptInSystemOnceUsedWithoutTouchingAnythingElse)
+TEST_F(IniOptionsTest, FoldersAndGridStyleAreKeptInSystemOnceUsedWithoutTouchingAnythingElse)
 {
     const struct
     {
@@ -123,6 +123,9 @@ TEST_F(IniOptionsTest, FoldersAreKeptInSystemOnceUsedWithoutTouchingAnythingElse
     } keys[] = {
         {"DocumentsFolder", &TIniOptions::SystemDocumentsFolder, &TIniOptions::setSystemDocumentsFolder},
         {"BackupFolder", &TIniOptions::SystemBackupFolder, &TIniOptions::setSystemBackupFolder},
+        // The writing grids' style follows the same rule: a teacher who never chose one keeps the file as it was.
+        {"GridBoxSize", &TIniOptions::SystemGridBoxSize, &TIniOptions::setSystemGridBoxSize},
+        {"GridPinyinBand", &TIniOptions::SystemGridPinyinBand, &TIniOptions::setSystemGridPinyinBand},
     };
     // Written with the key DocumentsFolder; each key's run puts its own name in its place.
     const QByteArray other = "; my own note\r\n[Other]\r\nDocumentsFolder=not ours\r\n";

@@ -1,6 +1,8 @@
 #include "export/ExportError.h"
 #include "export/GridSheetLayout.h"
 #include "export/GridSheets.h"
+#include "export/GridStyle.h"
+#include "export/WordListParser.h"
 #include "export/Worksheets.h"
 #include "export/uCLS_Export.h"
 #include "export/word/PageLayout.h"
@@ -11,6 +13,7 @@
 #include "SheetInputs.h"
 
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -355,3 +358,167 @@ TEST(GridSheetsTest, AWordTooLongForALineIsToldAndNothingIsWritten)
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 } // namespace
+
+TEST(GridStyleTest, TextsReadAsTheirStyleAnythingElseAsTheDefault)
+{
+    const struct
+    {
+        const char* box;
+        const char* band;
+        int expectedBox;
+        PinyinBand expectedBand;
+    } cases[] = {
+        {"12", "lines", 12, PinyinBand::FourLines},     {"18", "plain", 18, PinyinBand::Plain},
+        {" 15 ", " lines ", 15, PinyinBand::FourLines}, {"", "", 15, PinyinBand::Plain},
+        {"13", "Lines", 15, PinyinBand::Plain},         {"0x0C", "四线三格", 15, PinyinBand::Plain},
+        {"12mm", "line", 15, PinyinBand::Plain},        {"-12", "plain,lines", 15, PinyinBand::Plain},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + "|" + c.band);
+        const GridStyle style = GridStyleFromTexts(QString::fromUtf8(c.box), QString::fromUtf8(c.band));
+        EXPECT_EQ(style.box, c.expectedBox);
+        EXPECT_EQ(style.band, c.expectedBand);
+    }
+    EXPECT_EQ(GridBoxText(18), u"18"_s);
+    EXPECT_EQ(PinyinBandText(PinyinBand::FourLines), u"lines"_s);
+    EXPECT_EQ(PinyinBandText(PinyinBand::Plain), u"plain"_s);
+}
+
+TEST(GridSheetLayoutTest, TheFourLineBandKeepsEveryRuleAtEverySize)
+{
+    QRandomGenerator random(23);
+    for (const int millimetres : GridGeometry::BoxSizes) {
+        SCOPED_TRACE(millimetres);
+        const GridGeometry plain = GridGeometry::withBox(millimetres);
+        const GridGeometry g = GridGeometry::withStyle({millimetres, PinyinBand::FourLines});
+        ASSERT_TRUE(g.fourLines());
+        EXPECT_FALSE(plain.fourLines());
+        EXPECT_EQ(g.box, plain.box);
+        // The band holds its three spaces, the three lines under them and a gap above the boxes.
+        EXPECT_GT(g.pinyinBand, g.bandTop + g.bandMiddle + g.bandBottom);
+        EXPECT_GT(g.bandMiddle, g.bandTop);
+        EXPECT_EQ(g.bandTop, g.bandBottom);
+        EXPECT_EQ(g.lineHeight(), g.separator + g.pinyinBand + g.box);
+        std::vector<int> boxes;
+        for (int i = 0; i < 1500; ++i)
+            boxes.push_back(random.bounded(0, g.boxesPerLine() + 1));
+        expectSoundLayout(LayOutWordGroups(boxes, g), boxes, g);
+    }
+}
+
+// The tables of a sheet with the four-line band, and Lumo's pages of it.
+struct FourLineSheet
+{
+    QString documentXml;
+    DocxBody body;
+    QStringList problems;
+    std::unique_ptr<PageLayout> layout;
+    std::unique_ptr<TExport_Word> exporter;
+};
+
+FourLineSheet writeFourLines(int kind, const QString& text, const QString& path, int box = 15)
+{
+    FourLineSheet sheet;
+    FakePinyinSource pinyin;
+    {
+        TExport_Word exporter(text, etCiYu, &pinyin, path);
+        exporter.setGridStyle({box, PinyinBand::FourLines});
+        RunWorksheet(exporter, kind);
+    }
+    const QMap<QString, QByteArray> entries = DocxReader::entries(path);
+    sheet.documentXml = QString::fromUtf8(entries.value(u"word/document.xml"_s));
+    sheet.body = DocxReader::body(entries.value(u"word/document.xml"_s));
+    sheet.problems = DocxRules::checkAll(entries);
+    static FakePinyinSource memoryPinyin;
+    sheet.exporter = std::make_unique<TExport_Word>(text, etCiYu, &memoryPinyin);
+    sheet.exporter->setDocumentFormat(DocumentFormat::InMemory);
+    sheet.exporter->setGridStyle({box, PinyinBand::FourLines});
+    RunWorksheet(*sheet.exporter, kind);
+    sheet.layout = std::make_unique<PageLayout>(sheet.exporter->document());
+    return sheet;
+}
+
+TEST(GridSheetsTest, PinyinOnFourLinesInTheDocxAndOnLumosPages)
+{
+    QTemporaryDir dir;
+    const FourLineSheet sheet = writeFourLines(kGridWords, u"计划,长大成,书"_s, dir.filePath(u"lines.docx"_s));
+    EXPECT_TRUE(sheet.problems.isEmpty()) << sheet.problems.join(u'\n').toStdString();
+    const GridGeometry g = GridGeometry::withStyle({15, PinyinBand::FourLines});
+    const std::vector<DocxTable> tables = sheet.body.tables();
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].rows[0].height, g.pinyinBand);
+    EXPECT_EQ(tables[0].rows[1].height + tables[0].rows[2].height, 850);
+    // Each group's band: three exact spaces, the pinyin in the middle one, lowered onto the third line.
+    const DocxCell& band = tables[0].rows[0].cells[0];
+    ASSERT_EQ(band.paragraphs.size(), 3u);
+    EXPECT_EQ(band.paragraphs[1].text, u"jì huà"_s);
+    EXPECT_TRUE(band.paragraphs[0].text.isEmpty() && band.paragraphs[2].text.isEmpty());
+    EXPECT_EQ(band.borders.value(u"top"_s), u"single"_s);
+    EXPECT_EQ(band.paragraphs[1].runs.at(0).asciiFont, GridPinyinFace());
+    EXPECT_EQ(sheet.documentXml.count(u"w:lineRule=\"exact\""_s), 9) << "three spaces under each of three words";
+    EXPECT_EQ(sheet.documentXml.count(u"<w:position w:val=\"-2\"/>"_s), 3);
+    EXPECT_TRUE(tables[0].rows[0].cells[1].paragraphs.size() <= 1u) << "the gap between words has no lines";
+
+    // Lumo's page: four light lines over each group, the pinyin's baseline on the third of them.
+    ASSERT_EQ(sheet.layout->pages().size(), 1u);
+    const PageLayout::Page& page = sheet.layout->pages()[0];
+    ASSERT_EQ(page.colouredRules.size(), 12u);
+    int onThirdLine = 0;
+    for (const PageLayout::Text& text : page.texts) {
+        if (sheet.layout->fonts()[static_cast<size_t>(text.font)].family != GridPinyinFace())
+            continue;
+        for (size_t group = 0; group < 3; ++group) {
+            const QLineF& third = page.colouredRules[group * 4 + 2].line;
+            if (text.baseline.x() >= third.x1() && text.baseline.x() <= third.x2() &&
+                std::abs(text.baseline.y() - third.y1()) < 0.3)
+                ++onThirdLine;
+        }
+    }
+    EXPECT_EQ(onThirdLine, 3);
+}
+
+TEST(GridSheetsTest, TheFourLineBandTakesItsHeightInThePageBreaks)
+{
+    QTemporaryDir dir;
+    const QString words = SheetInputs::words(400);
+    const FourLineSheet sheet = writeFourLines(kGridWords, words, dir.filePath(u"long.docx"_s));
+    EXPECT_TRUE(sheet.problems.isEmpty()) << sheet.problems.join(u'\n').toStdString();
+    int breaks = 0;
+    for (const DocxBody::Block& block : sheet.body.blocks)
+        breaks += !block.isTable && block.paragraph.pageBreakBefore;
+    EXPECT_EQ(static_cast<int>(sheet.layout->pages().size()), breaks + 1);
+
+    // The same lines as the layout's own arithmetic, on as many pages.
+    std::vector<int> boxes;
+    for (const QString& word : WordListParser::parseCiYu(words))
+        boxes.push_back(static_cast<int>(ChineseCharacters(word).size()));
+    const std::vector<GridLine> lines = LayOutWordGroups(boxes, GridGeometry::withStyle({15, PinyinBand::FourLines}));
+    EXPECT_EQ(lines.back().page, breaks);
+    const std::vector<GridLine> plain = LayOutWordGroups(boxes, GridGeometry::withBox(15));
+    EXPECT_NE(lines.back().page, plain.back().page) << "the band is taller than the plain one";
+}
+
+TEST(GridSheetsTest, PinyinFaceIsTheTextbookFaceWhereInstalled)
+{
+    const bool andika = QFontDatabase::families().contains(u"Andika"_s);
+    EXPECT_EQ(GridPinyinFace(), andika ? u"Andika"_s : u"微软雅黑"_s);
+    // Named by the .docx of both sheets and drawn in Lumo's pages.
+    for (const int kind : {kGridWords, kTracing}) {
+        SCOPED_TRACE(kind);
+        QTemporaryDir dir;
+        const Written w = write(kind, u"长大"_s, dir.filePath(u"face.docx"_s));
+        const DocxCell& band = w.body.tables().at(0).rows[0].cells[0];
+        ASSERT_FALSE(band.paragraphs.empty());
+        ASSERT_FALSE(band.paragraphs[0].runs.empty());
+        EXPECT_EQ(band.paragraphs[0].runs[0].asciiFont, GridPinyinFace());
+        FakePinyinSource pinyin;
+        TExport_Word exporter(u"长大"_s, etCiYu, &pinyin);
+        exporter.setDocumentFormat(DocumentFormat::InMemory);
+        RunWorksheet(exporter, kind);
+        const PageLayout layout(exporter.document());
+        bool drawn = false;
+        for (const PageLayout::Font& font : layout.fonts())
+            drawn = drawn || font.family == GridPinyinFace();
+        EXPECT_TRUE(drawn);
+    }
+}

@@ -96,6 +96,31 @@ TEST_F(LumoWorksheetTest, BoxSizeOfTheWritingGrids)
     }
 }
 
+TEST_F(LumoWorksheetTest, PinyinBandOfTheWritingGrids)
+{
+    const QString input = writeInput("计划,划船");
+    const struct
+    {
+        QStringList band;
+        int spaces; // exact-height paragraphs of the band
+    } cases[] = {{{}, 0}, {{u"--band"_s, u"plain"_s}, 0}, {{u"--band=lines"_s}, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.band.join(u' ').toStdString());
+        const ToolRun r =
+            run(QStringList{u"--model=words"_s, u"--kind=3"_s, u"--input"_s, input, u"--output"_s, out()} + c.band);
+        ASSERT_EQ(r.exitCode, 0) << r.stderrText.toStdString();
+        const QByteArray xml = DocxReader::entries(out()).value(u"word/document.xml"_s);
+        EXPECT_EQ(xml.count("w:lineRule=\"exact\""), c.spaces);
+    }
+    QFile::remove(out());
+    const ToolRun bad =
+        run({u"--model=words"_s, u"--kind=3"_s, u"--band=四线三格"_s, u"--input"_s, input, u"--output"_s, out()});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(bad.stderrText.contains(u"--band must be 'plain' or 'lines', not '四线三格'"_s))
+        << bad.stderrText.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out()));
+}
+
 TEST_F(LumoWorksheetTest, FileLinesBecomeTheEntryBoxLines)
 {
     struct Case
@@ -236,6 +261,10 @@ TEST_F(LumoWorksheetTest, BadArgumentsAreRefused)
          {u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--kind"_s, u"1"_s, u"--input"_s, input, u"--output"_s, o}},
         {"box size not offered",
          {u"--model"_s, u"words"_s, u"--kind"_s, u"3"_s, u"--input"_s, input, u"--output"_s, o, u"--box=13"_s}},
+        {"band not offered",
+         {u"--model"_s, u"words"_s, u"--kind"_s, u"4"_s, u"--input"_s, input, u"--output"_s, o, u"--band=dots"_s}},
+        {"band without value",
+         {u"--model"_s, u"words"_s, u"--kind"_s, u"4"_s, u"--input"_s, input, u"--output"_s, o, u"--band"_s}},
         {"unknown format",
          {u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--input"_s, input, u"--output"_s, o, u"--format=odt"_s}},
         {"value missing", {u"--model"_s, u"words"_s, u"--kind"_s, u"0"_s, u"--input"_s, input, u"--output"_s}},

@@ -86,7 +86,8 @@ TEST_F(MainWindowTest, RibbonTabsGroupsAndButtonsInOrder)
          "词语",
          "barExport_CiYu",
          "输出－词语",
-         {QStringLiteral("btn1"), QStringLiteral("btn2"), QStringLiteral("btn3"), QStringLiteral("btnReviewPinyin_CiYu"),
+         {QStringLiteral("btn1"), QStringLiteral("btn2"), QStringLiteral("btn3"), QStringLiteral("btnTianZiGe_CiYu"),
+          QStringLiteral("btnMiaoHong_CiYu"), QStringLiteral("btnReviewPinyin_CiYu"),
           QStringLiteral("btnPrintPreview_CiYu")}},
         {"rbnTabCiYu",
          "词语",
@@ -148,6 +149,8 @@ TEST_F(MainWindowTest, ActionsCarryTheirCaptionsAndTags)
         {"actCiYu_Export_Juan_HanZi", "根据拼音 写汉字", 0},
         {"actCiYu_Export_Juan_PinYin", "根据汉字 写拼音", 1},
         {"actCiYu_Export_ZiLiao", "输出资料", 2},
+        {"actCiYu_Export_TianZiGe", "看拼音 写词语", 3},
+        {"actCiYu_Export_MiaoHong", "生字 描红", 4},
         {"actDuoYinZ_Export_Juan", "写出拼音 并组词", 0},
         {"actDuoYinZ_Export_ZiLiao", "输出资料", 1},
         {"actClearData", "清空 录入框", 0},
@@ -794,7 +797,8 @@ TEST_F(ExportTest, EachActionUsesItsModelAndTagFromAnyTab)
     } cases[] = {
         {0, "btn1", "计划,划船\r\n长大|0|0"}, {0, "btn2", "计划,划船\r\n长大|0|1"},
         {0, "btn3", "计划,划船\r\n长大|0|2"}, {1, "btn4", "计划,划船\r\n长大|1|0"},
-        {1, "btn5", "计划,划船\r\n长大|1|1"},
+        {1, "btn5", "计划,划船\r\n长大|1|1"}, {0, "btnTianZiGe_CiYu", "计划,划船\r\n长大|0|3"},
+        {0, "btnMiaoHong_CiYu", "计划,划船\r\n长大|0|4"},
     };
     EntryText::toBox(box(), QStringLiteral("计划,划船\r\n长大"));
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -53,6 +54,27 @@ enum CellBorder
     CellBorderCount
 };
 
+// Pinyin written on four lines (四线三格) across a cell: the first line is the cell's top edge, the other three
+// each close one of the three spaces below it; the text's baseline stands on the third line. In the .docx the
+// three spaces are paragraphs of exact height with borders between them, the text in the middle one lowered to
+// its line; in a word processor each such border takes RuleTwips beside its paragraph.
+struct FourLines
+{
+    static constexpr int RuleTwips = 10; // the thinnest line, half a point
+    int top = 0;                         // the spaces, in twips; middle 0 means no lines
+    int middle = 0;
+    int bottom = 0;
+    int color = 0; // 0xRRGGBB
+
+    bool operator==(const FourLines&) const = default;
+    // How far the text is lowered in half-points, a whole number as the .docx writes it. LibreOffice puts the
+    // baseline of an exact-height line at four fifths of its height and half a point (a rule) further down; the
+    // space's bottom is a fifth lower.
+    int loweredHalfPoints() const { return std::max((middle - 25) / 50, 0); }
+    // The baseline below the top of the middle space, in points.
+    double baselineInMiddle() const { return 0.8 * middle / 20.0 + RuleTwips / 20.0 + loweredHalfPoints() / 2.0; }
+};
+
 struct CellData
 {
     QString text; // without the end-of-cell mark; CR separates the cell's paragraphs
@@ -64,6 +86,7 @@ struct CellData
     int colSpan = 1;           // columns this cell covers to its right
     bool spanned = false;      // covered by the cell to its left: not written at all (also a continuation)
     std::array<int, CellBorderCount> borders{WordEnum::NotSet, WordEnum::NotSet, WordEnum::NotSet, WordEnum::NotSet};
+    FourLines fourLines; // the text written on four lines; only in tables of exact row heights
 };
 
 // Border items 1 to 6 in Word's order: top, left, bottom, right, inside horizontal, inside vertical.

@@ -125,6 +125,11 @@ public:
                     out.raw("<w:vMerge/>");
                 else if (cell.rowSpan > 1)
                     out.raw("<w:vMerge w:val=\"restart\"/>");
+                if (cell.fourLines.middle > 0 && !cell.continuation) {
+                    fourLinesCell(cell);
+                    out.raw("</w:tc>");
+                    continue;
+                }
                 bool ownBorders = false;
                 for (const int style : cell.borders)
                     ownBorders = ownBorders || style != WordEnum::NotSet;
@@ -150,6 +155,52 @@ public:
     }
 
 private:
+    // The rest of a four-line cell after its width and merge: the first line as the cell's top border, then the
+    // three spaces as exact-height paragraphs, the second line under the first, the third and fourth around the
+    // last, the text in the middle one.
+    void fourLinesCell(const CellData& cell)
+    {
+        XmlBuffer& out = m_out;
+        const FourLines& lines = cell.fourLines;
+        const QByteArray color = QByteArray::number(lines.color, 16).rightJustified(6, '0').toUpper();
+        const QByteArray rule = " w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"" + color + "\"/>";
+        out.raw("<w:tcBorders><w:top").raw(rule).raw("</w:tcBorders>");
+        out.raw("<w:vAlign w:val=\"top\"/></w:tcPr>");
+        const QByteArray& runProperties = runPropertiesFor(cell.font);
+        const int spaces[3] = {lines.top, lines.middle, lines.bottom};
+        for (int i = 0; i < 3; ++i) {
+            // Two neighbours with the same borders would be joined into one bordered block: the middle space has
+            // none, the bottom one its top border too, and each line stays.
+            out.raw("<w:p><w:pPr>");
+            if (i == 0)
+                out.raw("<w:pBdr><w:bottom").raw(rule).raw("</w:pBdr>");
+            else if (i == 2)
+                out.raw("<w:pBdr><w:top").raw(rule).raw("<w:bottom").raw(rule).raw("</w:pBdr>");
+            out.raw("<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"").number(spaces[i]);
+            out.raw("\" w:lineRule=\"exact\"/>");
+            if (cell.alignment != WordEnum::NotSet)
+                out.raw("<w:jc w:val=\"").raw(alignmentValue(cell.alignment)).raw("\"/>");
+            out.raw(runProperties).raw("</w:pPr>");
+            if (i == 1 && !cell.text.isEmpty()) {
+                out.raw("<w:r>");
+                QByteArray lowered = runProperties;
+                const QByteArray position =
+                    "<w:position w:val=\"-" + QByteArray::number(lines.loweredHalfPoints()) + "\"/>";
+                // w:position comes before the size in a run's properties.
+                if (lowered.isEmpty())
+                    lowered = "<w:rPr>" + position + "</w:rPr>";
+                else if (lowered.contains("<w:sz "))
+                    lowered.insert(lowered.indexOf("<w:sz "), position);
+                else
+                    lowered.insert(lowered.indexOf("</w:rPr>"), position);
+                out.raw(lowered);
+                out.raw(XmlBuffer::needsPreserve(cell.text) ? "<w:t xml:space=\"preserve\">" : "<w:t>");
+                out.text(cell.text).raw("</w:t></w:r>");
+            }
+            out.raw("</w:p>");
+        }
+    }
+
     // w:rPr for a format, made once per distinct format: a worksheet has only a handful.
     const QByteArray& runPropertiesFor(const CharFormat& font)
     {

@@ -387,6 +387,10 @@ private:
                 border(CellLeft, QLineF(x0, m_y, x0, y1));
                 border(CellBottom, QLineF(x0, y1, x1, y1));
                 border(CellRight, QLineF(x1, m_y, x1, y1));
+                if (cell.fourLines.middle > 0) {
+                    fourLines(cell, x0, x1, m_y, margin);
+                    continue;
+                }
                 if (cell.text.isEmpty())
                     continue;
                 const double width = std::max(x1 - x0 - 2 * margin, 0.0);
@@ -401,6 +405,28 @@ private:
             }
             m_y += data.exactRowHeights[static_cast<size_t>(r)] * kTwip;
         }
+    }
+
+    // The four lines as a word processor draws the .docx: the cell's top border, then each space's paragraph
+    // and the borders between them; the baseline where LibreOffice puts it (FourLines::baselineInMiddle).
+    void fourLines(const CellData& cell, double x0, double x1, double top, double margin)
+    {
+        const FourLines& band = cell.fourLines;
+        const double rule = FourLines::RuleTwips * kTwip;
+        const double middleTop = top + band.top * kTwip + rule;
+        const double bottomTop = middleTop + band.middle * kTwip + rule;
+        for (const double y :
+             {top, middleTop - rule / 2.0, bottomTop - rule / 2.0, bottomTop + band.bottom * kTwip + rule / 2.0})
+            page().colouredRules.push_back({QLineF(x0, y, x1, y), band.color});
+        if (cell.text.isEmpty())
+            return;
+        const double width = std::max(x1 - x0 - 2 * margin, 0.0);
+        const Lines lines = lay(cell.text, cell.font, cell.alignment, width);
+        const double baseline = middleTop + band.baselineInMiddle();
+        double x = x0 + margin;
+        if (cell.alignment == WordEnum::AlignCenter)
+            x += (width - lines.widths.front()) / 2.0;
+        page().texts.push_back(PageLayout::Text{QPointF(x, baseline), lines.font, lines.lines.front(), lines.color});
     }
 
     void table(const TableData& data)

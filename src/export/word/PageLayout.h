@@ -40,6 +40,12 @@ public:
         std::vector<Text> texts;
         std::vector<QLineF> rules;       // the table borders
         std::vector<QLineF> dashedRules; // the dashed ones: the centre lines of writing boxes
+        struct ColouredRule
+        {
+            QLineF line;
+            int color; // 0xRRGGBB
+        };
+        std::vector<ColouredRule> colouredRules; // the light lines of a four-line pinyin band
     };
 
     explicit PageLayout(const WordDocument& document);

@@ -185,6 +185,17 @@ void PagePainter::paint(QPainter& painter, int index)
     painter.setPen(QPen(Qt::black, PageLayout::RuleWidth, Qt::SolidLine, Qt::FlatCap));
     if (!page.rules.empty())
         painter.drawLines(page.rules.data(), static_cast<int>(page.rules.size()));
+    // The lines of one colour (all of a sheet's, as it happens) in one call, like the black ones.
+    std::vector<QLineF> sameColour;
+    for (size_t i = 0; i < page.colouredRules.size(); ++i) {
+        sameColour.push_back(page.colouredRules[i].line);
+        const int color = page.colouredRules[i].color;
+        if (i + 1 < page.colouredRules.size() && page.colouredRules[i + 1].color == color)
+            continue;
+        painter.setPen(QPen(QColor(QRgb(color)), PageLayout::RuleWidth, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLines(sameColour.data(), static_cast<int>(sameColour.size()));
+        sameColour.clear();
+    }
     if (!page.dashedRules.empty()) {
         painter.setPen(QPen(Qt::black, PageLayout::RuleWidth, Qt::DashLine, Qt::FlatCap));
         painter.drawLines(page.dashedRules.data(), static_cast<int>(page.dashedRules.size()));

@@ -28,6 +28,7 @@ struct Sheet
     int kind;
     QString text;
     int box = 15; // the writing grids' box size in millimetres
+    PinyinBand band = PinyinBand::Plain;
 };
 
 std::vector<Sheet> sheets()
@@ -46,6 +47,8 @@ std::vector<Sheet> sheets()
                     for (const int box : {12, 18})
                         out.push_back({prefix + u"full-page-%1mm"_s.arg(box), model.type, kind, SheetInputs::words(81),
                                        box});
+                    out.push_back({prefix + u"full-page-lines"_s, model.type, kind, SheetInputs::words(81), 15,
+                                   PinyinBand::FourLines});
                 }
             } else {
                 out.push_back({prefix + u"small"_s, model.type, kind, u"计划,划船\r\n长大,长短,成长"_s});
@@ -139,7 +142,7 @@ TEST(PdfParityTest, SamePagesAndWordsAsLibreOffice)
                                                                 : lumo.filePath(sheet.name + u".pdf"_s);
             TExport_Word exporter(sheet.text, sheet.model, &defaultPinyinSource(), path);
             exporter.setDocumentFormat(format);
-            exporter.setGridBoxSize(sheet.box);
+            exporter.setGridStyle({sheet.box, sheet.band});
             RunWorksheet(exporter, sheet.kind);
             if (format == DocumentFormat::Docx)
                 documents << path;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// How the writing-grid sheets look: the size of their boxes and the band their pinyin is written on. Chosen in
+// the print preview, kept in the settings file as text, given to lumo-worksheet as --box and --band; the texts
+// are the same everywhere and read here only.
+
+enum class PinyinBand
+{
+    Plain,    // the pinyin over the boxes, no lines
+    FourLines // 四线三格: four light lines, the pinyin's baseline on the third
+};
+
+struct GridStyle
+{
+    static constexpr int DefaultBox = 15;
+
+    int box = DefaultBox; // millimetres, one of GridGeometry::BoxSizes
+    PinyinBand band = PinyinBand::Plain;
+
+    bool operator==(const GridStyle&) const = default;
+};
+
+// "12", "15" or "18"; nothing for any other text.
+std::optional<int> ParseGridBox(const QString& text);
+// "plain" or "lines"; nothing for any other text.
+std::optional<PinyinBand> ParsePinyinBand(const QString& text);
+QString GridBoxText(int millimetres);
+QString PinyinBandText(PinyinBand band);
+// The style kept as these two texts; a missing or unknown text keeps its part's default.
+GridStyle GridStyleFromTexts(const QString& box, const QString& band);

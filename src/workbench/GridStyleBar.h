@@ -1,0 +1,26 @@
+#pragma once
+
+#include "export/GridStyle.h"
+
+#include <QWidget>
+
+class QComboBox;
+
+// The print preview's choice of box size and pinyin band for the writing-grid sheets.
+class GridStyleBar : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit GridStyleBar(const GridStyle& style, QWidget* parent = nullptr);
+
+    GridStyle style() const;
+    QComboBox* boxChoice() const { return m_box; }
+    QComboBox* bandChoice() const { return m_band; }
+
+signals:
+    void styleChanged(const GridStyle& style);
+
+private:
+    QComboBox* const m_box;
+    QComboBox* const m_band;
+};
