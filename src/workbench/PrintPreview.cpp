@@ -8,6 +8,7 @@
 #include "export/word/PageLayout.h"
 #include "export/word/PdfWriter.h"
 #include "workbench/GlyphIcon.h"
+#include "workbench/HandOutBar.h"
 #include "workbench/RibbonGroup.h"
 
 #include <QAction>
@@ -53,6 +54,8 @@ PrintPreviewDialog::PrintPreviewDialog(PrintPreviewSource source, TExportType mo
     bar->addWidget(pdfButton);
     bar->addWidget(closeButton);
 
+    m_handOut = new HandOutBar(m_source.entryTitle, this);
+
     m_preview = new QPrintPreviewWidget(m_printer.get(), this);
     m_preview->setObjectName(QStringLiteral("pvwSheet"));
     m_preview->setViewMode(QPrintPreviewWidget::SinglePageView);
@@ -60,12 +63,14 @@ PrintPreviewDialog::PrintPreviewDialog(PrintPreviewSource source, TExportType mo
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
+    layout->addWidget(m_handOut);
     layout->addWidget(m_preview, 1);
     resize(720, 900);
 
     connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &PrintPreviewDialog::paint);
     connect(m_sheets, &QComboBox::currentIndexChanged, this,
             [this](int index) { RunGuarded([this, index] { showKind(m_sheets->itemData(index).toInt()); }); });
+    connect(m_handOut, &HandOutBar::changed, this, [this] { RunGuarded([this] { showKind(kind()); }); });
     connect(printButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { print(); }); });
     connect(pdfButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { savePdf(); }); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -93,8 +98,10 @@ int PrintPreviewDialog::pageCount() const
 void PrintPreviewDialog::showKind(int kind)
 {
     // The pages come from the same exporter as the .docx, kept in memory instead of written.
+    m_handOut->setAnswersAvailable(HandOut::AnswerKind(m_model, kind) >= 0);
     auto exporter = std::make_unique<TExport_Word>(m_source.entryText, m_model, &m_pinyin);
     exporter->setDocumentFormat(DocumentFormat::InMemory);
+    exporter->setHandOut(m_handOut->options());
     RunWorksheet(*exporter, kind);
     m_layout = std::make_unique<PageLayout>(exporter->document());
     m_exporter = std::move(exporter);

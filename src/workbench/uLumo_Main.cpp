@@ -258,6 +258,11 @@ void TfrmLumo_Main::buildPages()
     mmoMain->setObjectName(QStringLiteral("mmoMain"));
     mmoMain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     mmoMain->setFont(WorkbenchFonts::entryFont());
+    // An emptied box holds no saved entry's text any more.
+    connect(mmoMain, &QPlainTextEdit::textChanged, this, [this] {
+        if (mmoMain->document()->isEmpty())
+            m_entryTitle.clear();
+    });
     auto* groupLayout = new QVBoxLayout(grpMain);
     groupLayout->setContentsMargins(4, 4, 4, 4);
     groupLayout->addWidget(mmoMain);
@@ -375,7 +380,7 @@ void TfrmLumo_Main::setExportRunner(ExportRunner runner)
 
 PrintPreviewSource TfrmLumo_Main::printPreviewSource() const
 {
-    return {entryText(), rememberedReadings(), m_documentsFolder};
+    return {entryText(), rememberedReadings(), m_documentsFolder, m_entryTitle};
 }
 
 PinyinCorrections TfrmLumo_Main::rememberedReadings() const
@@ -434,12 +439,17 @@ void TfrmLumo_Main::actClearDataExecute(QObject*)
 void TfrmLumo_Main::actSaveDataExecute(QObject*)
 {
     RunGuarded([this] {
-        const auto askTitle = [] {
-            return UserDialogs().inputBox(QStringLiteral("标题(关键字)"), QStringLiteral("请输入:"),
-                                          QStringLiteral("自录内容"));
+        QString title;
+        const auto askTitle = [&title] {
+            title = UserDialogs().inputBox(QStringLiteral("标题(关键字)"), QStringLiteral("请输入:"),
+                                           QStringLiteral("自录内容"));
+            return title;
         };
-        if (entries().save(entryText(), modeIndex(), askTitle) == EntryStore::SaveOutcome::NothingToSave)
+        const EntryStore::SaveOutcome outcome = entries().save(entryText(), modeIndex(), askTitle);
+        if (outcome == EntryStore::SaveOutcome::NothingToSave)
             WarningBox(QStringLiteral("没有要储存的内容!"));
+        else if (outcome == EntryStore::SaveOutcome::Saved)
+            m_entryTitle = title;
     });
 }
 
@@ -458,6 +468,7 @@ void TfrmLumo_Main::grdColOpenPropertiesButtonClick(QObject*, int buttonIndex)
     RunGuarded([this, buttonIndex] {
         if (buttonIndex == 0) {
             EntryText::toBox(mmoMain, GetNeiRong());
+            m_entryTitle = mmoMain->document()->isEmpty() ? QString() : entries().currentTitle();
         } else if (buttonIndex == 1) {
             const QString content = GetNeiRong();
             EntryText::appendToBox(mmoMain, QStringLiteral(" \r\n") + content);

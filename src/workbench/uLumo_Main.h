@@ -171,6 +171,8 @@ private:
     DocumentOpener* m_opener = nullptr;
     QString m_documentsFolder;
     QString m_backupFolder;
+    // The title of the saved entry the entry box's text came from (opened or just saved); empty when none.
+    QString m_entryTitle;
 
     TdmMain& m_dm;
     ExportRunner m_exportRunner;
