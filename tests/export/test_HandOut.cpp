@@ -3,6 +3,8 @@
 #include "DocxReader.h"
 #include "DocxRules.h"
 #include "FakePinyinSource.h"
+#include "SheetInputs.h"
+#include "export/GridSheetLayout.h"
 #include "export/Worksheets.h"
 #include "export/uCLS_Export.h"
 #include "export/word/PageLayout.h"
@@ -387,6 +389,45 @@ TEST_F(HandOutTest, AnswersFollowTheTestOnNewPages)
         const PageLayout::Page& firstAnswerPage = allPages.at(testPages.size());
         ASSERT_FALSE(firstAnswerPage.texts.empty());
         EXPECT_EQ(firstAnswerPage.texts.front().text, TExport_Word::WorksheetTitle(review.model, review.kind));
+    }
+}
+
+// The writing grids break their pages themselves, below a head of known height: the head lines the options
+// add must fit the room the grid leaves them, or a page would spill its last line onto a page of its own.
+TEST_F(HandOutTest, HeadLinesFitTheRoomTheGridLeavesThem)
+{
+    const QString words = SheetInputs::words(81);
+    for (const QString& subtitle : {u"第五课"_s, u"第三单元 词语复习 Unit 3 review（春天里的故事与古诗词，课后练习与拓展阅读"
+                                                u"共二十四课时，另附生字表与听写表）"_s}) {
+        for (const int box : GridGeometry::BoxSizes) {
+            SCOPED_TRACE(subtitle.size());
+            SCOPED_TRACE(box);
+            HandOutOptions options;
+            options.nameLine = true;
+            options.subtitle = subtitle;
+            options.shuffleSeed = 99;
+            GridGeometry geometry = GridGeometry::withBox(box);
+            geometry.firstPageHead += HandOut::ExtraHeadTwips(options, geometry.lineWidth);
+
+            TExport_Word exporter(words, etCiYu, &m_pinyin);
+            exporter.setDocumentFormat(DocumentFormat::InMemory);
+            exporter.setGridBoxSize(box);
+            exporter.setHandOut(options);
+            exporter.ExportCiYu(3);
+            const PageLayout layout(exporter.document());
+
+            std::vector<int> boxes;
+            for (const QString& word : exporter.ciYuList())
+                boxes.push_back(static_cast<int>(ChineseCharacters(word).size()));
+            const std::vector<GridLine> lines = LayOutWordGroups(boxes, geometry);
+            EXPECT_EQ(layout.pages().size(), static_cast<size_t>(lines.back().page + 1));
+
+            double firstRule = 1e9;
+            for (const QLineF& rule : layout.pages().front().rules)
+                firstRule = std::min({firstRule, rule.y1(), rule.y2()});
+            const double margin = 40.0;
+            EXPECT_LE(firstRule, margin + (geometry.firstPageHead + geometry.separator + geometry.pinyinBand) / 20.0);
+        }
     }
 }
 
