@@ -30,6 +30,8 @@ HandOutBar::HandOutBar(const QString& entryTitle, QWidget* parent)
     m_shuffle->setToolTip(QStringLiteral("按顺序编号打乱各行的顺序；同一个编号总是排出同样的顺序"));
     m_seed->setObjectName(QStringLiteral("spnSeed"));
     m_seed->setRange(0, static_cast<int>(HandOut::MaxSeed));
+    // A typed number makes the sheet anew once it is complete, not at every digit.
+    m_seed->setKeyboardTracking(false);
     m_seed->setEnabled(false);
     m_newOrder->setObjectName(QStringLiteral("btnNewOrder"));
     m_newOrder->setEnabled(false);
