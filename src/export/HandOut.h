@@ -46,8 +46,7 @@ quint32 NewSeed();
 // machine and with every standard library.
 std::vector<qsizetype> ShuffledOrder(qsizetype count, quint32 seed);
 
-template <typename List>
-List Shuffled(const List& rows, quint32 seed)
+template <typename List> List Shuffled(const List& rows, quint32 seed)
 {
     List out;
     out.reserve(rows.size());

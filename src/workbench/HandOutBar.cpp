@@ -9,9 +9,9 @@
 
 HandOutBar::HandOutBar(const QString& entryTitle, QWidget* parent)
     : QWidget(parent), m_entryTitle(HandOut::OneLine(entryTitle)),
-      m_nameLine(new QCheckBox(QStringLiteral("姓名、班级、日期栏"), this)),
-      m_subtitle(new QCheckBox(this)), m_shuffle(new QCheckBox(QStringLiteral("打乱顺序"), this)),
-      m_seed(new QSpinBox(this)), m_newOrder(new QPushButton(QStringLiteral("换一个顺序"), this)),
+      m_nameLine(new QCheckBox(QStringLiteral("姓名、班级、日期栏"), this)), m_subtitle(new QCheckBox(this)),
+      m_shuffle(new QCheckBox(QStringLiteral("打乱顺序"), this)), m_seed(new QSpinBox(this)),
+      m_newOrder(new QPushButton(QStringLiteral("换一个顺序"), this)),
       m_answers(new QCheckBox(QStringLiteral("附答案"), this))
 {
     setObjectName(QStringLiteral("barHandOut"));

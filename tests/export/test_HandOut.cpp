@@ -31,7 +31,7 @@ const QString kPolyphonicList = u"计划,划船\r\n长大,长短,成长\r\n读�
 // characters differ, so that no two lines' character cells ever merge, whatever their order.
 const QString kShuffleWords = u"计划,划船,长大,长短,成长,读书,字典,小,单独,春天,大小,书单"_s;
 const QStringList kShuffleLines = {u"计划,划船"_s, u"长大,长短,成长"_s, u"读书,书单"_s, u"单独,独"_s,
-                                   u"小,大小"_s,  u"字典,典"_s,         u"春天,天"_s};
+                                   u"小,大小"_s,   u"字典,典"_s,        u"春天,天"_s};
 
 struct SheetKind
 {
@@ -334,8 +334,7 @@ TEST_F(HandOutTest, AnswersFollowTheTestOnNewPages)
         SheetKind test;
         int answerColumn; // of the review sheet, holding what the test's rows show
     };
-    const Case cases[] = {
-        {{etCiYu, 0}, 3}, {{etCiYu, 1}, 2}, {{etCiYu, 3}, 3}, {{etDuoYinZ, 0}, 1}};
+    const Case cases[] = {{{etCiYu, 0}, 3}, {{etCiYu, 1}, 2}, {{etCiYu, 3}, 3}, {{etDuoYinZ, 0}, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(sheetName(c.test).toStdString());
         const SheetKind review{c.test.model, HandOut::AnswerKind(c.test.model, c.test.kind)};
@@ -397,8 +396,9 @@ TEST_F(HandOutTest, AnswersFollowTheTestOnNewPages)
 TEST_F(HandOutTest, HeadLinesFitTheRoomTheGridLeavesThem)
 {
     const QString words = SheetInputs::words(81);
-    for (const QString& subtitle : {u"第五课"_s, u"第三单元 词语复习 Unit 3 review（春天里的故事与古诗词，课后练习与拓展阅读"
-                                                u"共二十四课时，另附生字表与听写表）"_s}) {
+    for (const QString& subtitle :
+         {u"第五课"_s, u"第三单元 词语复习 Unit 3 review（春天里的故事与古诗词，课后练习与拓展阅读"
+                       u"共二十四课时，另附生字表与听写表）"_s}) {
         for (const int box : GridGeometry::BoxSizes) {
             SCOPED_TRACE(subtitle.size());
             SCOPED_TRACE(box);
