@@ -1,9 +1,11 @@
 // lumo-worksheet --model words|polyphonic --kind N --input FILE --output OUT.docx|OUT.pdf [--format docx|pdf]
 //                [--database DB] [--box 12|15|18] [--band plain|lines]
+//                [--name-line] [--subtitle TEXT] [--shuffle SEED] [--answers]
 // Writes one worksheet from a UTF-8 word list with the same exporter as the window's export commands.
 #include "ToolCorrections.h"
 #include "export/ExportError.h"
 #include "export/GridStyle.h"
+#include "export/HandOut.h"
 #include "export/WordListParser.h"
 #include "export/Worksheets.h"
 #include "export/pinyin/PinyinCorrections.h"
@@ -31,6 +33,7 @@ void usage(std::FILE* to)
 {
     std::fputs("usage: lumo-worksheet --model words|polyphonic --kind N --input FILE --output OUT.docx|OUT.pdf\n"
                "                      [--format docx|pdf] [--database DB] [--box 12|15|18] [--band plain|lines]\n"
+               "                      [--name-line] [--subtitle TEXT] [--shuffle SEED] [--answers]\n"
                "  words:      kind 0 根据拼音写汉字, 1 根据词语写拼音, 2 词语复习资料,\n"
                "              3 看拼音写词语 (田字格), 4 生字描红\n"
                "  polyphonic: kind 0 多音字测试卷, 1 多音字资料\n"
@@ -39,7 +42,18 @@ void usage(std::FILE* to)
                "document (.docx); --format says which whatever the name.\n"
                "--database DB uses the readings remembered in the entry database DB (opened read-only).\n"
                "--box sets the writing boxes of kinds 3 and 4 of words in millimetres (default 15).\n"
-               "--band lines writes their pinyin on four lines (四线三格); plain (the default) without lines.\n",
+               "--band lines writes their pinyin on four lines (四线三格); plain (the default) without lines.\n"
+               "Ready to hand out, each off unless given:\n"
+               "  --name-line      the line 姓名＿＿＿ 班级＿＿＿ 日期＿＿＿ under the title (看拼音写词语 shows it\n"
+               "                   in place of its own 姓名＿＿＿ 日期＿＿＿)\n"
+               "  --subtitle TEXT  TEXT under the title, as the title of the saved entry is in the window\n"
+               "  --shuffle SEED   the rows in the order that SEED, a whole number from 0 to 999999, gives: the\n"
+               "                   words, or the polyphonic lines each with its example words; the sheet shows\n"
+               "                   顺序编号 SEED in small print, and the same SEED gives the same order again\n"
+               "  --answers        the review sheet of the same rows in the same order on the pages after the\n"
+               "                   test: kind 2 after kinds 0, 1 and 3 of words, kind 1 after kind 0 of\n"
+               "                   polyphonic; it does nothing for those review sheets and for 生字描红, which\n"
+               "                   show their answers\n",
                to);
 }
 
@@ -91,6 +105,9 @@ int main(int argc, char* argv[])
     QString box;
     QString band;
     bool haveBox = false, haveBand = false;
+    QString subtitle;
+    QString seed;
+    bool haveSubtitle = false, haveSeed = false, nameLine = false, answers = false;
     bool haveModel = false, haveKind = false, haveInput = false, haveOutput = false, haveFormat = false,
          haveDatabase = false;
 
@@ -99,6 +116,13 @@ int main(int argc, char* argv[])
         if (arg == u"--help" || arg == u"-h") {
             usage(stdout);
             return 0;
+        }
+        if (arg == u"--name-line" || arg == u"--answers") {
+            bool& flag = arg == u"--name-line" ? nameLine : answers;
+            if (flag)
+                return badArguments(QStringLiteral("%1 given twice").arg(arg));
+            flag = true;
+            continue;
         }
         struct Option
         {
@@ -113,7 +137,9 @@ int main(int argc, char* argv[])
                                   {u"--format", &format, &haveFormat},
                                   {u"--database", &database, &haveDatabase},
                                   {u"--box", &box, &haveBox},
-                                  {u"--band", &band, &haveBand}};
+                                  {u"--band", &band, &haveBand},
+                                  {u"--subtitle", &subtitle, &haveSubtitle},
+                                  {u"--shuffle", &seed, &haveSeed}};
         bool matched = false;
         for (const Option& option : options) {
             const QString name = QString::fromUtf16(option.name);
@@ -161,6 +187,18 @@ int main(int argc, char* argv[])
         if (!chosen)
             return badArguments(QStringLiteral("--band must be 'plain' or 'lines', not '%1'").arg(band));
         gridStyle.band = *chosen;
+    }
+    HandOutOptions handOut;
+    handOut.nameLine = nameLine;
+    handOut.subtitle = subtitle;
+    handOut.answers = answers;
+    if (haveSeed) {
+        handOut.shuffleSeed = HandOut::ParseSeed(seed);
+        if (!handOut.shuffleSeed) {
+            return badArguments(QStringLiteral("--shuffle must be a whole number from 0 to %1, not '%2'")
+                                    .arg(HandOut::MaxSeed)
+                                    .arg(seed));
+        }
     }
     if (input.isEmpty() || output.isEmpty())
         return badArguments(QStringLiteral("--input and --output must name files"));
@@ -215,6 +253,7 @@ int main(int argc, char* argv[])
         TExport_Word exporter(entryText, sheetModel->type, &source, output);
         exporter.setDocumentFormat(*documentFormat);
         exporter.setGridStyle(gridStyle);
+        exporter.setHandOut(handOut);
         RunWorksheet(exporter, *kind);
     } catch (const ExportError& error) {
         complain(error.text());

@@ -176,47 +176,64 @@ void TExport_Word::checkTableFits(qsizetype words)
 
 void TExport_Word::ExportCiYu(int eType)
 {
-    if (eType >= 0 && eType <= 2)
+    const bool grid = eType == kFirstGridKind || eType == kFirstGridKind + 1;
+    const int answerKind = m_handOut.answers ? HandOut::AnswerKind(etCiYu, eType) : -1;
+    if ((eType >= 0 && eType <= 2) || answerKind >= 0)
         checkTableFits(CiYuList.size());
-    const int n = static_cast<int>(CiYuList.size());
-    if (eType >= 0 && eType <= 2) {
-        const CiYuSheet& sheet = kCiYuSheets[eType];
-        AddTitle(WorksheetTitle(etCiYu, eType), kTitleFont, kTitleSize);
-        FenLan(2);
-        const WordRange last = wordDoc->paragraph(wordDoc->paragraphCount());
-        const WordTable table = AddTable(last, n + 1, 3, 1, QString::fromUtf16(sheet.headerTxt), sheet.pinYinCol);
-        for (int i = 1; i <= 3; ++i)
-            table.column(i).setWidth(sheet.widths[i - 1]);
-        for (int i = 1; i <= 3; ++i)
-            table.column(i).setCellsVerticalAlignment(WordEnum::CellAlignCenter);
-
-        for (int k = 1; k <= n; ++k) {
-            const QString& word = CiYuList.at(k - 1);
-            table.cell(k + 1, 1).range().setText(QString::number(k));
-            switch (eType) {
-            case 0:
-                table.cell(k + 1, 2).range().setText(pinYin(word));
-                break;
-            case 1:
-                table.cell(k + 1, 2).range().setText(word);
-                break;
-            default:
-                table.cell(k + 1, 2).range().setText(word);
-                table.cell(k + 1, 3).range().setText(pinYin(word));
-                break;
-            }
-        }
-    } else if (eType == kFirstGridKind || eType == kFirstGridKind + 1) {
-        AddTitle(WorksheetTitle(etCiYu, eType), kTitleFont, kTitleSize);
-        AddTitle(kNameLine, kNameLineFont, kTableFontSize);
-        const PinyinOf pinyin = [this](const QString& word) { return pinYin(word); };
-        const GridGeometry geometry = GridGeometry::withStyle(m_gridStyle);
-        if (eType == kFirstGridKind)
-            AppendPinyinGrid(*wordDoc, CiYuList, pinyin, geometry);
-        else
-            AppendTracingRows(*wordDoc, CiYuList, pinyin, 3, geometry);
+    orderRows();
+    if (eType >= 0 && eType <= 2)
+        writeCiYuTable(eType);
+    else if (grid)
+        writeGridSheet(eType);
+    if (answerKind >= 0) {
+        // The writing grids have no text columns of their own; the review sheet has two.
+        startAnswerSheet(grid);
+        writeCiYuTable(answerKind);
     }
     showDocument();
+}
+
+void TExport_Word::writeCiYuTable(int eType)
+{
+    const int n = static_cast<int>(CiYuList.size());
+    const CiYuSheet& sheet = kCiYuSheets[eType];
+    addSheetTitle(WorksheetTitle(etCiYu, eType), QString());
+    FenLan(2);
+    const WordRange last = wordDoc->paragraph(wordDoc->paragraphCount());
+    const WordTable table = AddTable(last, n + 1, 3, 1, QString::fromUtf16(sheet.headerTxt), sheet.pinYinCol);
+    for (int i = 1; i <= 3; ++i)
+        table.column(i).setWidth(sheet.widths[i - 1]);
+    for (int i = 1; i <= 3; ++i)
+        table.column(i).setCellsVerticalAlignment(WordEnum::CellAlignCenter);
+
+    for (int k = 1; k <= n; ++k) {
+        const QString& word = CiYuList.at(k - 1);
+        table.cell(k + 1, 1).range().setText(QString::number(k));
+        switch (eType) {
+        case 0:
+            table.cell(k + 1, 2).range().setText(pinYin(word));
+            break;
+        case 1:
+            table.cell(k + 1, 2).range().setText(word);
+            break;
+        default:
+            table.cell(k + 1, 2).range().setText(word);
+            table.cell(k + 1, 3).range().setText(pinYin(word));
+            break;
+        }
+    }
+}
+
+void TExport_Word::writeGridSheet(int eType)
+{
+    addSheetTitle(WorksheetTitle(etCiYu, eType), kNameLine);
+    const PinyinOf pinyin = [this](const QString& word) { return pinYin(word); };
+    GridGeometry geometry = GridGeometry::withStyle(m_gridStyle);
+    geometry.firstPageHead += HandOut::ExtraHeadTwips(m_handOut, geometry.lineWidth);
+    if (eType == kFirstGridKind)
+        AppendPinyinGrid(*wordDoc, CiYuList, pinyin, geometry);
+    else
+        AppendTracingRows(*wordDoc, CiYuList, pinyin, 3, geometry);
 }
 
 void TExport_Word::ExportDuoYinZ(int eType)
@@ -226,8 +243,23 @@ void TExport_Word::ExportDuoYinZ(int eType)
         total += row.size();
     checkTableFits(total);
 
+    orderRows();
+    writeDuoYinZTable(eType);
+    const int answerKind = m_handOut.answers ? HandOut::AnswerKind(etDuoYinZ, eType) : -1;
+    if (answerKind >= 0) {
+        startAnswerSheet(false);
+        writeDuoYinZTable(answerKind);
+    }
+    showDocument();
+}
+
+void TExport_Word::writeDuoYinZTable(int eType)
+{
+    qsizetype total = 0;
+    for (const QStringList& row : myDuoYinZList)
+        total += row.size();
     if (eType == 0 || eType == 1)
-        AddTitle(WorksheetTitle(etDuoYinZ, eType), kTitleFont, kTitleSize);
+        addSheetTitle(WorksheetTitle(etDuoYinZ, eType), QString());
     FenLan(2);
 
     const WordRange last = wordDoc->paragraph(wordDoc->paragraphCount());
@@ -251,7 +283,44 @@ void TExport_Word::ExportDuoYinZ(int eType)
         }
     }
     MergeCell(table, 1);
-    showDocument();
+}
+
+void TExport_Word::addSheetTitle(const QString& title, const QString& ownNameLine)
+{
+    AddTitle(title, kTitleFont, kTitleSize);
+    if (m_breakBeforeTitle) {
+        wordDoc->paragraph(wordDoc->paragraphCount() - 1).setPageBreakBefore(true);
+        m_breakBeforeTitle = false;
+    }
+    const QString subtitle = HandOut::OneLine(m_handOut.subtitle);
+    if (!subtitle.isEmpty())
+        AddTitle(subtitle, HandOut::HeadFace(), HandOut::SubtitlePoints);
+    // The answers are the teacher's: no line for a pupil's name.
+    const QString nameLine = m_answerSheet ? QString() : m_handOut.nameLine ? HandOut::NameLine() : ownNameLine;
+    if (!nameLine.isEmpty())
+        AddTitle(nameLine, kNameLineFont, HandOut::NameLinePoints);
+    if (m_handOut.shuffleSeed)
+        AddTitle(HandOut::SeedLine(*m_handOut.shuffleSeed), HandOut::HeadFace(), HandOut::SeedPoints);
+}
+
+void TExport_Word::startAnswerSheet(bool newSection)
+{
+    m_answerSheet = true;
+    if (newSection)
+        wordDoc->insertSectionBreak();
+    else
+        m_breakBeforeTitle = true;
+}
+
+void TExport_Word::orderRows()
+{
+    if (m_rowsOrdered || !m_handOut.shuffleSeed)
+        return;
+    m_rowsOrdered = true;
+    if (FMyExportType == etCiYu)
+        CiYuList = HandOut::Shuffled(CiYuList, *m_handOut.shuffleSeed);
+    else
+        myDuoYinZList = HandOut::Shuffled(myDuoYinZList, *m_handOut.shuffleSeed);
 }
 
 QString TExport_Word::PrintedPinYin(IPinyinSource& source, const QString& word)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/GridStyle.h"
+#include "export/HandOut.h"
 #include "export/pinyin/PinyinSource.h"
 #include "export/word/WordDocument.h"
 
@@ -55,6 +56,8 @@ public:
     void setGridStyle(const GridStyle& style) { m_gridStyle = style; }
     // Docx unless set.
     void setDocumentFormat(DocumentFormat format) { m_format = format; }
+    // What makes the sheet ready to hand out (HandOut.h); nothing unless set.
+    void setHandOut(const HandOutOptions& options) { m_handOut = options; }
 
     // The document primitives the worksheets are built from.
     void AddTitle(const QString& title, const QString& fontName, int size);
@@ -84,6 +87,18 @@ public:
 private:
     // Writes the finished document: to the output path, or under a new name into the documents folder.
     void showDocument();
+    // The sheets' bodies, below their titles: the table sheets of either model and the writing grids.
+    void writeCiYuTable(int eType);
+    void writeGridSheet(int eType);
+    void writeDuoYinZTable(int eType);
+    // A sheet's title with the head lines the hand-out options ask for under it; `ownNameLine` is the sheet's
+    // own line for names, if it has one, which the options' line replaces.
+    void addSheetTitle(const QString& title, const QString& ownNameLine);
+    // What follows is the answer sheet, starting on a new page: in a section of its own when the sheet before
+    // has other text columns, otherwise from a page break before its title.
+    void startAnswerSheet(bool newSection);
+    // The rows in the order the options ask for, decided once for the test and its answers.
+    void orderRows();
     // Each word (each example word) takes one table row below the header row.
     static void checkTableFits(qsizetype words);
     QString pinYin(const QString& word) const;
@@ -100,4 +115,8 @@ private:
     QString m_documentPath;
     GridStyle m_gridStyle;
     DocumentFormat m_format = DocumentFormat::Docx;
+    HandOutOptions m_handOut;
+    bool m_rowsOrdered = false;
+    bool m_answerSheet = false; // writing the answers: no name line
+    bool m_breakBeforeTitle = false;
 };

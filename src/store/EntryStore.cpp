@@ -75,6 +75,12 @@ bool EntryStore::hasCurrent() const
     return m_list.recordCount() > 0;
 }
 
+QString EntryStore::currentTitle() const
+{
+    const int row = m_list.currentRow();
+    return row < 0 ? QString() : m_list.dataSource()->index(row, EntryListModel::ColBiaoTi).data().toString();
+}
+
 QString EntryStore::currentId() const
 {
     return m_list.currentId();

@@ -45,6 +45,8 @@ public:
     // Whether the list stands on an entry (it is not empty).
     bool hasCurrent() const;
     QString currentId() const;
+    // The title of the list's current entry, as the list shows it; empty on an empty list.
+    QString currentTitle() const;
     // Deletes the list's current entry; nothing happens on an empty list.
     void deleteCurrent();
 

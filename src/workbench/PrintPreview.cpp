@@ -9,6 +9,7 @@
 #include "export/word/PdfWriter.h"
 #include "workbench/GlyphIcon.h"
 #include "workbench/GridStyleBar.h"
+#include "workbench/HandOutBar.h"
 #include "workbench/RibbonGroup.h"
 
 #include <QAction>
@@ -60,6 +61,8 @@ PrintPreviewDialog::PrintPreviewDialog(PrintPreviewSource source, TExportType mo
     bar->addWidget(pdfButton);
     bar->addWidget(closeButton);
 
+    m_handOut = new HandOutBar(m_source.entryTitle, this);
+
     m_preview = new QPrintPreviewWidget(m_printer.get(), this);
     m_preview->setObjectName(QStringLiteral("pvwSheet"));
     m_preview->setViewMode(QPrintPreviewWidget::SinglePageView);
@@ -67,6 +70,7 @@ PrintPreviewDialog::PrintPreviewDialog(PrintPreviewSource source, TExportType mo
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
+    layout->addWidget(m_handOut);
     layout->addWidget(m_preview, 1);
     resize(720, 900);
 
@@ -80,6 +84,7 @@ PrintPreviewDialog::PrintPreviewDialog(PrintPreviewSource source, TExportType mo
             showKind(kind());
         });
     });
+    connect(m_handOut, &HandOutBar::changed, this, [this] { RunGuarded([this] { showKind(kind()); }); });
     connect(printButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { print(); }); });
     connect(pdfButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { savePdf(); }); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -107,10 +112,12 @@ int PrintPreviewDialog::pageCount() const
 void PrintPreviewDialog::showKind(int kind)
 {
     // The pages come from the same exporter as the .docx, kept in memory instead of written.
+    m_handOut->setAnswersAvailable(HandOut::AnswerKind(m_model, kind) >= 0);
     auto exporter = std::make_unique<TExport_Word>(m_source.entryText, m_model, &m_pinyin);
     exporter->setDocumentFormat(DocumentFormat::InMemory);
     exporter->setGridStyle(m_gridStyle->style());
     m_gridStyle->setEnabled(IsGridSheet(m_model, kind));
+    exporter->setHandOut(m_handOut->options());
     RunWorksheet(*exporter, kind);
     m_layout = std::make_unique<PageLayout>(exporter->document());
     m_exporter = std::move(exporter);

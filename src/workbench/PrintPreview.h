@@ -9,6 +9,7 @@
 #include <memory>
 
 class GridStyleBar;
+class HandOutBar;
 class PageLayout;
 class QComboBox;
 class QPrinter;
@@ -18,17 +19,20 @@ class QToolButton;
 class RibbonGroup;
 
 // What a preview is made from: the entry text, the teacher's remembered readings (as the window's export
-// reads them) and the folder a PDF is proposed in.
+// reads them), the folder a PDF is proposed in and the title of the saved entry the text came from (empty when
+// none), which a sheet can show as its subtitle.
 struct PrintPreviewSource
 {
-    PrintPreviewSource(QString text, PinyinCorrections readings = {}, QString folder = {})
-        : entryText(std::move(text)), corrections(std::move(readings)), documentsFolder(std::move(folder))
+    PrintPreviewSource(QString text, PinyinCorrections readings = {}, QString folder = {}, QString title = {})
+        : entryText(std::move(text)), corrections(std::move(readings)), documentsFolder(std::move(folder)),
+          entryTitle(std::move(title))
     {
     }
 
     QString entryText;
     PinyinCorrections corrections;
     QString documentsFolder;
+    QString entryTitle;
     // The writing grids' style the preview starts with, and who is told of each one chosen.
     GridStyle gridStyle;
     std::function<void(const GridStyle&)> gridStyleChosen;
@@ -48,10 +52,14 @@ public:
     int kind() const;
     void setKind(int kind);
     int pageCount() const;
+    // The pages shown; null before the first sheet.
+    const PageLayout* pageLayout() const { return m_layout.get(); }
 
     QComboBox* sheetBox() const { return m_sheets; }
     // Box size and pinyin band, offered while a writing-grid sheet is shown.
     GridStyleBar* gridStyleBar() const { return m_gridStyle; }
+    // The choices that make the sheet ready to hand out.
+    HandOutBar* handOutBar() const { return m_handOut; }
     QPrintPreviewWidget* preview() const { return m_preview; }
 
     // Asks for a file name through the dialog seam and writes the shown sheet there as a PDF.
@@ -71,6 +79,7 @@ private:
     std::unique_ptr<PageLayout> m_layout;
     QComboBox* m_sheets = nullptr;
     GridStyleBar* m_gridStyle = nullptr;
+    HandOutBar* m_handOut = nullptr;
     QPrintPreviewWidget* m_preview = nullptr;
 };
 

@@ -266,6 +266,11 @@ void TfrmLumo_Main::buildPages()
     mmoMain->setObjectName(QStringLiteral("mmoMain"));
     mmoMain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     mmoMain->setFont(WorkbenchFonts::entryFont());
+    // An emptied box holds no saved entry's text any more.
+    connect(mmoMain, &QPlainTextEdit::textChanged, this, [this] {
+        if (mmoMain->document()->isEmpty())
+            m_entryTitle.clear();
+    });
     auto* groupLayout = new QVBoxLayout(grpMain);
     groupLayout->setContentsMargins(4, 4, 4, 4);
     groupLayout->addWidget(mmoMain);
@@ -383,7 +388,7 @@ void TfrmLumo_Main::setExportRunner(ExportRunner runner)
 
 PrintPreviewSource TfrmLumo_Main::printPreviewSource()
 {
-    PrintPreviewSource source(entryText(), rememberedReadings(), m_documentsFolder);
+    PrintPreviewSource source(entryText(), rememberedReadings(), m_documentsFolder, m_entryTitle);
     source.gridStyle = m_gridStyle;
     // A choice in the preview is the style of the next preview and of the buttons' sheets, and is kept.
     source.gridStyleChosen = [this](const GridStyle& style) {
@@ -451,12 +456,17 @@ void TfrmLumo_Main::actClearDataExecute(QObject*)
 void TfrmLumo_Main::actSaveDataExecute(QObject*)
 {
     RunGuarded([this] {
-        const auto askTitle = [] {
-            return UserDialogs().inputBox(QStringLiteral("标题(关键字)"), QStringLiteral("请输入:"),
-                                          QStringLiteral("自录内容"));
+        QString title;
+        const auto askTitle = [&title] {
+            title = UserDialogs().inputBox(QStringLiteral("标题(关键字)"), QStringLiteral("请输入:"),
+                                           QStringLiteral("自录内容"));
+            return title;
         };
-        if (entries().save(entryText(), modeIndex(), askTitle) == EntryStore::SaveOutcome::NothingToSave)
+        const EntryStore::SaveOutcome outcome = entries().save(entryText(), modeIndex(), askTitle);
+        if (outcome == EntryStore::SaveOutcome::NothingToSave)
             WarningBox(QStringLiteral("没有要储存的内容!"));
+        else if (outcome == EntryStore::SaveOutcome::Saved)
+            m_entryTitle = title;
     });
 }
 
@@ -475,6 +485,7 @@ void TfrmLumo_Main::grdColOpenPropertiesButtonClick(QObject*, int buttonIndex)
     RunGuarded([this, buttonIndex] {
         if (buttonIndex == 0) {
             EntryText::toBox(mmoMain, GetNeiRong());
+            m_entryTitle = mmoMain->document()->isEmpty() ? QString() : entries().currentTitle();
         } else if (buttonIndex == 1) {
             const QString content = GetNeiRong();
             EntryText::appendToBox(mmoMain, QStringLiteral(" \r\n") + content);

@@ -179,6 +179,8 @@ private:
     QString m_documentsFolder;
     QString m_backupFolder;
     GridStyle m_gridStyle;
+    // The title of the saved entry the entry box's text came from (opened or just saved); empty when none.
+    QString m_entryTitle;
 
     TdmMain& m_dm;
     ExportRunner m_exportRunner;

@@ -1,5 +1,6 @@
 #include "DocxReader.h"
 #include "DocxRules.h"
+#include "export/uCLS_Export.h"
 #include "support/EntryDatabase.h"
 
 #include <QDir>
@@ -276,6 +277,66 @@ TEST_F(LumoWorksheetTest, BadArgumentsAreRefused)
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_TRUE(r.stderrText.contains(u"usage:"_s)) << r.stderrText.toStdString();
         EXPECT_FALSE(QFileInfo::exists(o));
+    }
+}
+
+// The hand-out flags give the sheet the window's print preview gives for the same choices.
+TEST_F(LumoWorksheetTest, HandOutFlags)
+{
+    const QString input = writeInput("计划,划船,长大,长短,成长,读书,字典,音乐");
+    const ToolRun r = run({u"--model=words"_s, u"--kind=0"_s, u"--input"_s, input, u"--output"_s, out(),
+                           u"--name-line"_s, u"--subtitle"_s, u"第二课"_s, u"--shuffle"_s, u"4711"_s, u"--answers"_s});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText.toStdString();
+    const QMap<QString, QByteArray> entries = DocxReader::entries(out());
+    EXPECT_TRUE(DocxRules::checkAll(entries).isEmpty());
+    const DocxBody body = DocxReader::body(entries.value(u"word/document.xml"_s));
+    QStringList texts;
+    for (const DocxParagraph& paragraph : body.paragraphs())
+        texts << paragraph.text;
+    EXPECT_EQ(texts.mid(0, 4), (QStringList{u"根据拼音写汉字"_s, u"第二课"_s, u"姓名＿＿＿ 班级＿＿＿ 日期＿＿＿"_s,
+                                            u"顺序编号 4711"_s}));
+    EXPECT_EQ(body.tables().size(), 2u);
+
+    HandOutOptions options;
+    options.nameLine = true;
+    options.subtitle = u"第二课"_s;
+    options.shuffleSeed = 4711;
+    options.answers = true;
+    const QString expected = m_dir.filePath(u"expected.docx"_s);
+    TExport_Word exporter(u"计划,划船,长大,长短,成长,读书,字典,音乐"_s, etCiYu, &defaultPinyinSource(), expected);
+    exporter.setHandOut(options);
+    exporter.ExportCiYu(0);
+    EXPECT_TRUE(entries.value(u"word/document.xml"_s) ==
+                DocxReader::entries(expected).value(u"word/document.xml"_s));
+}
+
+TEST_F(LumoWorksheetTest, BadOrderNumbersAreRefused)
+{
+    const QString input = writeInput("计划");
+    const QStringList common = {u"--model=words"_s, u"--kind=0"_s, u"--input"_s, input, u"--output"_s, out()};
+    const std::pair<const char*, QStringList> cases[] = {
+        {"letters", {u"--shuffle"_s, u"abc"_s}},
+        {"negative", {u"--shuffle=-1"_s}},
+        {"seven digits", {u"--shuffle"_s, u"1000000"_s}},
+        {"blank", {u"--shuffle"_s, u" 12"_s}},
+        {"empty", {u"--shuffle="_s}},
+    };
+    for (const auto& [name, arguments] : cases) {
+        SCOPED_TRACE(name);
+        const ToolRun r = run(common + arguments);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.stderrText.startsWith(u"lumo-worksheet: --shuffle must be a whole number from 0 to 999999"_s))
+            << r.stderrText.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out()));
+    }
+    for (const QStringList& twice : {QStringList{u"--answers"_s, u"--answers"_s},
+                                     QStringList{u"--shuffle=1"_s, u"--shuffle=2"_s}, QStringList{u"--shuffle"_s}}) {
+        const ToolRun r = run(common + twice);
+        EXPECT_EQ(r.exitCode, 2) << twice.join(u' ').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out()));
+        // The usage lists the hand-out flags.
+        for (const QString& flag : {u"[--name-line]"_s, u"[--subtitle TEXT]"_s, u"[--shuffle SEED]"_s, u"[--answers]"_s})
+            EXPECT_TRUE(r.stderrText.contains(flag)) << flag.toStdString();
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 // The plain data behind WordDocument. The handles (WordRange, WordTable, ...) read and change it only through
@@ -36,12 +37,33 @@ struct CharFormat
     bool operator==(const CharFormat&) const = default;
 };
 
+struct PageSetupData
+{
+    // A4, Word's defaults for a Chinese installation; all in twips.
+    int pageWidth = 11906;
+    int pageHeight = 16838;
+    int topMargin = 1440;
+    int bottomMargin = 1440;
+    int leftMargin = 1800;
+    int rightMargin = 1800;
+    int headerDistance = 851;
+    int footerDistance = 992;
+    int textColumns = 1;
+    bool evenlySpaced = true;
+    bool lineBetween = false;
+    int columnSpacing = 425;
+};
+
 struct ParagraphData
 {
     QString text; // without the paragraph mark
     CharFormat font;
     int alignment = WordEnum::NotSet;
     bool pageBreakBefore = false;
+    // The page setup of the section this paragraph ends, as it was when the section was ended; the next section
+    // starts on a new page. Unset for every paragraph but a section's last one (and the document's own last
+    // section, whose setup is the document's).
+    std::optional<PageSetupData> endsSection;
 };
 
 // A cell's own borders, in this order; NotSet leaves the table's.
@@ -117,21 +139,4 @@ struct TableData
     {
         return cells[static_cast<size_t>(row) * static_cast<size_t>(cols) + static_cast<size_t>(col)];
     }
-};
-
-struct PageSetupData
-{
-    // A4, Word's defaults for a Chinese installation; all in twips.
-    int pageWidth = 11906;
-    int pageHeight = 16838;
-    int topMargin = 1440;
-    int bottomMargin = 1440;
-    int leftMargin = 1800;
-    int rightMargin = 1800;
-    int headerDistance = 851;
-    int footerDistance = 992;
-    int textColumns = 1;
-    bool evenlySpaced = true;
-    bool lineBetween = false;
-    int columnSpacing = 425;
 };

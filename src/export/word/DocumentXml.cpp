@@ -45,19 +45,43 @@ const char* borderValue(int style)
     }
 }
 
+// w:sectPr: the page size, the margins and the text columns of a section.
+void sectionProperties(XmlBuffer& out, const PageSetupData& page)
+{
+    out.raw("<w:sectPr><w:pgSz w:w=\"").number(page.pageWidth).raw("\" w:h=\"").number(page.pageHeight);
+    out.raw("\"/><w:pgMar w:top=\"").number(page.topMargin);
+    out.raw("\" w:right=\"").number(page.rightMargin);
+    out.raw("\" w:bottom=\"").number(page.bottomMargin);
+    out.raw("\" w:left=\"").number(page.leftMargin);
+    out.raw("\" w:header=\"").number(page.headerDistance);
+    out.raw("\" w:footer=\"").number(page.footerDistance);
+    out.raw("\" w:gutter=\"0\"/><w:cols");
+    if (page.textColumns > 1)
+        out.raw(" w:num=\"").number(page.textColumns).raw("\"");
+    out.raw(" w:space=\"").number(page.columnSpacing).raw("\"");
+    if (page.lineBetween)
+        out.raw(" w:sep=\"1\"");
+    if (page.textColumns > 1)
+        out.raw(" w:equalWidth=\"1\"");
+    out.raw("/></w:sectPr>");
+}
+
 class BodyWriter
 {
 public:
     BodyWriter(XmlBuffer& out, QStringList* fonts) : m_out(out), m_fonts(fonts) {}
 
-    void paragraphs(const QString& text, const CharFormat& font, int alignment, bool pageBreakBefore = false)
+    void paragraphs(const QString& text, const CharFormat& font, int alignment, bool pageBreakBefore = false,
+                    const PageSetupData* endsSection = nullptr)
     {
         const QByteArray& runProperties = runPropertiesFor(font);
         qsizetype from = 0;
         while (true) {
             const qsizetype cr = text.indexOf(u'\r', from);
             const qsizetype to = cr < 0 ? text.size() : cr;
-            paragraph(QStringView(text).sliced(from, to - from), runProperties, alignment, pageBreakBefore);
+            // A section ends with the last of the paragraphs.
+            paragraph(QStringView(text).sliced(from, to - from), runProperties, alignment, pageBreakBefore,
+                      cr < 0 ? endsSection : nullptr);
             pageBreakBefore = false;
             if (cr < 0)
                 break;
@@ -233,10 +257,12 @@ private:
         return m_runProperties.back().second;
     }
 
-    void paragraph(QStringView text, const QByteArray& runProperties, int alignment, bool pageBreakBefore)
+    void paragraph(QStringView text, const QByteArray& runProperties, int alignment, bool pageBreakBefore,
+                   const PageSetupData* endsSection)
     {
         XmlBuffer& out = m_out;
-        const bool hasProperties = alignment != WordEnum::NotSet || !runProperties.isEmpty() || pageBreakBefore;
+        const bool hasProperties =
+            alignment != WordEnum::NotSet || !runProperties.isEmpty() || pageBreakBefore || endsSection;
         if (text.isEmpty() && !hasProperties) {
             out.raw("<w:p/>");
             return;
@@ -249,6 +275,8 @@ private:
             if (alignment != WordEnum::NotSet)
                 out.raw("<w:jc w:val=\"").raw(alignmentValue(alignment)).raw("\"/>");
             out.raw(runProperties); // the paragraph mark's own format
+            if (endsSection)
+                sectionProperties(out, *endsSection);
             out.raw("</w:pPr>");
         }
         if (!text.isEmpty()) {
@@ -299,29 +327,15 @@ QByteArray documentXml(const WordDocument& document, QStringList* fontsUsed)
     for (const WordDocument::Block& block : document.blocks()) {
         if (block.kind == WordDocument::Block::Paragraph) {
             const ParagraphData& paragraph = document.paragraphData(block.id);
-            body.paragraphs(paragraph.text, paragraph.font, paragraph.alignment, paragraph.pageBreakBefore);
+            body.paragraphs(paragraph.text, paragraph.font, paragraph.alignment, paragraph.pageBreakBefore,
+                            paragraph.endsSection ? &*paragraph.endsSection : nullptr);
         } else {
             body.table(document.tableData(block.id));
         }
     }
 
-    const PageSetupData& page = document.pageSetup();
-    out.raw("<w:sectPr><w:pgSz w:w=\"").number(page.pageWidth).raw("\" w:h=\"").number(page.pageHeight);
-    out.raw("\"/><w:pgMar w:top=\"").number(page.topMargin);
-    out.raw("\" w:right=\"").number(page.rightMargin);
-    out.raw("\" w:bottom=\"").number(page.bottomMargin);
-    out.raw("\" w:left=\"").number(page.leftMargin);
-    out.raw("\" w:header=\"").number(page.headerDistance);
-    out.raw("\" w:footer=\"").number(page.footerDistance);
-    out.raw("\" w:gutter=\"0\"/><w:cols");
-    if (page.textColumns > 1)
-        out.raw(" w:num=\"").number(page.textColumns).raw("\"");
-    out.raw(" w:space=\"").number(page.columnSpacing).raw("\"");
-    if (page.lineBetween)
-        out.raw(" w:sep=\"1\"");
-    if (page.textColumns > 1)
-        out.raw(" w:equalWidth=\"1\"");
-    out.raw("/></w:sectPr></w:body></w:document>");
+    sectionProperties(out, document.pageSetup());
+    out.raw("</w:body></w:document>");
     return out.take();
 }
 } // namespace DocxParts

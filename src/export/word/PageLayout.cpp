@@ -124,23 +124,31 @@ public:
 
     void build(const WordDocument& document)
     {
-        const PageSetupData& page = document.pageSetup();
-        m_layout.m_pageSize = QSizeF(page.pageWidth * kTwip, page.pageHeight * kTwip);
-        m_top = page.topMargin * kTwip;
-        m_bottom = (page.pageHeight - page.bottomMargin) * kTwip;
-        const int columns = std::max(page.textColumns, 1);
-        const double textWidth = (page.pageWidth - page.leftMargin - page.rightMargin) * kTwip;
-        const double spacing = columns > 1 ? page.columnSpacing * kTwip : 0.0;
-        m_columnWidth = (textWidth - spacing * (columns - 1)) / columns;
-        for (int c = 0; c < columns; ++c)
-            m_columnLeft.push_back(page.leftMargin * kTwip + c * (m_columnWidth + spacing));
+        const PageSetupData& last = document.pageSetup();
+        m_layout.m_pageSize = QSizeF(last.pageWidth * kTwip, last.pageHeight * kTwip);
+        // The page setup of each section in order: those a paragraph ends, then the document's own.
+        std::vector<const PageSetupData*> sections;
+        for (const WordDocument::Block& block : document.blocks()) {
+            if (block.kind == WordDocument::Block::Paragraph && document.paragraphData(block.id).endsSection)
+                sections.push_back(&*document.paragraphData(block.id).endsSection);
+        }
+        sections.push_back(&last);
 
+        size_t section = 0;
+        setUpSection(*sections[section]);
         newPage();
         for (const WordDocument::Block& block : document.blocks()) {
-            if (block.kind == WordDocument::Block::Paragraph)
-                paragraph(document.paragraphData(block.id));
-            else
+            if (block.kind == WordDocument::Block::Paragraph) {
+                const ParagraphData& data = document.paragraphData(block.id);
+                paragraph(data);
+                if (data.endsSection) {
+                    // The next section starts on a new page.
+                    setUpSection(*sections[++section]);
+                    newPage();
+                }
+            } else {
                 table(document.tableData(block.id));
+            }
         }
     }
 
@@ -260,6 +268,19 @@ private:
     }
 
     // --- placing ----------------------------------------------------------------------------------------
+
+    void setUpSection(const PageSetupData& page)
+    {
+        m_top = page.topMargin * kTwip;
+        m_bottom = (page.pageHeight - page.bottomMargin) * kTwip;
+        const int columns = std::max(page.textColumns, 1);
+        const double textWidth = (page.pageWidth - page.leftMargin - page.rightMargin) * kTwip;
+        const double spacing = columns > 1 ? page.columnSpacing * kTwip : 0.0;
+        m_columnWidth = (textWidth - spacing * (columns - 1)) / columns;
+        m_columnLeft.clear();
+        for (int c = 0; c < columns; ++c)
+            m_columnLeft.push_back(page.leftMargin * kTwip + c * (m_columnWidth + spacing));
+    }
 
     PageLayout::Page& page() { return m_layout.m_pages.back(); }
 

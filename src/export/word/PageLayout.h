@@ -9,14 +9,14 @@
 
 class WordDocument;
 
-// The pages of a worksheet document as Lumo draws them itself, for the print preview and for PDF without an
-// office suite. The rules are the ones LibreOffice applies to the .docx of the same document, so that both
-// break the pages in the same places: A4 with the document's margins, its text columns filled one after the
-// other, paragraphs and table rows as tall as their lines (the faces' own ascent plus descent, no leading),
-// cells with Word's 5.4-point side margins wrapping their text at line-break opportunities (and inside a word
-// only when it does not fit a line on its own), a row that does not fit split between its lines, heading rows
-// repeated at the top of every column the table runs into, and the document's closing paragraph after the
-// table. The document's Chinese faces are drawn in the Noto CJK faces that Linux shows for them.
+// The pages of a worksheet document as Lumo draws them itself, for the print preview and for PDF without an office
+// suite. The rules are the ones LibreOffice applies to the .docx of the same document, so that both break the pages in
+// the same places: A4 with the document's margins, its text columns filled one after the other (each section with its
+// own, a section starting on a new page), paragraphs and table rows as tall as their lines (the faces' own ascent plus
+// descent, no leading), cells with Word's 5.4-point side margins wrapping their text at line-break opportunities (and
+// inside a word only when it does not fit a line on its own), a row that does not fit split between its lines, heading
+// rows repeated at the top of every column the table runs into, and the document's closing paragraph after the table.
+// The document's Chinese faces are drawn in the Noto CJK faces that Linux shows for them.
 //
 // Everything is measured in points from the top left corner of the page. Laying out is one pass over the
 // document; the widths of repeated texts are measured once.

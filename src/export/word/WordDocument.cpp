@@ -131,6 +131,13 @@ WordTable WordDocument::addTable(const WordRange& at, int rows, int columns)
     return WordTable(this, id);
 }
 
+void WordDocument::insertSectionBreak()
+{
+    insertText(QStringLiteral("\r"));
+    const int blockIndex = m_bodyParagraphBlocks[static_cast<size_t>(paragraphCount() - 2)];
+    paragraphAt(m_blocks[static_cast<size_t>(blockIndex)].id).endsSection = m_pageSetup;
+}
+
 void WordDocument::appendParagraph(const ParagraphData& paragraph)
 {
     range().insertAfter(paragraph.text + u'\r');

@@ -41,7 +41,8 @@ public:
     WordDocument(WordDocument&&) = delete;
     WordDocument& operator=(WordDocument&&) = delete;
 
-    // PageSetup: margins and text columns in points.
+    // PageSetup: margins and text columns in points, of the document's last section (all of it until a section
+    // break is inserted).
     void setTopMargin(double points);
     void setBottomMargin(double points);
     void setLeftMargin(double points);
@@ -61,6 +62,10 @@ public:
     // Tables.Add: the table goes where the paragraph of the range stands and replaces its text; the emptied
     // paragraph follows the table. Only a paragraph range can take a table.
     WordTable addTable(const WordRange& at, int rows, int columns);
+    // InsertBreak(wdSectionBreakNextPage) at the end: the section so far ends with the last paragraph and keeps
+    // the page setup it has now; a new closing paragraph starts the next section on a new page, whose page setup
+    // is the one PageSetup changes from here on.
+    void insertSectionBreak();
     // A finished paragraph or table, placed before the closing paragraph.
     void appendParagraph(const ParagraphData& paragraph);
     void appendTable(const TableData& table);

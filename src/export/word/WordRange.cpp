@@ -136,6 +136,13 @@ void WordRange::setAlignment(int alignment)
     m_document->forEachFormatIn(*this, [&](CharFormat&, int& value) { value = alignment; });
 }
 
+void WordRange::setPageBreakBefore(bool on)
+{
+    if (m_kind != Kind::Paragraph)
+        fail(QStringLiteral("只能为段落设置段前分页。"));
+    m_document->paragraphAt(m_id).pageBreakBefore = on;
+}
+
 QString WordRange::fontName() const
 {
     switch (m_kind) {

@@ -34,6 +34,8 @@ public:
     void setFontName(const QString& name);
     void setFontSize(double points);
     void setAlignment(int alignment);
+    // ParagraphFormat.PageBreakBefore of a paragraph range.
+    void setPageBreakBefore(bool on);
 
     // The format of a paragraph or cell range; the empty name, 0 and -1 where it was never set.
     QString fontName() const;

@@ -50,6 +50,9 @@ DocxParagraph paragraph(const QDomElement& p)
     out.alignment = wAttr(child(pPr, "jc"), "val");
     out.mark = runFormat(child(pPr, "rPr"));
     out.pageBreakBefore = !child(pPr, "pageBreakBefore").isNull();
+    const QDomElement sectPr = child(pPr, "sectPr");
+    out.endsSection = !sectPr.isNull();
+    out.sectionColumns = attributes(child(sectPr, "cols"));
     for (QDomElement r = child(p, "r"); !r.isNull(); r = r.nextSiblingElement(QStringLiteral("w:r"))) {
         out.runs.push_back(runFormat(child(r, "rPr")));
         for (QDomElement e = r.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {

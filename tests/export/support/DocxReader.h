@@ -23,6 +23,8 @@ struct DocxParagraph
     QString alignment; // w:jc, empty when unset
     DocxRun mark;      // the paragraph mark's format (w:pPr/w:rPr)
     bool pageBreakBefore = false;
+    bool endsSection = false;               // holds a w:sectPr: the last paragraph of a section
+    QMap<QString, QString> sectionColumns; // that section's w:cols attributes
     std::vector<DocxRun> runs;
 };
 

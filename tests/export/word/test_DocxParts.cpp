@@ -89,6 +89,31 @@ TEST(DocumentXmlTest, SectionCarriesMarginsInTwipsAndTheTextColumns)
     }
 }
 
+// The section a break ends keeps its own page setup in the paragraph that ends it; the body's own is the last
+// section's, and a page break before a paragraph stands first in its properties.
+TEST(DocumentXmlTest, ASectionBreakEndsItsLastParagraphWithItsOwnColumns)
+{
+    WordDocument doc;
+    doc.setTopMargin(40);
+    doc.setBottomMargin(40);
+    doc.setLeftMargin(40);
+    doc.setRightMargin(40);
+    doc.insertSectionBreak();
+    doc.setTextColumnCount(2);
+    doc.setTextColumnsSpacing(20);
+    doc.range().insertAfter(u"答\r"_s);
+    doc.paragraph(doc.paragraphCount() - 1).setAlignment(WordEnum::AlignCenter);
+    doc.paragraph(doc.paragraphCount() - 1).setPageBreakBefore(true);
+    const QByteArray margins = R"(<w:pgSz w:w="11906" w:h="16838"/><w:pgMar w:top="800" w:right="800" w:bottom="800" )"
+                               R"(w:left="800" w:header="851" w:footer="992" w:gutter="0"/>)";
+    const QByteArray body = R"(<w:body><w:p><w:pPr><w:sectPr>)" + margins + R"(<w:cols w:space="425"/></w:sectPr>)"
+                            R"(</w:pPr></w:p><w:p><w:pPr><w:pageBreakBefore/><w:jc w:val="center"/></w:pPr>)"
+                            R"(<w:r><w:t>答</w:t></w:r></w:p><w:p/><w:sectPr>)" +
+                            margins + R"(<w:cols w:num="2" w:space="400" w:equalWidth="1"/></w:sectPr></w:body>)";
+    const QByteArray xml = DocxParts::documentXml(doc);
+    EXPECT_TRUE(xml.contains(body)) << xml.constData();
+}
+
 TEST(FontTableXmlTest, NamesEveryFontWithWordsDetailsWhereKnown)
 {
     const QByteArray expected =

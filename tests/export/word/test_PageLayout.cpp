@@ -4,6 +4,7 @@
 #include "export/uCLS_Export.h"
 #include "export/word/PageLayout.h"
 #include "export/word/PdfWriter.h"
+#include "export/word/WordDocument.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -51,6 +52,32 @@ int pdfPageCount(const QByteArray& pdf)
     return static_cast<int>(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "));
 }
 } // namespace
+
+// A section starts on a new page and fills its own text columns; a page break before a paragraph starts a page.
+TEST(PageLayoutTest, SectionsAndPageBreaksStartNewPages)
+{
+    WordDocument doc;
+    doc.range().insertAfter(u"一栏\r"_s);
+    doc.insertSectionBreak();
+    doc.setTextColumnCount(2);
+    doc.setTextColumnsSpacing(20);
+    QStringList lines;
+    for (int i = 0; i < 60; ++i)
+        lines << u"两栏%1"_s.arg(i);
+    doc.range().insertAfter(lines.join(u'\r') + u"\r后页\r"_s);
+    doc.paragraph(doc.paragraphCount() - 1).setPageBreakBefore(true);
+
+    const PageLayout layout(doc);
+    ASSERT_EQ(layout.pages().size(), 3u);
+    EXPECT_EQ(textsOf(layout.pages()[0]), QStringList{u"一栏"_s});
+    const auto left = column(layout, layout.pages()[1], 0);
+    const auto right = column(layout, layout.pages()[1], 1);
+    ASSERT_FALSE(left.empty());
+    ASSERT_FALSE(right.empty());
+    EXPECT_EQ(left.front().text, u"两栏0"_s);
+    EXPECT_EQ(left.size() + right.size(), 60u);
+    EXPECT_EQ(textsOf(layout.pages()[2]), QStringList{u"后页"_s});
+}
 
 // Page counts as LibreOffice gives them for the .docx of the same sheets (the parity test checks them there).
 TEST(PageLayoutTest, PagesAsTheRowsNeedThem)

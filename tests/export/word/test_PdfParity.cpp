@@ -1,5 +1,6 @@
 #include "SheetInputs.h"
 
+#include "export/HandOut.h"
 #include "export/Worksheets.h"
 #include "export/uCLS_Export.h"
 
@@ -29,6 +30,7 @@ struct Sheet
     QString text;
     int box = 15; // the writing grids' box size in millimetres
     PinyinBand band = PinyinBand::Plain;
+    HandOutOptions handOut = {};
 };
 
 std::vector<Sheet> sheets()
@@ -58,6 +60,17 @@ std::vector<Sheet> sheets()
             }
         }
     }
+    // Ready to hand out: the head lines, a long subtitle that wraps, the rows in another order, and the answers
+    // after the test, on new pages: in a section of two columns after the one-column writing grid.
+    HandOutOptions all;
+    all.nameLine = true;
+    all.subtitle = u"第三单元 词语复习 Unit 3 review（春天里的故事与古诗词，课后练习与拓展阅读共二十四课时）"_s;
+    all.shuffleSeed = 4711;
+    all.answers = true;
+    out.push_back({u"words-0-hand-out"_s, etCiYu, 0, SheetInputs::words(120), 15, all});
+    out.push_back({u"words-3-hand-out"_s, etCiYu, 3, SheetInputs::words(81), 15, all});
+    out.push_back({u"words-3-hand-out-18mm"_s, etCiYu, 3, SheetInputs::words(81), 18, all});
+    out.push_back({u"polyphonic-0-hand-out"_s, etDuoYinZ, 0, SheetInputs::polyphonicLines(60), 15, all});
     return out;
 }
 
@@ -143,6 +156,7 @@ TEST(PdfParityTest, SamePagesAndWordsAsLibreOffice)
             TExport_Word exporter(sheet.text, sheet.model, &defaultPinyinSource(), path);
             exporter.setDocumentFormat(format);
             exporter.setGridStyle({sheet.box, sheet.band});
+            exporter.setHandOut(sheet.handOut);
             RunWorksheet(exporter, sheet.kind);
             if (format == DocumentFormat::Docx)
                 documents << path;
