@@ -2,12 +2,11 @@
 
 #include "export/pinyin/PinyinDictionaryFormat.h"
 
-#include <QStringView>
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 // Read-only view of a compact pinyin table (see PinyinDictionaryFormat.h). It works on the bytes in
@@ -50,12 +49,13 @@ public:
     std::uint16_t costOf(std::uint32_t word) const { return m_heads[word].cost; }
     std::uint32_t lengthOf(std::uint32_t word) const { return m_keyOffsets[word + 1] - m_keyOffsets[word]; }
 
-    QStringView syllable(std::uint16_t id) const
+    // Empty, with no data, for an id without a syllable.
+    std::u16string_view syllable(std::uint16_t id) const
     {
         if (!isValid() || id >= m_header->syllableCount)
             return {};
         const std::uint32_t begin = m_syllableOffsets[id];
-        return QStringView(m_syllableUnits + begin, m_syllableOffsets[id + 1] - begin);
+        return std::u16string_view(m_syllableUnits + begin, m_syllableOffsets[id + 1] - begin);
     }
     // 1-4; 0 for the neutral tone and for ids without a syllable.
     int tone(std::uint16_t id) const;
