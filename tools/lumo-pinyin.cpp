@@ -7,6 +7,7 @@
 #include "store/PinyinCorrectionFile.h"
 
 #include <algorithm>
+#include <new>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -22,27 +24,59 @@ constexpr std::size_t ReadBlock = 1 << 16;
 // Buffers of lines up to this many units are kept for the next line.
 constexpr std::size_t KeptUnits = 4096;
 
-// Output gathered for one write: the bytes are written at used, growing the buffer only when a line
-// needs more than it has.
-struct Output
+// Bytes for input and output. Growing does not zero them, and their pages are mapped in one call: on
+// some virtual machines each page touched for the first time costs more than converting a hundred words.
+class Bytes
 {
-    std::string bytes;
-    std::size_t used = 0;
+public:
+    Bytes() = default;
+    Bytes(const Bytes&) = delete;
+    Bytes& operator=(const Bytes&) = delete;
+    ~Bytes() { release(); }
 
-    char* reserve(std::size_t more)
+    char* data() { return m_data; }
+    std::size_t capacity() const { return m_capacity; }
+    // Room for at least `size` bytes, the first `keep` of them kept.
+    void reserve(std::size_t size, std::size_t keep)
     {
-        if (bytes.size() < used + more)
-            bytes.resize(std::max(2 * bytes.size(), used + more));
-        return bytes.data() + used;
+        if (size <= m_capacity)
+            return;
+        const std::size_t capacity = (std::max(size, 2 * m_capacity) + 4095) / 4096 * 4096;
+        void* const mapped = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (mapped == MAP_FAILED)
+            throw std::bad_alloc();
+        if (keep > 0)
+            std::memcpy(mapped, m_data, keep);
+        release();
+        m_data = static_cast<char*>(mapped);
+        m_capacity = capacity;
     }
+
+private:
+    void release()
+    {
+        if (m_data)
+            ::munmap(m_data, m_capacity);
+    }
+
+    char* m_data = nullptr;
+    std::size_t m_capacity = 0;
 };
 
-void appendLine(std::u16string_view text, Output& out)
+// Writes all of the bytes to standard output; false when it cannot.
+bool writeOut(const char* bytes, std::size_t size)
 {
-    char* const start = out.reserve(3 * text.size() + 1);
-    char* to = PinyinText::encodeUtf8(text, start);
-    *to++ = '\n';
-    out.used += static_cast<std::size_t>(to - start);
+    while (size > 0) {
+        const ssize_t written = ::write(STDOUT_FILENO, bytes, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
 }
 
 std::u16string decoded(const char* bytes)
@@ -109,8 +143,16 @@ int main(int argc, char* argv[])
     // reading written into kept buffers: per-line streams, conversions and allocations cost more than the
     // lookup itself. A block is what one read gives, and its answers are written before the next read
     // waits, so that lines typed at a terminal are still answered one by one.
-    std::string in;
-    Output out;
+    Bytes in;
+    std::size_t inSize = 0;
+    Bytes out;
+    out.reserve(2 * ReadBlock, 0);
+    std::size_t used = 0;
+    bool writable = true;
+    const auto flush = [&] {
+        writable = writable && writeOut(out.data(), used);
+        used = 0;
+    };
     std::u16string word;
     std::u16string text;
     std::vector<PinyinPosition> positions;
@@ -119,23 +161,30 @@ int main(int argc, char* argv[])
     bool first = true;
     bool atEnd = false;
     const auto answer = [&](std::size_t begin, std::size_t end) {
-        if (end > begin && in[end - 1] == '\r')
+        const char* const bytes = in.data();
+        if (end > begin && bytes[end - 1] == '\r')
             --end;
-        if (first && in.compare(begin, 3, "\xEF\xBB\xBF") == 0)
-            begin = std::min(begin + 3, end);
+        if (first && end - begin >= 3 && std::memcmp(bytes + begin, "\xEF\xBB\xBF", 3) == 0)
+            begin += 3;
         first = false;
         // Invalid UTF-8 becomes U+FFFD, which reads as itself.
-        const std::u16string_view line(word.data(), PinyinText::decodeUtf8(in.data() + begin, end - begin, word));
+        const std::u16string_view line(word.data(), PinyinText::decodeUtf8(bytes + begin, end - begin, word));
         // With a database the corrections come first; they answer as any source does, so their reading is
         // trimmed; the dictionary's own never needs it.
         const bool read = haveDatabase ? correctedReading(corrections, converter, line, text, positions)
                                        : converter.convert(line, text, positions);
         std::u16string_view reading;
-        if (read && PinyinText::cutReading(text, positions.data(), positions.size(), line.size(), separator, joined,
-                                           !haveDatabase, reading))
-            appendLine(reading, out);
-        else
-            appendLine({}, out);
+        if (!read || !PinyinText::cutReading(text, positions.data(), positions.size(), line.size(), separator, joined,
+                                             !haveDatabase, reading))
+            reading = {};
+        const std::size_t need = 3 * reading.size() + 1;
+        if (used + need > out.capacity()) {
+            flush();
+            out.reserve(need, 0);
+        }
+        char* const end8 = PinyinText::encodeUtf8(reading, out.data() + used);
+        *end8 = '\n';
+        used = static_cast<std::size_t>(end8 + 1 - out.data());
         if (line.size() > KeptUnits) {
             word = {}; // a long line does not keep its megabytes for the rest of the run
             text = {};
@@ -144,28 +193,27 @@ int main(int argc, char* argv[])
         }
     };
     while (!atEnd) {
-        const std::size_t kept = in.size() - done;
-        in.erase(0, done);
+        const std::size_t kept = inSize - done;
+        if (kept > 0 && done > 0)
+            std::memmove(in.data(), in.data() + done, kept);
         done = 0;
-        in.resize(kept + ReadBlock);
+        in.reserve(kept + ReadBlock, kept);
         ssize_t got;
         do
             got = ::read(STDIN_FILENO, in.data() + kept, ReadBlock);
         while (got < 0 && errno == EINTR);
-        in.resize(kept + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+        inSize = kept + static_cast<std::size_t>(std::max<ssize_t>(got, 0));
         atEnd = got <= 0;
-        for (std::size_t newline; (newline = in.find('\n', done)) != std::string::npos; done = newline + 1)
-            answer(done, newline);
+        const char* const bytes = in.data();
+        for (const char* newline; (newline = static_cast<const char*>(std::memchr(bytes + done, '\n', inSize - done)));
+             done = static_cast<std::size_t>(newline - bytes) + 1)
+            answer(done, static_cast<std::size_t>(newline - bytes));
         // The last line may lack its line end.
-        if (atEnd && done < in.size())
-            answer(done, in.size());
-        if (out.used > 0) {
-            std::fwrite(out.bytes.data(), 1, out.used, stdout);
-            std::fflush(stdout);
-            out.used = 0;
-        }
+        if (atEnd && done < inSize)
+            answer(done, inSize);
+        flush();
     }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    if (!writable) {
         std::fprintf(stderr, "lumo-pinyin: cannot write the output\n");
         return 1;
     }
