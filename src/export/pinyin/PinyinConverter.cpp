@@ -443,7 +443,7 @@ bool PinyinConverter::convert(std::u16string_view input, std::u16string& reading
         positions[i] = static_cast<PinyinPosition>(to - text);
         if (units[i].kind == UnitKind::Syllable) {
             const std::u16string_view syllable = m_dictionary.syllable(units[i].syllable);
-            to = std::copy_n(syllable.data(), syllable.size(), to);
+            to = PinyinText::copyUnits(syllable.data(), syllable.size(), to);
         } else if (units[i].kind == UnitKind::Literal) {
             *to++ = in[i];
             if (PinyinText::pairAt(in, i, n))

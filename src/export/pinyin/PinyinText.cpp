@@ -117,9 +117,9 @@ bool PinyinText::cutReading(std::u16string_view text, const PinyinPosition* posi
     char16_t* to = start;
     for (std::size_t i = 0; i < n; ++i) {
         if (i > 0)
-            to = std::copy_n(separator.data(), separator.size(), to);
+            to = copyUnits(separator.data(), separator.size(), to);
         const auto [begin, length] = piece(i);
-        to = std::copy_n(reading.data() + begin, length, to);
+        to = copyUnits(reading.data() + begin, length, to);
     }
 
     result = trimLow(std::u16string_view(start, size));

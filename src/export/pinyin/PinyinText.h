@@ -36,6 +36,15 @@ inline bool pairAt(const char16_t* units, std::size_t i, std::size_t n)
     return isHighSurrogate(units[i]) && i + 1 < n && isLowSurrogate(units[i + 1]);
 }
 
+// Copies a few units (a syllable, a separator) and gives the end of the copy. A loop the compiler keeps in
+// place: a call of memmove for every syllable cost more than the copying.
+inline char16_t* copyUnits(const char16_t* from, std::size_t n, char16_t* to)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        to[i] = from[i];
+    return to + n;
+}
+
 // Blanks and control characters: what reads as nothing when no word covers it.
 bool isBlank(char16_t unit);
 // Whether the code point is a Chinese character (Han script), the characters that take one syllable each.
