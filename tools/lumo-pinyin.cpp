@@ -7,10 +7,10 @@
 #include "store/PinyinCorrectionFile.h"
 
 #include <algorithm>
-#include <new>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
