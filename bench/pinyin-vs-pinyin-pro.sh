@@ -2,7 +2,7 @@
 # Times lumo-pinyin against pinyin-pro (npm, default options) on the same 200,000 dictionary words of 2-4
 # characters, each run a whole process reading the words on standard input and printing one reading a
 # line. Runs the two in turn (A B A B ...) so that a busy machine slows both alike, and prints each one's
-# median wall time, CPU time (user + system) and peak memory, then the ratio of the medians.
+# median wall time and CPU time (user + system), its peak memory, then the ratio of the medians.
 #   bench/pinyin-vs-pinyin-pro.sh [build folder] [runs]
 # Needs node and the pinned npm packages: (cd data && npm ci --ignore-scripts); and /usr/bin/time (Debian
 # package 'time'). The word list is made by bench/pinyin-words.mjs with a fixed seed, so every run of this
@@ -24,17 +24,28 @@ words="$work/words.txt"
 node "$here/pinyin-words.mjs" > "$words"
 echo "words: $(wc -l < "$words") lines, $(wc -c < "$words") bytes"
 
-# One run: wall seconds, CPU seconds and peak kilobytes, appended to FILE; the readings go to OUT.
+# One run: wall seconds and CPU seconds (user + system), appended to FILE; the readings go to OUT. Timed
+# by bash to the millisecond: a run of lumo-pinyin takes less than a tenth of a second, which the
+# hundredths of /usr/bin/time cut too coarsely.
+TIMEFORMAT='%3R %3U %3S'
 measure() {
     local file=$1 out=$2
     shift 2
-    /usr/bin/time -f '%e %U %S %M' -o "$work/one" "$@" < "$words" > "$out"
-    awk '{ printf "%s %.3f %s\n", $1, $2 + $3, $4 }' "$work/one" >> "$file"
+    { time "$@" < "$words" > "$out" 2>&3; } 3>&2 2> "$work/one"
+    awk '{ printf "%s %.3f\n", $1, $2 + $3 }' "$work/one" >> "$file"
+}
+# Peak memory (kilobytes) of one run, appended to FILE.
+peak() {
+    local file=$1
+    shift
+    /usr/bin/time -f '%M' -o "$work/one" "$@" < "$words" > /dev/null
+    cat "$work/one" >> "$file"
 }
 
-# A run of each first, not counted: it reads the programs and the data into the page cache.
-measure "$work/warm" "$work/lumo.out" "$tool"
-measure "$work/warm" "$work/peer.out" node "$here/pinyin-pro-lines.mjs"
+# A run of each first, not counted: it reads the programs and the data into the page cache, and gives
+# the peak memory.
+peak "$work/lumo.peak" "$tool"
+peak "$work/peer.peak" node "$here/pinyin-pro-lines.mjs"
 for _ in $(seq "$runs"); do
     measure "$work/lumo" "$work/lumo.out" "$tool"
     measure "$work/peer" "$work/peer.out" node "$here/pinyin-pro-lines.mjs"
@@ -46,7 +57,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 column() { awk -v c="$2" '{ print $c }' "$1" | median; }
 report() {
     printf '%-12s wall %6.3f s   cpu %6.3f s   peak %6.1f MB\n' "$1" "$(column "$2" 1)" "$(column "$2" 2)" \
-        "$(column "$2" 3 | awk '{ print $1 / 1024 }')"
+        "$(column "$2.peak" 1 | awk '{ print $1 / 1024 }')"
 }
 echo "medians of $runs runs each, in turn:"
 report lumo-pinyin "$work/lumo"

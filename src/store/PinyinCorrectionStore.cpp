@@ -1,11 +1,11 @@
 #include "store/PinyinCorrectionStore.h"
 
+#include "store/PinyinCorrectionFile.h"
 #include "store/Sql.h"
 #include "store/StoreError.h"
 #include "store/TConnection.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -106,47 +107,18 @@ void PinyinCorrectionStore::remove(const QString& ciYu)
 
 std::vector<StoredCorrection> PinyinCorrectionStore::readFile(const QString& path)
 {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        throw StoreError(QStringLiteral("数据库文件不存在（Database does not exist）：%1").arg(path));
-    // SQLite itself rather than Qt's driver: a command-line tool has no application object to load drivers,
-    // and the read-only flag means the file is never written, locked for writing or created.
-    sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
-    const auto failure = [&](int code) {
-        const QString detail = QString::fromUtf8(db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(code));
-        return StoreError::fromDatabase(
-            QSqlError(QString(), detail, QSqlError::ConnectionError, QString::number(db ? sqlite3_extended_errcode(db.get()) : code)),
-            path);
+    // SQLite itself rather than Qt's driver: a command-line tool has no application object to load drivers.
+    const auto text = [](std::u16string_view units) {
+        return QString(reinterpret_cast<const QChar*>(units.data()), static_cast<qsizetype>(units.size()));
     };
-    if (opened != SQLITE_OK)
-        throw failure(opened);
-    sqlite3_busy_timeout(db.get(), 2000);
-
-    const auto prepare = [&](const QString& sql) {
-        sqlite3_stmt* statement = nullptr;
-        const QByteArray text = sql.toUtf8();
-        const int rc = sqlite3_prepare_v2(db.get(), text.constData(), static_cast<int>(text.size()), &statement, nullptr);
-        if (rc != SQLITE_OK)
-            throw failure(rc);
-        return std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>(statement, sqlite3_finalize);
-    };
-    const auto column = [](sqlite3_stmt* statement, int i) {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)),
-                                 sqlite3_column_bytes(statement, i));
-    };
-
-    const auto exists = prepare(Sql::PinYinTableExists);
-    int rc = sqlite3_step(exists.get());
-    if (rc != SQLITE_ROW)
-        throw failure(rc);
-    if (sqlite3_column_int(exists.get(), 0) == 0)
-        return {};
     std::vector<StoredCorrection> corrections;
-    const auto rows = prepare(Sql::PinYinAll);
-    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW)
-        corrections.push_back({column(rows.get(), 0), column(rows.get(), 1), column(rows.get(), 2)});
-    if (rc != SQLITE_DONE)
-        throw failure(rc);
+    std::string error;
+    if (!PinyinCorrectionFile::read(
+            QFile::encodeName(path).toStdString(),
+            [&](std::u16string_view ciYu, std::u16string_view pinYin, std::u16string_view riQi) {
+                corrections.push_back({text(ciYu), text(pinYin), text(riQi)});
+            },
+            error))
+        throw StoreError(QString::fromUtf8(error));
     return corrections;
 }

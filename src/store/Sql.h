@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/PinyinCorrectionFile.h"
+
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -27,9 +29,8 @@ inline const QString Vacuum = QStringLiteral("VACUUM;");
 // database has it from the start.
 inline constexpr char CreatePinYinTable[] =
     "create table if not exists PinYin (CiYu TEXT PRIMARY KEY NOT NULL, PinYin TEXT NOT NULL, RiQi TEXT);";
-inline const QString PinYinTableExists =
-    QStringLiteral("select count(*) from sqlite_master where type='table' and name='PinYin'");
-inline const QString PinYinAll = QStringLiteral("select CiYu,PinYin,RiQi from PinYin order by CiYu");
+inline const QString PinYinTableExists = QString::fromLatin1(PinyinCorrectionFile::TableExistsSql);
+inline const QString PinYinAll = QString::fromLatin1(PinyinCorrectionFile::AllSql);
 // What an export needs of them, in no particular order.
 inline const QString PinYinReadings = QStringLiteral("select CiYu,PinYin from PinYin");
 inline const QString PinYinSave = QStringLiteral("insert or replace into PinYin(CiYu,PinYin,RiQi) values(?,?,?)");

@@ -1,28 +1,17 @@
 #pragma once
 
+#include "export/pinyin/PinyinConverter.h"
 #include "export/pinyin/PinyinSource.h"
 
-#include <array>
-#include <cstddef>
-#include <cstdint>
+#include <QStringView>
+
 #include <string>
+#include <string_view>
 #include <vector>
 
 class PinyinDictionary;
 
-// Reverse conversion (word to reading) from the pinyin dictionary built into the program, so readings need
-// no input method and are the same on every machine.
-//
-// A known word reads as the dictionary has it. Other input is cut into the most probable sequence
-// of known words (unigram frequencies), so each polyphonic character takes the reading of the word
-// it sits in; a Chinese character that belongs to no word takes its most common reading. 一 and 不
-// standing between words take their tone changes from the syllable that follows; a few context rules
-// then give doubled words, particles, measure words and verbs the readings textbooks print. Blanks and
-// control characters read as nothing, anything else that is not Chinese reads as itself.
-// The reading text has no separators; the positions say where each unit's reading begins.
-//
-// Keeps nothing between calls but buffers of its own thread, and only reads the dictionary, so one
-// instance serves all threads.
+// The dictionary's readings (PinyinConverter) as the program's source of readings.
 class DictionaryPinyinSource final : public IPinyinSource
 {
 public:
@@ -32,27 +21,13 @@ public:
     // The same reading written into buffers the caller keeps: the text, and input.size() + 1 positions.
     // False when no reading can be had. It spares the two allocations of an answer, which a caller
     // converting word after word would otherwise pay each time.
-    bool convert(QStringView input, std::u16string& text, std::vector<PinyinPosition>& positions) const;
+    bool convert(QStringView input, std::u16string& text, std::vector<PinyinPosition>& positions) const
+    {
+        return m_converter.convert(std::u16string_view(input.utf16(), static_cast<std::size_t>(input.size())), text,
+                                   positions);
+    }
+    const PinyinConverter& converter() const { return m_converter; }
 
 private:
-    std::uint16_t syllableId(const QString& text) const;
-    // The same syllable without its tone mark (kàn -> kan); NoSyllable when the table lacks it.
-    std::uint16_t neutralOf(std::uint16_t syllable) const;
-    // The most common reading of one character on its own; NoSyllable when it has none.
-    std::uint16_t characterReading(char16_t c) const;
-    // Whether two syllables differ in their tone only.
-    bool sameLetters(std::uint16_t a, std::uint16_t b) const;
-
-    const PinyinDictionary& m_dictionary;
-    // Syllables that the tone changes and context rules put in place.
-    std::uint16_t m_yi1, m_yi2, m_yi4, m_yi0;
-    std::uint16_t m_bu2, m_bu4, m_bu0;
-    std::uint16_t m_de0, m_de2, m_dei3;
-    std::uint16_t m_zhi1, m_zhi3;
-    std::uint16_t m_huan2;
-    std::uint16_t m_zhe0, m_guo0, m_chang2, m_bei1, m_cheng2, m_shao0;
-    // The longest syllable, in UTF-16 units: what one unit's reading takes at most.
-    std::size_t m_longestSyllable = 0;
-    // One bit per UTF-16 unit that a context rule looks for.
-    std::array<std::uint64_t, 65536 / 64> m_ruleUnits{};
+    PinyinConverter m_converter;
 };

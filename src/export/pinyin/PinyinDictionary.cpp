@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <sys/mman.h>
+
 namespace {
 
 namespace F = PinyinDictionaryFormat;
@@ -54,9 +56,31 @@ PinyinDictionary::PinyinDictionary(const unsigned char* data, std::size_t size)
     m_header = h;
 }
 
+namespace {
+
+// Maps every page of the table in one call. Left to themselves, the pages come in by page faults as lookups
+// touch them, a few dozen for a word list; on some virtual machines each fault costs as much as converting a
+// hundred words. Where the call is unknown, the pages come in as before.
+void mapWhole(const unsigned char* data, std::size_t size)
+{
+#ifdef MADV_POPULATE_READ
+    const auto begin = reinterpret_cast<std::uintptr_t>(data) & ~std::uintptr_t{4095};
+    const auto end = reinterpret_cast<std::uintptr_t>(data) + size;
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_READ);
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
+} // namespace
+
 const PinyinDictionary& PinyinDictionary::embedded()
 {
-    static const PinyinDictionary dictionary(embeddedPinyinTable(), embeddedPinyinTableSize());
+    static const PinyinDictionary dictionary = [] {
+        mapWhole(embeddedPinyinTable(), embeddedPinyinTableSize());
+        return PinyinDictionary(embeddedPinyinTable(), embeddedPinyinTableSize());
+    }();
     return dictionary;
 }
 

@@ -2,12 +2,11 @@
 
 #include "export/pinyin/PinyinDictionaryFormat.h"
 
-#include <QStringView>
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 // Read-only view of a compact pinyin table (see PinyinDictionaryFormat.h). It works on the bytes in
@@ -50,12 +49,13 @@ public:
     std::uint16_t costOf(std::uint32_t word) const { return m_heads[word].cost; }
     std::uint32_t lengthOf(std::uint32_t word) const { return m_keyOffsets[word + 1] - m_keyOffsets[word]; }
 
-    QStringView syllable(std::uint16_t id) const
+    // Empty, with no data, for an id without a syllable.
+    std::u16string_view syllable(std::uint16_t id) const
     {
         if (!isValid() || id >= m_header->syllableCount)
             return {};
         const std::uint32_t begin = m_syllableOffsets[id];
-        return QStringView(m_syllableUnits + begin, m_syllableOffsets[id + 1] - begin);
+        return std::u16string_view(m_syllableUnits + begin, m_syllableOffsets[id + 1] - begin);
     }
     // 1-4; 0 for the neutral tone and for ids without a syllable.
     int tone(std::uint16_t id) const;
@@ -113,17 +113,17 @@ void PinyinDictionary::forEachPrefix(const char16_t* units, std::size_t count, V
         if (++k == count)
             return;
         const char16_t c = units[k];
+        // The first key whose unit k is not below c. Without branches: which way each step goes cannot be
+        // predicted, and a wrong guess cost more than the step.
+        if (lo == hi)
+            return;
         std::uint32_t first = lo;
-        std::uint32_t n = hi - lo;
-        while (n > 0) {
+        for (std::uint32_t n = hi - lo; n > 1;) {
             const std::uint32_t half = n / 2;
-            if (unitAt(first + half, k) < c) {
-                first += half + 1;
-                n -= half + 1;
-            } else {
-                n = half;
-            }
+            first += unitAt(first + half, k) < c ? half : 0;
+            n -= half;
         }
+        first += unitAt(first, k) < c ? 1 : 0;
         if (first == hi || unitAt(first, k) != c)
             return;
         // At the last unit only the key ending there can be visited, and it comes first.
@@ -140,7 +140,7 @@ void PinyinDictionary::forEachPrefix(const char16_t* units, std::size_t count, V
             last += step;
             step *= 2;
         }
-        n = std::min(step, hi - last);
+        std::uint32_t n = std::min(step, hi - last);
         while (n > 0) {
             const std::uint32_t half = n / 2;
             if (unitAt(last + half, k) == c) {

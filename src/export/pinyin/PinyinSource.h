@@ -1,17 +1,15 @@
 #pragma once
 
+#include "export/pinyin/PinyinText.h"
+
 #include <QString>
-#include <QtGlobal>
 
 #include <optional>
 #include <vector>
 
 // What a reverse-conversion source answers for an input of n UTF-16 units:
-// the reading and the n + 1 positions at which the readings of the units begin
-// (position 0 for the first unit, the end of the reading last). Positions are 32-bit, so they stay
-// exact for a line of any length a worksheet or lumo-pinyin is given.
-using PinyinPosition = quint32;
-
+// the reading and the n + 1 positions (PinyinPosition) at which the readings of the units begin
+// (position 0 for the first unit, the end of the reading last).
 struct PinyinReading
 {
     QString text;

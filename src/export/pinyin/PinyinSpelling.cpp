@@ -1,5 +1,7 @@
 #include "export/pinyin/PinyinSpelling.h"
 
+#include "export/pinyin/PinyinText.h"
+
 #include <QChar>
 #include <QStringList>
 
@@ -132,35 +134,19 @@ std::optional<QString> readSyllable(const QString& typed, int digitTone)
 
 bool PinyinSpelling::isChineseCharacter(char32_t codePoint)
 {
-    return QChar::script(codePoint) == QChar::Script_Han;
+    return PinyinText::isChineseCharacter(codePoint);
 }
 
 qsizetype PinyinSpelling::chineseCharacterCount(QStringView word)
 {
-    qsizetype count = 0;
-    for (qsizetype i = 0; i < word.size(); ++i) {
-        char32_t codePoint = word[i].unicode();
-        if (word[i].isHighSurrogate() && i + 1 < word.size() && word[i + 1].isLowSurrogate())
-        {
-            codePoint = QChar::surrogateToUcs4(word[i], word[i + 1]);
-            ++i;
-        }
-        count += isChineseCharacter(codePoint) ? 1 : 0;
-    }
-    return count;
+    return static_cast<qsizetype>(
+        PinyinText::chineseCharacterCount(std::u16string_view(word.utf16(), static_cast<std::size_t>(word.size()))));
 }
 
 qsizetype PinyinSpelling::syllableCount(QStringView reading)
 {
-    qsizetype count = 0;
-    bool inSyllable = false;
-    for (const QChar c : reading) {
-        const bool space = c == u' ';
-        if (!space && !inSyllable)
-            ++count;
-        inSyllable = !space;
-    }
-    return count;
+    return static_cast<qsizetype>(
+        PinyinText::syllableCount(std::u16string_view(reading.utf16(), static_cast<std::size_t>(reading.size()))));
 }
 
 PinyinSpelling::Result PinyinSpelling::normalise(const QString& typed)
