@@ -5,6 +5,7 @@
 #include "FakePinyinSource.h"
 #include "SheetInputs.h"
 #include "export/GridSheetLayout.h"
+#include "export/GridSheets.h"
 #include "export/Worksheets.h"
 #include "export/uCLS_Export.h"
 #include "export/word/PageLayout.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -160,8 +162,14 @@ TEST_F(HandOutTest, EverythingOffGivesTheSheetsAsTheyWere)
 {
     const QDir fixtures(QStringLiteral(LUMO_EXPORT_FIXTURES "/everything-off"));
     const bool write = qEnvironmentVariableIsSet("LUMO_WRITE_FIXTURES");
+    // The writing grids' fixtures name the textbook pinyin face, which the sheets use only where it is installed.
+    const bool gridFixturesApply = GridPinyinFace() == u"Andika"_s;
     for (const SheetKind& sheet : everySheet()) {
         SCOPED_TRACE(sheetName(sheet).toStdString());
+        if (IsGridSheet(sheet.model, sheet.kind) && !gridFixturesApply && !write) {
+            std::printf("%s not compared: the Andika face is not installed\n", qPrintable(sheetName(sheet)));
+            continue;
+        }
         exportSheet(sheet, {}, sheet.model == etCiYu ? kWordList : kPolyphonicList);
         const QByteArray made = packageText(m_path);
         QFile file(fixtures.filePath(sheetName(sheet) + u".txt"_s));

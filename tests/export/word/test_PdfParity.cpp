@@ -67,10 +67,12 @@ std::vector<Sheet> sheets()
     all.subtitle = u"第三单元 词语复习 Unit 3 review（春天里的故事与古诗词，课后练习与拓展阅读共二十四课时）"_s;
     all.shuffleSeed = 4711;
     all.answers = true;
-    out.push_back({u"words-0-hand-out"_s, etCiYu, 0, SheetInputs::words(120), 15, all});
-    out.push_back({u"words-3-hand-out"_s, etCiYu, 3, SheetInputs::words(81), 15, all});
-    out.push_back({u"words-3-hand-out-18mm"_s, etCiYu, 3, SheetInputs::words(81), 18, all});
-    out.push_back({u"polyphonic-0-hand-out"_s, etDuoYinZ, 0, SheetInputs::polyphonicLines(60), 15, all});
+    out.push_back({u"words-0-hand-out"_s, etCiYu, 0, SheetInputs::words(120), 15, PinyinBand::Plain, all});
+    out.push_back({u"words-3-hand-out"_s, etCiYu, 3, SheetInputs::words(81), 15, PinyinBand::Plain, all});
+    out.push_back({u"words-3-hand-out-18mm-lines"_s, etCiYu, 3, SheetInputs::words(81), 18, PinyinBand::FourLines,
+                   all});
+    out.push_back({u"polyphonic-0-hand-out"_s, etDuoYinZ, 0, SheetInputs::polyphonicLines(60), 15,
+                   PinyinBand::Plain, all});
     return out;
 }
 
