@@ -120,6 +120,11 @@ void PinyinDictionary::forEachPrefix(const char16_t* units, std::size_t count, V
         std::uint32_t first = lo;
         for (std::uint32_t n = hi - lo; n > 1;) {
             const std::uint32_t half = n / 2;
+            // The two places the next step may read are fetched now, so that waiting for this step's unit
+            // overlaps with fetching the next one's.
+            const std::uint32_t nextHalf = (n - half) / 2;
+            __builtin_prefetch(m_heads + first + nextHalf);
+            __builtin_prefetch(m_heads + first + half + nextHalf);
             first += unitAt(first + half, k) < c ? half : 0;
             n -= half;
         }
