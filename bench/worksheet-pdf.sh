@@ -73,21 +73,21 @@ else
     echo "soffice not installed: office route not measured"
 fi
 
+# pdf_case MODEL KIND INPUT GOAL: RUNS runs of one PDF from INPUT, then the medians against GOAL.
+pdf_case() {
+    local model=$1 kind=$2 input=$3 goal=$4
+    : > "$work/walls"
+    for ((r = 1; r <= runs; r++)); do
+        time_run "lumo-worksheet → PDF, run $r" "$tool" --model "$model" --kind "$kind" --input "$input" \
+            --output "$work/case.pdf"
+    done
+    echo "median wall $(median) s ($goal), median CPU $(median_cpu) s, highest peak RSS $(peak) MB," \
+         "$(pdfinfo "$work/case.pdf" 2>/dev/null | sed -n 's/^Pages: *//p') pages"
+}
+
 echo "== PDF of 10,000 polyphonic lines"
 make_input polyphonic 10000 > "$work/lines.txt"
-: > "$work/walls"
-for ((r = 1; r <= runs; r++)); do
-    time_run "lumo-worksheet → PDF, run $r" "$tool" --model polyphonic --kind 1 --input "$work/lines.txt" \
-        --output "$work/lines.pdf"
-done
-echo "median wall $(median) s (goal: 2 s), median CPU $(median_cpu) s, highest peak RSS $(peak) MB (goal: 200 MB)," \
-     "$(pdfinfo "$work/lines.pdf" 2>/dev/null | sed -n 's/^Pages: *//p') pages"
+pdf_case polyphonic 1 "$work/lines.txt" "goal: 2 s and 200 MB peak"
 
 echo "== 看拼音写词语 (words, kind 3) PDF of 1,000 words"
-: > "$work/walls"
-for ((r = 1; r <= runs; r++)); do
-    time_run "lumo-worksheet → PDF, run $r" "$tool" --model words --kind 3 --input "$work/words.txt" \
-        --output "$work/grid.pdf"
-done
-echo "median wall $(median) s (goal: 0.3 s), median CPU $(median_cpu) s, highest peak RSS $(peak) MB," \
-     "$(pdfinfo "$work/grid.pdf" 2>/dev/null | sed -n 's/^Pages: *//p') pages"
+pdf_case words 3 "$work/words.txt" "goal: 0.3 s"

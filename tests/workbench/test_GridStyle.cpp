@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "SheetInputs.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScriptedDialogs.h"
 
@@ -25,14 +26,6 @@ using namespace Qt::StringLiterals;
 // The writing grids' box size and pinyin band: chosen in the print preview, remembered by the window for the
 // next preview and for the ribbon's grid buttons.
 namespace {
-QString twoCharacterWords(int count)
-{
-    QStringList words;
-    for (int i = 0; i < count; ++i)
-        words << (i % 2 ? u"春天"_s : u"长大"_s);
-    return words.join(u',');
-}
-
 void choose(QComboBox* box, const QVariant& value)
 {
     ASSERT_GE(box->findData(value), 0);
@@ -43,7 +36,7 @@ void choose(QComboBox* box, const QVariant& value)
 TEST(GridStylePreviewTest, ChoosingASizeOrBandRedrawsTheGridSheetAtOnce)
 {
     std::vector<GridStyle> told;
-    PrintPreviewSource source(twoCharacterWords(81));
+    PrintPreviewSource source(SheetInputs::twoCharacterWords(81));
     source.gridStyleChosen = [&told](const GridStyle& style) { told.push_back(style); };
     PrintPreviewDialog dialog(std::move(source), etCiYu);
     dialog.show();

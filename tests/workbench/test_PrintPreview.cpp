@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "SheetInputs.h"
 #include "support/ScriptedDialogs.h"
 
 #include "export/Worksheets.h"
@@ -21,20 +22,11 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-QString manyWords(int count)
-{
-    QStringList words;
-    for (int i = 0; i < count; ++i)
-        words << (i % 2 ? u"春天"_s : u"长大"_s);
-    return words.join(u',');
-}
-} // namespace
 
 TEST(PrintPreviewTest, ShowsThePagesOfTheSheetChosen)
 {
     // 81 rows fill the first page; the document's closing paragraph then starts a second one.
-    PrintPreviewDialog dialog({manyWords(81)}, etCiYu);
+    PrintPreviewDialog dialog({SheetInputs::twoCharacterWords(81)}, etCiYu);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     QComboBox* sheets = dialog.sheetBox();
@@ -74,7 +66,7 @@ TEST(PrintPreviewTest, SavesTheSheetShownAsAPdf)
     QTemporaryDir dir;
     const QString path = dir.filePath(u"练习卷.pdf"_s);
     dialogs.fileNames = {path, QString()};
-    PrintPreviewDialog dialog({manyWords(3), {}, dir.path()}, etCiYu);
+    PrintPreviewDialog dialog({SheetInputs::twoCharacterWords(3), {}, dir.path()}, etCiYu);
     dialog.setKind(1);
     dialog.savePdf();
     ASSERT_EQ(dialogs.fileDialogs.size(), 1);

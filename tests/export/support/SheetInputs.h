@@ -20,6 +20,15 @@ inline QString words(int count)
     return out.join(u',');
 }
 
+// Words of two characters only, 长大 and 春天 by turns, where a test counts boxes or lines by the word.
+inline QString twoCharacterWords(int count)
+{
+    QStringList words;
+    for (int i = 0; i < count; ++i)
+        words << (i % 2 ? QStringLiteral("春天") : QStringLiteral("长大"));
+    return words.join(u',');
+}
+
 inline QString polyphonicLines(int count)
 {
     static const QStringList pool =
