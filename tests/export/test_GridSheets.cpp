@@ -507,7 +507,9 @@ TEST(GridSheetsTest, PinyinFaceIsTheTextbookFaceWhereInstalled)
         SCOPED_TRACE(kind);
         QTemporaryDir dir;
         const Written w = write(kind, u"长大"_s, dir.filePath(u"face.docx"_s));
-        const DocxCell& band = w.body.tables().at(0).rows[0].cells[0];
+        const std::vector<DocxTable> tables = w.body.tables();
+        ASSERT_FALSE(tables.empty());
+        const DocxCell& band = tables[0].rows.at(0).cells.at(0);
         ASSERT_FALSE(band.paragraphs.empty());
         ASSERT_FALSE(band.paragraphs[0].runs.empty());
         EXPECT_EQ(band.paragraphs[0].runs[0].asciiFont, GridPinyinFace());
