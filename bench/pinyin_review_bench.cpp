@@ -4,6 +4,7 @@
 //                                   the readings read from the database once, as every export does
 // The goals: the dialog opens in 300 ms or less; 10,000 readings add 10 ms or less to an export.
 //   pinyin_review_bench [--benchmark_filter=...]    (offscreen unless QT_QPA_PLATFORM says otherwise)
+#include "BenchText.h"
 #include "WidgetBenchMain.h"
 #include "export/pinyin/PinyinCorrections.h"
 #include "export/uCLS_Export.h"
@@ -26,22 +27,6 @@
 
 namespace {
 
-const char16_t* const kWords[] = {
-    u"春天", u"花朵", u"美丽", u"读书", u"快乐", u"朋友", u"学校", u"老师", u"长大", u"音乐", u"银行", u"重要",
-    u"太阳", u"月亮", u"星星", u"天空", u"白云", u"小鸟", u"树叶", u"草地", u"河水", u"大海", u"高山", u"森林",
-    u"妈妈", u"爸爸", u"爷爷", u"奶奶", u"哥哥", u"姐姐", u"弟弟", u"妹妹", u"同学", u"课本", u"铅笔", u"作业",
-    u"早上", u"晚上", u"今天", u"明天", u"昨天", u"时间", u"学习", u"认真", u"努力", u"开心", u"高兴", u"干净",
-    u"一个", u"不是", u"东西", u"地方", u"事情", u"回家", u"吃饭", u"睡觉", u"游戏", u"运动", u"跑步", u"唱歌",
-};
-
-QString wordList(int count)
-{
-    QStringList words;
-    for (int i = 0; i < count; ++i)
-        words.append(QString::fromUtf16(kWords[static_cast<size_t>(i) % std::size(kWords)]));
-    return words.join(u',');
-}
-
 // A database holding `count` remembered readings: the list's own words (so they are used) and made-up words
 // of two to four common characters.
 class CorrectionDatabase
@@ -61,8 +46,8 @@ public:
         sqlite3_prepare_v2(db.get(), "insert or replace into PinYin values (?,?,'2026-12-13')", -1, &insert, nullptr);
         for (int i = 0; i < count; ++i) {
             QString word;
-            if (i < static_cast<int>(std::size(kWords))) {
-                word = QString::fromUtf16(kWords[i]);
+            if (i < static_cast<int>(std::size(BenchText::CycledWords))) {
+                word = QString::fromUtf16(BenchText::CycledWords[i]);
             } else {
                 const int length = 2 + i % 3;
                 for (int k = 0; k < length; ++k)
@@ -92,7 +77,7 @@ private:
 void BM_ReviewDialogOpens(benchmark::State& state)
 {
     CorrectionDatabase database(10000);
-    const QString text = wordList(static_cast<int>(state.range(0)));
+    const QString text = BenchText::cycledWordList(static_cast<int>(state.range(0)));
     defaultPinyinSource();
     for (auto _ : state) {
         TfrmPinyinReview dialog(database.connection(), text, etCiYu);
@@ -106,7 +91,7 @@ BENCHMARK(BM_ReviewDialogOpens)->Arg(1000)->Unit(benchmark::kMillisecond);
 void BM_ExportWithCorrections(benchmark::State& state)
 {
     CorrectionDatabase database(static_cast<int>(state.range(0)));
-    const QString text = wordList(1000);
+    const QString text = BenchText::cycledWordList(1000);
     const QString path = QDir(database.folder()).filePath(QStringLiteral("sheet.docx"));
     defaultPinyinSource();
     for (auto _ : state) {
