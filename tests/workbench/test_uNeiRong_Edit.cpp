@@ -33,6 +33,17 @@ protected:
     QPlainTextEdit* content() { return m_dialog->findChild<QPlainTextEdit*>(QStringLiteral("mmoNeiRong")); }
     QPushButton* ok() { return m_dialog->findChild<QPushButton*>(QStringLiteral("btnOK")); }
     QPushButton* cancel() { return m_dialog->findChild<QPushButton*>(QStringLiteral("btnCancel")); }
+    // "title", "content" or the dialog itself.
+    QWidget* focusOn(const std::string& where)
+    {
+        QWidget* target = m_dialog.get();
+        if (where == "title")
+            target = title();
+        else if (where == "content")
+            target = content();
+        target->setFocus();
+        return target;
+    }
 
     QStringList row(const char* id)
     {
@@ -87,9 +98,7 @@ TEST_F(EditDialogTest, EnterDoesNotClose)
     };
     for (const auto& press : presses) {
         SCOPED_TRACE(std::string(press.where) + " " + std::to_string(press.key));
-        QWidget* target = std::string(press.where) == "title" ? static_cast<QWidget*>(title()) : m_dialog.get();
-        target->setFocus();
-        QTest::keyClick(target, press.key);
+        QTest::keyClick(focusOn(press.where), press.key);
         EXPECT_TRUE(m_dialog->isVisible());
     }
     // Enter in the content box starts a new line.
@@ -111,13 +120,7 @@ TEST_F(EditDialogTest, EscClosesAsCancelWithNothingSaved)
         TypeText(content(), QStringLiteral("秋"));
         ASSERT_EQ(m_dm->qryOther.state(), TEditQuery::State::Edit);
 
-        QWidget* target = m_dialog.get();
-        if (std::string(where) == "title")
-            target = title();
-        else if (std::string(where) == "content")
-            target = content();
-        target->setFocus();
-        QTest::keyClick(target, Qt::Key_Escape);
+        QTest::keyClick(focusOn(where), Qt::Key_Escape);
 
         EXPECT_FALSE(m_dialog->isVisible());
         EXPECT_EQ(m_dialog->result(), QDialog::Rejected);
