@@ -285,7 +285,7 @@ struct EarlyEnd
 // Each counts from the moment the program has had StartedMs of processor time: by then the starter holds the
 // end signals, however busy the machine (a signal before the program's first instruction kills any program),
 // and the window program is still loading its libraries.
-constexpr int StartedMs = 8;
+constexpr int StartedMs = 12;
 const EarlyEnd EarlyEnds[] = {
     {"WhileLoading", 0},
     {"After50ms", 50},
