@@ -21,18 +21,17 @@
 #include <memory>
 
 namespace {
-// Quitting does nothing before the main loop runs, so an end requested during start-up is kept here
-// and the modal windows of start-up (splash, error boxes) are closed, letting start-up run through.
+// Quitting does nothing before the main loop runs, so an end requested during start-up is read from the
+// requests themselves (they keep one that came before the application object existed), and the modal
+// windows of start-up (splash, error boxes) are closed, letting start-up run through.
 class StartupEnd
 {
 public:
-    explicit StartupEnd(QuitOnSignal* requests)
+    explicit StartupEnd(QuitOnSignal* requests) : m_requests(requests)
     {
         if (!requests)
             return;
-        m_requested = requests->requested();
         m_connection = QObject::connect(requests, &QuitOnSignal::endRequested, [this] {
-            m_requested = true;
             if (!m_mainLoopRunning)
                 closeModalWindows();
         });
@@ -41,7 +40,7 @@ public:
     StartupEnd(const StartupEnd&) = delete;
     StartupEnd& operator=(const StartupEnd&) = delete;
 
-    bool requested() const { return m_requested; }
+    bool requested() const { return m_requests && QuitOnSignal::requested(); }
     void mainLoopStarts() { m_mainLoopRunning = true; }
 
 private:
@@ -58,7 +57,7 @@ private:
         }
     }
 
-    bool m_requested = false;
+    QuitOnSignal* const m_requests;
     bool m_mainLoopRunning = false;
     QMetaObject::Connection m_connection;
 };
@@ -94,8 +93,6 @@ int RunLumo(const StartupOptions& options)
         hooks.applySkin = [&] { settings.setSystemSkin(ApplySkin(settings.SystemSkin())); };
         hooks.saveSettings = [&](const QString& path) { settings.SaveToFile(path); };
         dm.DataModuleCreate(options.appFolder, hooks);
-        // An end requested while nothing read the events (the data module's creation) is read here.
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
         // A window that fails to come up is shown like any failure; the settings are still written.
         RunGuarded([&] {

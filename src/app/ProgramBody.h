@@ -17,8 +17,9 @@ struct StartupOptions
     QString instanceFolder;
     // Answers the program's boxes and prompts; null means real dialogs.
     class IUserDialogs* dialogs = nullptr;
-    // Ends the run on SIGTERM, SIGINT or SIGHUP; a request during start-up ends it as soon as start-up is
-    // through (modal windows of start-up are closed, the main window is never shown). Null means none.
+    // Ends the run on SIGTERM, SIGINT or SIGHUP; a request during start-up (also one that came before the
+    // application object existed) ends it as soon as start-up is through (modal windows of start-up are
+    // closed, the main window is never shown). Null means none.
     QuitOnSignal* endRequests = nullptr;
     // Called once the main window exists, before the message loop (tests drive the window here).
     std::function<void(TfrmLumo_Main&)> mainWindowCreated;

@@ -47,6 +47,14 @@ const QString ContactLine = QStringLiteral("Pavex Lumo　联系方式：QQ（待
 constexpr int GridWidth = 450;
 constexpr int ModeCiYu = 0;
 constexpr int ModeDuoYinZ = 1;
+
+// Names the entry, so that a click on the wrong row is noticed before the entry is gone. An entry without a
+// title gets the question without empty quotes.
+QString DeleteQuestion(const QString& title)
+{
+    return QStringLiteral("是否确认要删除当前记录%1?")
+        .arg(title.isEmpty() ? QString() : QStringLiteral("“") + title + QStringLiteral("”"));
+}
 } // namespace
 
 const QString TfrmLumo_Main::BackupSuffix = QStringLiteral("zip");
@@ -497,7 +505,7 @@ void TfrmLumo_Main::grdColDelPropertiesButtonClick(QObject*, int buttonIndex)
 {
     RunGuarded([this, buttonIndex] {
         if (buttonIndex == 0) {
-            if (entries().hasCurrent() && QuestionBox(QStringLiteral("是否确认要删除当前记录?")))
+            if (entries().hasCurrent() && QuestionBox(DeleteQuestion(entries().currentTitle())))
                 entries().deleteCurrent();
         } else if (buttonIndex == 1) {
             TfrmNeiRong_Edit dialog(entries(), this);

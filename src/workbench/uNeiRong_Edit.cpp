@@ -126,6 +126,10 @@ void TfrmNeiRong_Edit::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
+        // As 取消, not as the close box: a pending change is dropped.
+        event->accept();
+        btnCancelClick();
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         event->accept();

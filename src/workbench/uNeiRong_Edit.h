@@ -8,7 +8,8 @@ class QPlainTextEdit;
 class QPushButton;
 
 // "编辑存档": the title and content of one saved entry, bound to the store's edit record.
-// OK writes what changed; Cancel and the close box drop it. Enter and Esc never close it.
+// OK writes what changed; Cancel, Esc and the close box drop it. Enter never closes it (it belongs to the
+// boxes: a new line in the content).
 class TfrmNeiRong_Edit : public QDialog
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <csignal>
 
@@ -17,7 +18,8 @@ constexpr int GiveUpMs = 60000;
 bool CopyApplicationFolder(const QString& target)
 {
     const QDir source(QStringLiteral(LUMO_APP_DIR));
-    const QStringList wanted = {QStringLiteral("lumo"), QStringLiteral("Pavex_Lumo.db"), QStringLiteral("Custom")};
+    const QStringList wanted = {QStringLiteral("lumo"), QStringLiteral("lumo-window"), QStringLiteral("Pavex_Lumo.db"),
+                                QStringLiteral("Custom")};
     for (const QString& name : wanted) {
         const QFileInfo info(source.filePath(name));
         if (info.isFile()) {
@@ -82,6 +84,25 @@ bool ProgramProcess::waitUntilShown(const QString& objectName)
             return false;
         m_process.waitForReadyRead(int(deadline.remainingTime()));
     }
+}
+
+bool ProgramProcess::waitUntilRunFor(int processorMs)
+{
+    if (!m_process.waitForStarted(GiveUpMs))
+        return false;
+    // The first figure of schedstat: nanoseconds on a processor, over the exec of the starter too.
+    QFile schedstat(QStringLiteral("/proc/%1/schedstat").arg(m_process.processId()));
+    const QDeadlineTimer deadline(GiveUpMs);
+    while (m_process.state() == QProcess::Running && !deadline.hasExpired()) {
+        if (!schedstat.open(QIODevice::ReadOnly))
+            return false;
+        const qint64 ranNs = schedstat.readAll().split(' ').value(0).toLongLong();
+        schedstat.close();
+        if (ranNs >= qint64(processorMs) * 1000000)
+            return true;
+        QThread::msleep(1);
+    }
+    return false;
 }
 
 bool ProgramProcess::waitForEnd()

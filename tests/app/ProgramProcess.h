@@ -21,6 +21,10 @@ public:
 
     // Reads the report until the named window has come up; false when the program ended first.
     bool waitUntilShown(const QString& objectName);
+    // Waits until the program has had this much processor time, read from the system's own count: a busy
+    // machine makes that take longer, but the program then stands at the same point of its start-up.
+    // False when it ended first.
+    bool waitUntilRunFor(int processorMs);
     // Waits until the program has ended; false when it keeps running.
     bool waitForEnd();
     void sendSignal(int signal);

@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -268,5 +269,60 @@ INSTANTIATE_TEST_SUITE_P(Stages, EndDuringStartupTest, ::testing::ValuesIn(EndsD
                              name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
                              return name.toStdString();
                          });
+
+} // namespace
+
+namespace {
+
+// An end request at any moment of start-up, from the first moment the program has run at all: it still ends
+// by itself, with the settings written. The moments are only spread over start-up; nothing is timed.
+struct EarlyEnd
+{
+    const char* name;
+    int afterMs;
+};
+
+// Each counts from the moment the program has had StartedMs of processor time: by then the starter holds the
+// end signals, however busy the machine (a signal before the program's first instruction kills any program),
+// and the window program is still loading its libraries.
+constexpr int StartedMs = 12;
+const EarlyEnd EarlyEnds[] = {
+    {"WhileLoading", 0},
+    {"After50ms", 50},
+    {"After150ms", 150},
+    {"After300ms", 300},
+};
+
+void PrintTo(const EarlyEnd& moment, std::ostream* out)
+{
+    *out << moment.name;
+}
+
+class EarlyEndTest : public ::testing::TestWithParam<EarlyEnd>
+{};
+
+TEST_P(EarlyEndTest, EndsByItselfWithTheSettingsWritten)
+{
+    QTemporaryDir app;
+    QTemporaryDir runtime;
+    ASSERT_TRUE(app.isValid() && runtime.isValid());
+    ASSERT_TRUE(CopyApplicationFolder(app.path()));
+
+    ProgramProcess lumo(app.path(), runtime.path());
+    ASSERT_TRUE(lumo.waitUntilRunFor(StartedMs)) << lumo.process().errorString().toStdString();
+    QThread::msleep(GetParam().afterMs);
+    lumo.sendSignal(SIGTERM);
+
+    ASSERT_TRUE(lumo.waitForEnd()) << "the end request was lost; windows shown: "
+                                   << lumo.shown().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(lumo.process().exitStatus(), QProcess::NormalExit) << "ended by the signal itself";
+    EXPECT_EQ(lumo.process().exitCode(), 0) << lumo.errorOutput().toStdString();
+    QSettings ini(app.filePath(QStringLiteral("Lumo_Config.ini")), QSettings::IniFormat);
+    for (const char* key : SixKeys)
+        EXPECT_TRUE(ini.contains(QLatin1String(key))) << key;
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, EarlyEndTest, ::testing::ValuesIn(EarlyEnds),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

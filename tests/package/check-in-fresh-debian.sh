@@ -120,7 +120,7 @@ run_lumo() {
 
 step "apt-get install $(basename "$deb")"
 install_package "$deb"
-for f in /usr/bin/lumo /usr/bin/lumo-worksheet /usr/bin/lumo-pinyin /usr/lib/lumo/lumo \
+for f in /usr/bin/lumo /usr/bin/lumo-worksheet /usr/bin/lumo-pinyin /usr/lib/lumo/lumo /usr/lib/lumo/lumo-window \
     /usr/share/applications/lumo.desktop /usr/share/icons/hicolor/48x48/apps/lumo.png; do
     [ -e "$root$f" ] || fail "$f is not installed"
 done

@@ -639,7 +639,7 @@ TEST_F(MainWindowTest, DeleteAsksAndRemovesOnlyOnYes)
     const int row = rowOf(QStringLiteral("W1"));
     m_dialogs.answers = {false};
     clickDel(row, 0);
-    EXPECT_EQ(m_dialogs.questions, QStringList{QStringLiteral("提示|是否确认要删除当前记录?")});
+    EXPECT_EQ(m_dialogs.questions, QStringList{QStringLiteral("提示|是否确认要删除当前记录“春天”?")});
     EXPECT_TRUE(stored(QStringLiteral("W1")));
     EXPECT_EQ(shownIds(), (QStringList{QStringLiteral("W2"), QStringLiteral("W1")}));
 
@@ -650,6 +650,30 @@ TEST_F(MainWindowTest, DeleteAsksAndRemovesOnlyOnYes)
     EXPECT_EQ(entryCount(), 2);
     EXPECT_EQ(currentId(), QStringLiteral("W2"));
     EXPECT_TRUE(m_dialogs.messages.empty());
+}
+
+TEST_F(MainWindowTest, DeleteQuestionNamesTheClickedRowsTitle)
+{
+    insert("W3", "2024-06-01", "", 0, QStringLiteral("秋天"));
+    insert("W4", "2024-07-01", "二年级 上", 0, QStringLiteral("冬天"));
+    m_window->GetData();
+    const struct
+    {
+        const char* id;
+        const char* question;
+    } cases[] = {
+        {"W1", "是否确认要删除当前记录“春天”?"},
+        {"W4", "是否确认要删除当前记录“二年级 上”?"},
+        // No title to name: the question as it stands, without empty quotes.
+        {"W3", "是否确认要删除当前记录?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        m_dialogs.questions.clear();
+        clickDel(rowOf(QString::fromUtf8(c.id)), 0);
+        EXPECT_EQ(m_dialogs.questions, QStringList{QStringLiteral("提示|") + QString::fromUtf8(c.question)});
+        EXPECT_TRUE(stored(QString::fromUtf8(c.id)));
+    }
 }
 
 TEST_F(MainWindowTest, DeleteOnAnEmptyListAsksNothing)

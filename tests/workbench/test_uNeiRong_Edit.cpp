@@ -33,6 +33,17 @@ protected:
     QPlainTextEdit* content() { return m_dialog->findChild<QPlainTextEdit*>(QStringLiteral("mmoNeiRong")); }
     QPushButton* ok() { return m_dialog->findChild<QPushButton*>(QStringLiteral("btnOK")); }
     QPushButton* cancel() { return m_dialog->findChild<QPushButton*>(QStringLiteral("btnCancel")); }
+    // "title", "content" or the dialog itself.
+    QWidget* focusOn(const std::string& where)
+    {
+        QWidget* target = m_dialog.get();
+        if (where == "title")
+            target = title();
+        else if (where == "content")
+            target = content();
+        target->setFocus();
+        return target;
+    }
 
     QStringList row(const char* id)
     {
@@ -73,7 +84,7 @@ TEST_F(EditDialogTest, ShowsTheEntryWhenShown)
     EXPECT_EQ(m_dm->qryOther.state(), TEditQuery::State::Browse);
 }
 
-TEST_F(EditDialogTest, EnterAndEscDoNotClose)
+TEST_F(EditDialogTest, EnterDoesNotClose)
 {
     open();
     const struct
@@ -81,18 +92,13 @@ TEST_F(EditDialogTest, EnterAndEscDoNotClose)
         const char* where;
         Qt::Key key;
     } presses[] = {
-        {"title", Qt::Key_Return},  {"title", Qt::Key_Enter},   {"title", Qt::Key_Escape},
-        {"dialog", Qt::Key_Return}, {"dialog", Qt::Key_Escape}, {"content", Qt::Key_Escape},
+        {"title", Qt::Key_Return},
+        {"title", Qt::Key_Enter},
+        {"dialog", Qt::Key_Return},
     };
     for (const auto& press : presses) {
         SCOPED_TRACE(std::string(press.where) + " " + std::to_string(press.key));
-        QWidget* target = m_dialog.get();
-        if (std::string(press.where) == "title")
-            target = title();
-        else if (std::string(press.where) == "content")
-            target = content();
-        target->setFocus();
-        QTest::keyClick(target, press.key);
+        QTest::keyClick(focusOn(press.where), press.key);
         EXPECT_TRUE(m_dialog->isVisible());
     }
     // Enter in the content box starts a new line.
@@ -100,6 +106,29 @@ TEST_F(EditDialogTest, EnterAndEscDoNotClose)
     QTest::keyClick(content(), Qt::Key_Return);
     EXPECT_TRUE(m_dialog->isVisible());
     EXPECT_EQ(EntryText::fromBox(content()), QStringLiteral("春天,花朵\r\n夏天\r\n"));
+}
+
+TEST_F(EditDialogTest, EscClosesAsCancelWithNothingSaved)
+{
+    for (const char* where : {"title", "content", "dialog"}) {
+        SCOPED_TRACE(where);
+        m_dialog = std::make_unique<TfrmNeiRong_Edit>(m_dm->entries);
+        m_dialog->id = QStringLiteral("E1");
+        open();
+        TypeText(title(), QStringLiteral("改"));
+        content()->moveCursor(QTextCursor::End);
+        TypeText(content(), QStringLiteral("秋"));
+        ASSERT_EQ(m_dm->qryOther.state(), TEditQuery::State::Edit);
+
+        QTest::keyClick(focusOn(where), Qt::Key_Escape);
+
+        EXPECT_FALSE(m_dialog->isVisible());
+        EXPECT_EQ(m_dialog->result(), QDialog::Rejected);
+        // As Cancel, not as the close box: the change is dropped, not left pending.
+        EXPECT_EQ(m_dm->qryOther.state(), TEditQuery::State::Inactive);
+        EXPECT_EQ(row("E1"), (QStringList{QStringLiteral("E1"), QStringLiteral("2024-03-01"), QStringLiteral("春天"),
+                                          QStringLiteral("0"), QStringLiteral("春天,花朵\r\n夏天")}));
+    }
 }
 
 TEST_F(EditDialogTest, OkStoresContentExactlyAsTyped)
