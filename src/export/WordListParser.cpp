@@ -54,22 +54,16 @@ template <typename Item> void walkItems(QStringView text, Item&& item)
     }
 }
 
-struct ItemCount
+// The words of a normalised text: its items without the empty ones. Every list and every count goes through here.
+template <typename Word> void walkWords(QStringView text, Word&& word)
 {
-    qsizetype items = 0;
-    qsizetype empty = 0;
-};
-
-ItemCount countItems(QStringView normalised)
-{
-    ItemCount count;
-    walkItems(normalised, [&count](qsizetype start, qsizetype end, bool) {
-        ++count.items;
-        if (start == end)
-            ++count.empty;
+    walkItems(text, [&word](qsizetype start, qsizetype end, bool quoted) {
+        // A quoted item is empty only when its content is: a pair of quotes inside stands for one.
+        if (end > start)
+            word(start, end, quoted);
     });
-    return count;
 }
+
 } // namespace
 
 QString WordListParser::normaliseSeparators(const QString& text)
@@ -81,15 +75,15 @@ QString WordListParser::normaliseSeparators(const QString& text)
 
 QStringList WordListParser::splitAtCommas(const QString& text)
 {
-    QStringList items;
-    walkItems(text, [&](qsizetype start, qsizetype end, bool quoted) {
-        QString item = text.mid(start, end - start);
+    QStringList words;
+    walkWords(text, [&](qsizetype start, qsizetype end, bool quoted) {
+        QString word = text.mid(start, end - start);
         // Inside quotes each pair of quotes stands for one.
-        if (quoted && item.contains(kQuote))
-            item.replace(QStringLiteral("\"\""), QStringLiteral("\""));
-        items.append(item);
+        if (quoted && word.contains(kQuote))
+            word.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        words.append(word);
     });
-    return items;
+    return words;
 }
 
 QStringList WordListParser::splitLines(const QString& text)
@@ -115,14 +109,35 @@ std::vector<QStringList> WordListParser::parseDuoYinZ(const QString& text)
     return rows;
 }
 
+QStringView WordListParser::rowCharacter(QStringView first, QStringView second)
+{
+    // Characters are whole code points, so one outside the basic plane (𠮷) is never cut into a lone half, nor
+    // taken for another character that starts with the same half.
+    for (qsizetype i = 0; i < first.size();) {
+        const qsizetype length =
+            first[i].isHighSurrogate() && i + 1 < first.size() && first[i + 1].isLowSurrogate() ? 2 : 1;
+        const QStringView character = first.sliced(i, length);
+        for (qsizetype at = second.indexOf(character); at >= 0; at = second.indexOf(character, at + 1)) {
+            // A lone half matches only a lone half, never half of a pair.
+            const bool splitsPair =
+                length == 1 &&
+                ((character.front().isHighSurrogate() && at + 1 < second.size() && second[at + 1].isLowSurrogate()) ||
+                 (character.front().isLowSurrogate() && at > 0 && second[at - 1].isHighSurrogate()));
+            if (!splitsPair)
+                return character;
+        }
+        i += length;
+    }
+    return {};
+}
+
 WordListParser::Count WordListParser::countCiYu(QStringView text)
 {
     QString room(text.size(), Qt::Uninitialized);
     const QChar* start = room.constData();
-    const ItemCount items = countItems(QStringView(start, normaliseTo(text, room.data())));
     Count count;
-    count.words = items.items;
-    count.emptyWords = items.empty;
+    walkWords(QStringView(start, normaliseTo(text, room.data())),
+              [&count](qsizetype, qsizetype, bool) { ++count.words; });
     return count;
 }
 
@@ -133,12 +148,22 @@ WordListParser::Count WordListParser::countDuoYinZ(QStringView text)
     QString room(text.size(), Qt::Uninitialized);
     QChar* start = room.data();
     forEachLine(text, [&](qsizetype from, qsizetype to) {
-        const ItemCount items = countItems(QStringView(start, normaliseTo(text.sliced(from, to - from), start)));
-        if (items.items >= 2) {
+        const QStringView line(start, normaliseTo(text.sliced(from, to - from), start));
+        // The first two words are kept for the row's character. Their doubled quotes stay doubled: halving them
+        // changes neither which characters a word holds nor their order.
+        QStringView firstTwo[2];
+        qsizetype words = 0;
+        walkWords(line, [&](qsizetype wordStart, qsizetype wordEnd, bool) {
+            if (words < 2)
+                firstTwo[words] = line.sliced(wordStart, wordEnd - wordStart);
+            ++words;
+        });
+        if (words >= 2) {
             ++count.rows;
-            count.words += items.items;
-            count.emptyWords += items.empty;
-        } else if (items.items == 1) {
+            count.words += words;
+            if (rowCharacter(firstTwo[0], firstTwo[1]).isEmpty() && count.rowsWithoutCharacter++ == 0)
+                count.firstLineWithoutCharacter = from;
+        } else if (words == 1) {
             ++count.singleWordLines;
         }
     });
