@@ -1,5 +1,7 @@
 #include "export/WordListParser.h"
 
+#include <algorithm>
+
 namespace {
 constexpr QChar kComma = u',';
 constexpr QChar kQuote = u'"';
@@ -64,6 +66,19 @@ template <typename Word> void walkWords(QStringView text, Word&& word)
     });
 }
 
+struct CodePoint
+{
+    char32_t value;
+    qsizetype length; // in UTF-16 units
+};
+
+// The code point at text[i]; a surrogate that is not half of a pair stands for itself.
+CodePoint codePointAt(QStringView text, qsizetype i)
+{
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return {QChar::surrogateToUcs4(text[i], text[i + 1]), 2};
+    return {text[i].unicode(), 1};
+}
 } // namespace
 
 QString WordListParser::normaliseSeparators(const QString& text)
@@ -112,21 +127,35 @@ std::vector<QStringList> WordListParser::parseDuoYinZ(const QString& text)
 QStringView WordListParser::rowCharacter(QStringView first, QStringView second)
 {
     // Characters are whole code points, so one outside the basic plane (𠮷) is never cut into a lone half, nor
-    // taken for another character that starts with the same half.
-    for (qsizetype i = 0; i < first.size();) {
-        const qsizetype length =
-            first[i].isHighSurrogate() && i + 1 < first.size() && first[i + 1].isLowSurrogate() ? 2 : 1;
-        const QStringView character = first.sliced(i, length);
-        for (qsizetype at = second.indexOf(character); at >= 0; at = second.indexOf(character, at + 1)) {
-            // A lone half matches only a lone half, never half of a pair.
-            const bool splitsPair =
-                length == 1 &&
-                ((character.front().isHighSurrogate() && at + 1 < second.size() && second[at + 1].isLowSurrogate()) ||
-                 (character.front().isLowSurrogate() && at > 0 && second[at - 1].isHighSurrogate()));
-            if (!splitsPair)
-                return character;
+    // taken for another character that starts with the same half: a lone half is a code point of its own.
+    // This runs for every line on every key typed. A long second word (text pasted without separators) is
+    // searched in a sorted list of its characters, so that a line never costs the product of its two lengths.
+    constexpr qsizetype kShortWord = 64;
+    std::vector<char32_t> sorted;
+    if (second.size() > kShortWord) {
+        sorted.reserve(static_cast<std::size_t>(second.size()));
+        for (qsizetype at = 0; at < second.size();) {
+            const CodePoint d = codePointAt(second, at);
+            sorted.push_back(d.value);
+            at += d.length;
         }
-        i += length;
+        std::sort(sorted.begin(), sorted.end());
+    }
+    for (qsizetype i = 0; i < first.size();) {
+        const CodePoint c = codePointAt(first, i);
+        bool held = false;
+        if (!sorted.empty()) {
+            held = std::binary_search(sorted.begin(), sorted.end(), c.value);
+        } else {
+            for (qsizetype at = 0; at < second.size() && !held;) {
+                const CodePoint d = codePointAt(second, at);
+                held = d.value == c.value;
+                at += d.length;
+            }
+        }
+        if (held)
+            return first.sliced(i, c.length);
+        i += c.length;
     }
     return {};
 }
