@@ -234,7 +234,7 @@ int main(int argc, char* argv[])
     }
     // The lines of the file become the lines of the entry box: joined by CR LF, no break after the last.
     const QString entryText = WordListParser::splitLines(raw).join(QStringLiteral("\r\n"));
-    if (NothingToExport(entryText)) {
+    if (NothingToExport(entryText, sheetModel->type)) {
         complain(NothingToExportText());
         return kExitFailure;
     }

@@ -17,8 +17,8 @@ struct PinyinReviewRow
 };
 
 // Every row the worksheets of the model print from the entry text, in their order: the words of the word
-// model, or every example word of every polyphonic line. Empty words, repeats and text that is not Chinese
-// are rows as they are on the sheet.
+// model, or every example word of every polyphonic line. Repeats and text that is not Chinese are rows as they
+// are on the sheet; an empty item is no row here either.
 std::vector<PinyinReviewRow> PinyinReviewRows(const QString& entryText, TExportType model, IPinyinSource& source);
 
 // Whether a character of the word has more than one reading in the dictionary.

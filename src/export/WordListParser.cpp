@@ -1,5 +1,7 @@
 #include "export/WordListParser.h"
 
+#include <algorithm>
+
 namespace {
 constexpr QChar kComma = u',';
 constexpr QChar kQuote = u'"';
@@ -54,21 +56,28 @@ template <typename Item> void walkItems(QStringView text, Item&& item)
     }
 }
 
-struct ItemCount
+// The words of a normalised text: its items without the empty ones. Every list and every count goes through here.
+template <typename Word> void walkWords(QStringView text, Word&& word)
 {
-    qsizetype items = 0;
-    qsizetype empty = 0;
+    walkItems(text, [&word](qsizetype start, qsizetype end, bool quoted) {
+        // A quoted item is empty only when its content is: a pair of quotes inside stands for one.
+        if (end > start)
+            word(start, end, quoted);
+    });
+}
+
+struct CodePoint
+{
+    char32_t value;
+    qsizetype length; // in UTF-16 units
 };
 
-ItemCount countItems(QStringView normalised)
+// The code point at text[i]; a surrogate that is not half of a pair stands for itself.
+CodePoint codePointAt(QStringView text, qsizetype i)
 {
-    ItemCount count;
-    walkItems(normalised, [&count](qsizetype start, qsizetype end, bool) {
-        ++count.items;
-        if (start == end)
-            ++count.empty;
-    });
-    return count;
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return {QChar::surrogateToUcs4(text[i], text[i + 1]), 2};
+    return {text[i].unicode(), 1};
 }
 } // namespace
 
@@ -81,15 +90,15 @@ QString WordListParser::normaliseSeparators(const QString& text)
 
 QStringList WordListParser::splitAtCommas(const QString& text)
 {
-    QStringList items;
-    walkItems(text, [&](qsizetype start, qsizetype end, bool quoted) {
-        QString item = text.mid(start, end - start);
+    QStringList words;
+    walkWords(text, [&](qsizetype start, qsizetype end, bool quoted) {
+        QString word = text.mid(start, end - start);
         // Inside quotes each pair of quotes stands for one.
-        if (quoted && item.contains(kQuote))
-            item.replace(QStringLiteral("\"\""), QStringLiteral("\""));
-        items.append(item);
+        if (quoted && word.contains(kQuote))
+            word.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        words.append(word);
     });
-    return items;
+    return words;
 }
 
 QStringList WordListParser::splitLines(const QString& text)
@@ -115,14 +124,49 @@ std::vector<QStringList> WordListParser::parseDuoYinZ(const QString& text)
     return rows;
 }
 
+QStringView WordListParser::rowCharacter(QStringView first, QStringView second)
+{
+    // Characters are whole code points, so one outside the basic plane (𠮷) is never cut into a lone half, nor
+    // taken for another character that starts with the same half: a lone half is a code point of its own.
+    // This runs for every line on every key typed. A long second word (text pasted without separators) is
+    // searched in a sorted list of its characters, so that a line never costs the product of its two lengths.
+    constexpr qsizetype kShortWord = 64;
+    std::vector<char32_t> sorted;
+    if (second.size() > kShortWord) {
+        sorted.reserve(static_cast<std::size_t>(second.size()));
+        for (qsizetype at = 0; at < second.size();) {
+            const CodePoint d = codePointAt(second, at);
+            sorted.push_back(d.value);
+            at += d.length;
+        }
+        std::sort(sorted.begin(), sorted.end());
+    }
+    for (qsizetype i = 0; i < first.size();) {
+        const CodePoint c = codePointAt(first, i);
+        bool held = false;
+        if (!sorted.empty()) {
+            held = std::binary_search(sorted.begin(), sorted.end(), c.value);
+        } else {
+            for (qsizetype at = 0; at < second.size() && !held;) {
+                const CodePoint d = codePointAt(second, at);
+                held = d.value == c.value;
+                at += d.length;
+            }
+        }
+        if (held)
+            return first.sliced(i, c.length);
+        i += c.length;
+    }
+    return {};
+}
+
 WordListParser::Count WordListParser::countCiYu(QStringView text)
 {
     QString room(text.size(), Qt::Uninitialized);
     const QChar* start = room.constData();
-    const ItemCount items = countItems(QStringView(start, normaliseTo(text, room.data())));
     Count count;
-    count.words = items.items;
-    count.emptyWords = items.empty;
+    walkWords(QStringView(start, normaliseTo(text, room.data())),
+              [&count](qsizetype, qsizetype, bool) { ++count.words; });
     return count;
 }
 
@@ -133,12 +177,22 @@ WordListParser::Count WordListParser::countDuoYinZ(QStringView text)
     QString room(text.size(), Qt::Uninitialized);
     QChar* start = room.data();
     forEachLine(text, [&](qsizetype from, qsizetype to) {
-        const ItemCount items = countItems(QStringView(start, normaliseTo(text.sliced(from, to - from), start)));
-        if (items.items >= 2) {
+        const QStringView line(start, normaliseTo(text.sliced(from, to - from), start));
+        // The first two words are kept for the row's character. Their doubled quotes stay doubled: halving them
+        // changes neither which characters a word holds nor their order.
+        QStringView firstTwo[2];
+        qsizetype words = 0;
+        walkWords(line, [&](qsizetype wordStart, qsizetype wordEnd, bool) {
+            if (words < 2)
+                firstTwo[words] = line.sliced(wordStart, wordEnd - wordStart);
+            ++words;
+        });
+        if (words >= 2) {
             ++count.rows;
-            count.words += items.items;
-            count.emptyWords += items.empty;
-        } else if (items.items == 1) {
+            count.words += words;
+            if (rowCharacter(firstTwo[0], firstTwo[1]).isEmpty() && count.rowsWithoutCharacter++ == 0)
+                count.firstLineWithoutCharacter = from;
+        } else if (words == 1) {
             ++count.singleWordLines;
         }
     });

@@ -32,9 +32,14 @@ bool IsGridSheet(TExportType model, int kind)
     return model == etCiYu && (kind == 3 || kind == 4);
 }
 
-bool NothingToExport(const QString& entryText)
+WordListParser::Count CountWorksheetWords(QStringView entryText, TExportType model)
 {
-    return entryText.isEmpty();
+    return model == etDuoYinZ ? WordListParser::countDuoYinZ(entryText) : WordListParser::countCiYu(entryText);
+}
+
+bool NothingToExport(QStringView entryText, TExportType model)
+{
+    return CountWorksheetWords(entryText, model).holdsNoWord();
 }
 
 QString NothingToExportText()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/WordListParser.h"
 #include "export/uCLS_Export.h"
 
 #include <QString>
@@ -28,8 +29,10 @@ bool IsWorksheetKind(const WorksheetModel& model, int kind);
 // Whether the kind is one of the writing-grid sheets (看拼音写词语, 生字描红), which take a GridStyle.
 bool IsGridSheet(TExportType model, int kind);
 
-// Only an empty entry text is refused; blanks, commas and line breaks go to the parser.
-bool NothingToExport(const QString& entryText);
+// What the model's worksheets make of an entry text, counted by the parser without building its list.
+WordListParser::Count CountWorksheetWords(QStringView entryText, TExportType model);
+// An entry text that holds no word for the model (empty, or blanks, separators and line breaks alone) is refused.
+bool NothingToExport(QStringView entryText, TExportType model);
 // The warning shown for a refused entry text.
 QString NothingToExportText();
 

@@ -42,28 +42,6 @@ constexpr const char16_t* kDuoYinZTitles[] = {u"多音字测试卷", u"多音字
 
 const QString kCellEndMark = QStringLiteral("\r\a");
 
-// The polyphonic character of a line: the first character of the first word that occurs in the second word.
-// Characters are whole code points, so one outside the basic plane (𠮷) is never cut into a lone half, nor
-// taken for another character that starts with the same half.
-QString sharedCharacter(const QString& first, const QString& second)
-{
-    for (qsizetype i = 0; i < first.size();) {
-        const qsizetype length =
-            first.at(i).isHighSurrogate() && i + 1 < first.size() && first.at(i + 1).isLowSurrogate() ? 2 : 1;
-        const QStringView character = QStringView(first).mid(i, length);
-        for (qsizetype at = second.indexOf(character); at >= 0; at = second.indexOf(character, at + 1)) {
-            // A lone half matches only a lone half, never half of a pair.
-            const bool splitsPair = length == 1 && ((character.front().isHighSurrogate() && at + 1 < second.size() &&
-                                                     second.at(at + 1).isLowSurrogate()) ||
-                                                    (character.front().isLowSurrogate() && at > 0 &&
-                                                     second.at(at - 1).isHighSurrogate()));
-            if (!splitsPair)
-                return character.toString();
-        }
-        i += length;
-    }
-    return {};
-}
 } // namespace
 
 TExport_Word::TExport_Word(const QString& iTxt, TExportType et, IPinyinSource* pinyinSource, const QString& outputPath)
@@ -272,7 +250,8 @@ void TExport_Word::writeDuoYinZTable(int eType)
 
     int r = 2;
     for (const QStringList& row : myDuoYinZList) {
-        const QString character = sharedCharacter(row.at(0), row.at(1));
+        // A row whose first two words share no character keeps empty character cells; the typing aids warn of it.
+        const QString character = WordListParser::rowCharacter(row.at(0), row.at(1)).toString();
         for (const QString& word : row) {
             table.cell(r, 1).range().setText(character);
             if (eType == 1) {

@@ -171,7 +171,7 @@ QToolButton* AddPrintPreviewButton(RibbonGroup* group, QWidget* window, TExportT
     QObject::connect(action, &QAction::triggered, window, [window, model, source = std::move(source)] {
         RunGuarded([&] {
             PrintPreviewSource made = source();
-            if (NothingToExport(made.entryText)) {
+            if (NothingToExport(made.entryText, model)) {
                 WarningBox(NothingToExportText());
                 return;
             }

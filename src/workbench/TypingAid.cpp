@@ -1,5 +1,7 @@
 #include "workbench/TypingAid.h"
 
+#include "export/Worksheets.h"
+
 namespace TypingAid {
 
 namespace {
@@ -207,8 +209,9 @@ QString placesSuffix(const Finding& finding)
 {
     if (finding.places < 2)
         return {};
-    return finding.slip == Slip::CharacterColon ? QStringLiteral("（共 %1 行）").arg(finding.places)
-                                                : QStringLiteral("（共 %1 处）").arg(finding.places);
+    const bool lines = finding.slip == Slip::CharacterColon || finding.slip == Slip::NoSharedCharacter;
+    return lines ? QStringLiteral("（共 %1 行）").arg(finding.places)
+                 : QStringLiteral("（共 %1 处）").arg(finding.places);
 }
 
 } // namespace
@@ -226,7 +229,7 @@ Analysis analyse(QStringView entryText, TExportType model)
     Analysis analysis;
     analysis.model = model;
     analysis.empty = entryText.isEmpty();
-    analysis.count = model == etDuoYinZ ? WordListParser::countDuoYinZ(entryText) : WordListParser::countCiYu(entryText);
+    analysis.count = CountWorksheetWords(entryText, model);
 
     Finding enumeration{Slip::EnumerationComma, 0, {}, {}, {}};
     for (qsizetype at = entryText.indexOf(kEnumerationComma); at >= 0;
@@ -262,6 +265,16 @@ Analysis analyse(QStringView entryText, TExportType model)
         });
         if (colon.places > 0)
             analysis.findings.append(colon);
+
+        // The parser's count found them, by the rule the sheets print the character by.
+        if (analysis.count.rowsWithoutCharacter > 0) {
+            const qsizetype start = analysis.count.firstLineWithoutCharacter;
+            qsizetype end = start;
+            while (end < entryText.size() && !isBreak(entryText[end]))
+                ++end;
+            const QString line = shortenedHead(entryText.sliced(start, end - start));
+            analysis.findings.append({Slip::NoSharedCharacter, analysis.count.rowsWithoutCharacter, line, {}, line});
+        }
     }
     return analysis;
 }
@@ -281,6 +294,8 @@ QString mend(QStringView entryText, TExportType model, Slip slip)
         if (model == etDuoYinZ)
             return mendCharacterColons(entryText);
         break;
+    case Slip::NoSharedCharacter:
+        break;
     }
     return entryText.toString();
 }
@@ -290,6 +305,8 @@ QString countText(const Analysis& analysis)
     if (analysis.empty)
         return {};
     const WordListParser::Count& count = analysis.count;
+    if (count.holdsNoWord())
+        return QStringLiteral("没有要输出的词语：空格、逗号和换行不算词语。");
     QString text;
     if (count.words == 0)
         text = QStringLiteral("练习卷将只有表头，没有词语。");
@@ -297,8 +314,6 @@ QString countText(const Analysis& analysis)
         text = QStringLiteral("练习卷将印出 %1 行（%2 个多音字，共 %1 个词语）。").arg(count.words).arg(count.rows);
     else
         text = QStringLiteral("练习卷将印出 %1 行（%1 个词语）。").arg(count.words);
-    if (count.emptyWords > 0)
-        text += QStringLiteral("其中 %1 行是空的：逗号或空格连在一起，或者在开头、末尾。").arg(count.emptyWords);
     if (analysis.model == etDuoYinZ && count.singleWordLines > 0)
         text += QStringLiteral("有 %1 行只有一个词，不会印出：每行至少要两个词。").arg(count.singleWordLines);
     if (count.words > TExport_Word::MostWords)
@@ -321,6 +336,11 @@ QString findingText(const Finding& finding)
         text = QStringLiteral("“%1”开头的一行会把“%2”当成一个词印出来：多音字不用写在前面，程序会从前两个词里找出它。")
                    .arg(finding.typed, finding.printed);
         break;
+    case Slip::NoSharedCharacter:
+        text = QStringLiteral("“%1”这一行的前两个词没有相同的字，练习卷上这一行的“字”会空着：请把含有这个多音字的两个词"
+                              "写在最前面。")
+                   .arg(finding.typed);
+        break;
     }
     return text + placesSuffix(finding);
 }
@@ -334,6 +354,8 @@ QString mendCaption(Slip slip)
         return QStringLiteral("在行末加上逗号");
     case Slip::CharacterColon:
         return QStringLiteral("去掉行首的字和冒号");
+    case Slip::NoSharedCharacter:
+        break;
     }
     return {};
 }

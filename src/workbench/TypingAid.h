@@ -20,15 +20,18 @@ enum class Slip
     JoinedLines,
     // Polyphonic model: a line that starts with its character and a colon (长：长大，长短) makes "长：长大" a word.
     CharacterColon,
+    // Polyphonic model: the first two words of a line share no character, so its 字 cells stay empty. Nothing
+    // can mend it but the teacher: only they know the character.
+    NoSharedCharacter,
 };
 
 struct Finding
 {
     Slip slip;
-    // How many places (lines for CharacterColon) hold the slip.
+    // How many places (lines for CharacterColon and NoSharedCharacter) hold the slip.
     qsizetype places = 0;
-    // The first place as typed (for JoinedLines the word ending the line and the one starting the next), and
-    // what the worksheet makes of it.
+    // The first place as typed (for JoinedLines the word ending the line and the one starting the next, for
+    // NoSharedCharacter the line), and what the worksheet makes of it.
     QString typed;
     QString next;
     QString printed;
@@ -52,12 +55,14 @@ Analysis analyse(QStringView entryText, TExportType model);
 //    end beside it goes, and one standing alone between separators takes one of them along, so that no empty word
 //    appears;
 //  - JoinedLines: "，" at the end of each line that would be joined to the next;
-//  - CharacterColon: the character, the colon and any separators after them go from the start of the line.
+//  - CharacterColon: the character, the colon and any separators after them go from the start of the line;
+//  - NoSharedCharacter: none (the text as it was).
 QString mend(QStringView entryText, TExportType model, Slip slip);
 
 // The texts under the entry box.
 QString countText(const Analysis& analysis);
 QString findingText(const Finding& finding);
+// The caption of the slip's mend button; empty for a slip that has no mend.
 QString mendCaption(Slip slip);
 
 } // namespace TypingAid

@@ -11,7 +11,7 @@
 namespace {
 using TypingAid::Slip;
 
-constexpr Slip kSlips[] = {Slip::EnumerationComma, Slip::JoinedLines, Slip::CharacterColon};
+constexpr Slip kSlips[] = {Slip::EnumerationComma, Slip::JoinedLines, Slip::CharacterColon, Slip::NoSharedCharacter};
 
 QString slipName(Slip slip)
 {
@@ -22,6 +22,8 @@ QString slipName(Slip slip)
         return QStringLiteral("JoinedLines");
     case Slip::CharacterColon:
         return QStringLiteral("CharacterColon");
+    case Slip::NoSharedCharacter:
+        return QStringLiteral("NoSharedCharacter");
     }
     return {};
 }
@@ -53,12 +55,15 @@ TypingAidBar::TypingAidBar(QPlainTextEdit* box, QWidget* parent) : QWidget(paren
         row.text->setProperty("slip", true);
         row.text->setWordWrap(true);
         row.text->setTextFormat(Qt::PlainText);
-        row.button = new QPushButton(TypingAid::mendCaption(slip), row.row);
-        row.button->setObjectName(QStringLiteral("btnMend") + slipName(slip));
-        row.button->setFocusPolicy(Qt::TabFocus);
-        connect(row.button, &QPushButton::clicked, this, [this, slip] { mend(slip); });
         rowLayout->addWidget(row.text, 1);
-        rowLayout->addWidget(row.button, 0, Qt::AlignTop);
+        const QString caption = TypingAid::mendCaption(slip);
+        if (!caption.isEmpty()) {
+            row.button = new QPushButton(caption, row.row);
+            row.button->setObjectName(QStringLiteral("btnMend") + slipName(slip));
+            row.button->setFocusPolicy(Qt::TabFocus);
+            connect(row.button, &QPushButton::clicked, this, [this, slip] { mend(slip); });
+            rowLayout->addWidget(row.button, 0, Qt::AlignTop);
+        }
         row.row->hide();
         layout->addWidget(row.row);
     }

@@ -12,8 +12,9 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The lines under the entry box: how many rows the worksheets of the current mode will print, and a warning
-// with a mend button for each slip the text holds. It reads the box once per turn of the event loop after a
-// change, so a paste or a mend counts once; it changes the box only when a mend button is pressed.
+// for each slip the text holds, with a mend button where the text can be mended. It reads the box once per turn
+// of the event loop after a change, so a paste or a mend counts once; it changes the box only when a mend button
+// is pressed.
 class TypingAidBar : public QWidget
 {
     Q_OBJECT
@@ -36,7 +37,7 @@ private:
     {
         QWidget* row = nullptr;
         QLabel* text = nullptr;
-        QPushButton* button = nullptr;
+        QPushButton* button = nullptr; // none for a slip without a mend
     };
 
     void display(const TypingAid::Analysis& analysis);
@@ -46,5 +47,5 @@ private:
     TypingAid::Analysis m_analysis;
     QTimer m_pending;
     QLabel* lblTypingCount = nullptr;
-    std::array<SlipRow, 3> m_rows;
+    std::array<SlipRow, 4> m_rows;
 };

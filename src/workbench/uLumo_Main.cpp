@@ -492,7 +492,9 @@ void TfrmLumo_Main::grdColOpenPropertiesButtonClick(QObject*, int buttonIndex)
 {
     RunGuarded([this, buttonIndex] {
         if (buttonIndex == 0) {
-            EntryText::toBox(mmoMain, GetNeiRong());
+            // One step that Undo takes back: text typed and not saved is not lost to a click on 打开.
+            EntryText::replaceInBox(mmoMain, GetNeiRong());
+            mmoMain->moveCursor(QTextCursor::Start);
             m_entryTitle = mmoMain->document()->isEmpty() ? QString() : entries().currentTitle();
         } else if (buttonIndex == 1) {
             const QString content = GetNeiRong();
@@ -576,8 +578,8 @@ void TfrmLumo_Main::runExport(QObject* sender, TExportType model)
 {
     RunGuarded([this, sender, model] {
         const QString text = entryText();
-        // Only the empty text is refused: blanks, commas and line breaks go to the parser.
-        if (NothingToExport(text)) {
+        // A text without a word (blanks, separators, line breaks) would only make an empty sheet.
+        if (NothingToExport(text, model)) {
             WarningBox(NothingToExportText());
             return;
         }

@@ -334,11 +334,6 @@ const DuoYinZCase kDuoYinZCases[] = {
      {u"长"_s, u"^"_s},
      {u"cháng dà"_s, u"dà cháng"_s},
      {u"长大"_s, u"大长"_s}},
-    {"an empty word gets its own row and no character",
-     u"划船 ",
-     {QString(), u"^"_s},
-     {u"huà chuán"_s, QString()},
-     {u"划船"_s, QString()}},
     {"a dropped line leaves no row",
      u"单独\r\n计划,划船",
      {u"划"_s, u"^"_s},
@@ -415,6 +410,12 @@ TEST_F(SheetTest, ACharacterOutsideTheBasicPlaneIsFoundAndMergedWhole)
         {"not taken for another that shares its first half", u"𠮷大,𠮸小"_s, {QString(), u"^"_s}},
         {"two such characters get cells of their own", u"𠮷大,大𠮷\r\n𠮸小,小𠮸"_s, {u"𠮷"_s, u"^"_s, u"𠮸"_s, u"^"_s}},
         {"a later character in the basic plane still counts", u"𠮷长,𠮸长"_s, {u"长"_s, u"^"_s}},
+        // A long second word is searched another way, by the same rule.
+        {"long: found whole", u"𠮷野,"_s + u"大"_s.repeated(70) + u"𠮷"_s, {u"𠮷"_s, u"^"_s}},
+        {"long: not taken for another that shares its first half", u"𠮷大,"_s + u"𠮸小"_s.repeated(40),
+         {QString(), u"^"_s}},
+        {"long: the one nearest the start of the first word", u"书大,"_s + u"大"_s.repeated(70) + u"书"_s,
+         {u"书"_s, u"^"_s}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "QtPrinters.h"
@@ -240,6 +241,59 @@ TEST_F(LumoWorksheetTest, EmptyInputIsRefusedAndTheOldOutputStays)
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
         EXPECT_EQ(old.readAll(), QByteArray("old"));
         old.close();
+    }
+}
+
+// A row copied from a spreadsheet, and stray separators: the words alone, numbered 1 2 3. A file of blanks and
+// separators alone is refused as an empty one is, and writes nothing.
+TEST_F(LumoWorksheetTest, TabsSeparateWordsAndEmptyItemsMakeNoRow)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        QStringList words;
+    } cases[] = {
+        {"tab row", "春天\t花朵\t小草\n", {u"春天"_s, u"花朵"_s, u"小草"_s}},
+        {"empty items", "春天，，花朵，  ，小草，", {u"春天"_s, u"花朵"_s, u"小草"_s}},
+        {"blanks alone", " \t，,\u3000 \n  \n", {}},
+    };
+    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(out());
+        const ToolRun r =
+            run({u"--model=words"_s, u"--kind=2"_s, u"--input"_s, writeInput(c.bytes), u"--output"_s, out()});
+        if (c.words.isEmpty()) {
+            EXPECT_NE(r.exitCode, 0);
+            EXPECT_TRUE(r.stderrText.contains(u"没有要输出的内容！"_s)) << r.stderrText.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(out()));
+            continue;
+        }
+        ASSERT_EQ(r.exitCode, 0) << r.stderrText.toStdString();
+        const std::vector<DocxTable> tables = DocxReader::bodyOf(out()).tables();
+        ASSERT_EQ(tables.size(), 1u);
+        EXPECT_EQ(tables[0].column(1), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+        EXPECT_EQ(tables[0].column(2), c.words);
+
+        // What the PDF prints, row by row, where poppler's pdftotext is installed.
+        if (pdftotext.isEmpty())
+            continue;
+        const QString pdf = m_dir.filePath(u"out.pdf"_s);
+        ASSERT_EQ(
+            run({u"--model=words"_s, u"--kind=2"_s, u"--input"_s, writeInput(c.bytes), u"--output"_s, pdf}).exitCode,
+            0);
+        QProcess text;
+        text.start(pdftotext, {u"-layout"_s, pdf, u"-"_s});
+        ASSERT_TRUE(text.waitForFinished(30000));
+        QStringList lines;
+        for (const QString& line : QString::fromUtf8(text.readAllStandardOutput()).split(u'\n')) {
+            const QString simplified = line.simplified();
+            if (!simplified.isEmpty())
+                lines << simplified;
+        }
+        EXPECT_EQ(lines, (QStringList{u"词语复习资料"_s, u"* 词语 拼音"_s, u"1 春天 chūn tiān"_s, u"2 花朵 huā duǒ"_s,
+                                      u"3 小草 xiǎo cǎo"_s}));
     }
 }
 

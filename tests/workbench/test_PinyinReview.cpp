@@ -107,12 +107,11 @@ protected:
 
 TEST_F(PinyinReviewTest, ListsEveryRowTheSheetsPrintAsTheyPrintIt)
 {
-    // Repeats, an empty item and text that is not Chinese are rows, as on the sheet.
+    // Repeats and text that is not Chinese are rows, as on the sheet; an empty item is no row there or here.
     review(0, QStringLiteral("长大,长大,ABC,,银行"), [](TfrmPinyinReview* dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("校对拼音"));
         EXPECT_EQ(shownRows(dialog), (QStringList{QStringLiteral("1|长大|zhǎng dà|多音"), QStringLiteral("2|长大|zhǎng dà|多音"),
-                                                  QStringLiteral("3|ABC|A B C|"), QStringLiteral("4|||"),
-                                                  QStringLiteral("5|银行|yín háng|多音")}));
+                                                  QStringLiteral("3|ABC|A B C|"), QStringLiteral("4|银行|yín háng|多音")}));
     });
     // Every example word of every polyphonic line; a line of one word is no row.
     review(1, QStringLiteral("计划,划船\n长大,长短\n孤单"), [](TfrmPinyinReview* dialog) {
@@ -204,11 +203,10 @@ TEST_F(PinyinReviewTest, AnInvalidReadingIsRefusedWithItsReasonAndTheCellKeepsIt
 
 TEST_F(PinyinReviewTest, TextWithoutChineseHasNoReadingToEdit)
 {
-    review(0, QStringLiteral("ABC,,长大"), [](TfrmPinyinReview* dialog) {
+    review(0, QStringLiteral("ABC,长大"), [](TfrmPinyinReview* dialog) {
         QAbstractItemModel* rows = dialog->rows();
         EXPECT_FALSE(rows->flags(rows->index(0, PinyinReviewModel::ColReading)).testFlag(Qt::ItemIsEditable));
-        EXPECT_FALSE(rows->flags(rows->index(1, PinyinReviewModel::ColReading)).testFlag(Qt::ItemIsEditable));
-        EXPECT_TRUE(rows->flags(rows->index(2, PinyinReviewModel::ColReading)).testFlag(Qt::ItemIsEditable));
+        EXPECT_TRUE(rows->flags(rows->index(1, PinyinReviewModel::ColReading)).testFlag(Qt::ItemIsEditable));
     });
 }
 

@@ -105,14 +105,32 @@ TEST_F(MainWindowTest, PrintPreviewButtonOpensThePreviewOfTheModesSheets)
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(MainWindowTest, PrintPreviewOfAnEmptyBoxSaysThereIsNothing)
+TEST_F(MainWindowTest, PrintPreviewOfABoxWithoutWordsSaysThereIsNothing)
 {
-    ScriptedDialogs dialogs;
-    box()->clear();
-    child<QToolButton>("btnPrintPreview_CiYu")->click();
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages.front().text, NothingToExportText());
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    for (const QString& text : {QString(), u" \t,\n，\u3000"_s}) {
+        for (const int mode : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " on \"" << text.toStdString() << '"');
+            ScriptedDialogs dialogs;
+            switchTo(mode);
+            box()->setPlainText(text);
+            // A preview that opens all the same is closed, not waited for.
+            bool previewed = false;
+            QTimer closer;
+            closer.setSingleShot(true);
+            QObject::connect(&closer, &QTimer::timeout, [&previewed] {
+                if (QWidget* modal = QApplication::activeModalWidget()) {
+                    previewed = true;
+                    modal->close();
+                }
+            });
+            closer.start(0);
+            child<QToolButton>(mode == 0 ? "btnPrintPreview_CiYu" : "btnPrintPreview_DuoYinZ")->click();
+            EXPECT_FALSE(previewed);
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_EQ(dialogs.messages.front().text, u"没有要输出的内容！"_s);
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        }
+    }
 }
 
 namespace {

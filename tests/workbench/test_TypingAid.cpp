@@ -25,6 +25,8 @@ const char* slipName(Slip slip)
         return "JoinedLines";
     case Slip::CharacterColon:
         return "CharacterColon";
+    case Slip::NoSharedCharacter:
+        return "NoSharedCharacter";
     }
     return "?";
 }
@@ -108,7 +110,7 @@ TEST_P(SlipTest, FoundAndMended)
     EXPECT_TRUE(mended.isValidUtf16());
 
     // A mend for a slip the text does not hold changes nothing.
-    for (const Slip slip : {Slip::EnumerationComma, Slip::JoinedLines, Slip::CharacterColon}) {
+    for (const Slip slip : {Slip::EnumerationComma, Slip::JoinedLines, Slip::CharacterColon, Slip::NoSharedCharacter}) {
         if (!before.find(slip)) {
             EXPECT_EQ(TypingAid::mend(text, c.model, slip), text) << slipName(slip);
         }
@@ -148,12 +150,45 @@ TEST(TypingAidTest, WarningsNameTheFirstPlaceAndCountThePlaces)
         {etDuoYinZ, u"长：长大，长短\r\n划：计划，划船",
          QStringLiteral("“长：”开头的一行会把“长：长大”当成一个词印出来：多音字不用写在前面，程序会从前两个词里"
                         "找出它。（共 2 行）")},
+        {etDuoYinZ, u"计划,划船\r\n读书，计划\r\n春天\t长大",
+         QStringLiteral("“读书，计划”这一行的前两个词没有相同的字，练习卷上这一行的“字”会空着：请把含有这个多音字的"
+                        "两个词写在最前面。（共 2 行）")},
     };
     for (const auto& c : cases) {
         const TypingAid::Analysis analysis = TypingAid::analyse(c.text, c.model);
         ASSERT_EQ(analysis.findings.size(), 1);
         EXPECT_EQ(TypingAid::findingText(analysis.findings.front()), c.expected);
     }
+}
+
+// The warning stands where the polyphonic sheets print an empty 字 cell: the first two words of a line, by the
+// sheets' own rule, after the empty items are gone.
+TEST(TypingAidTest, NoSharedCharacterWhereTheSheetsPrintNone)
+{
+    const struct
+    {
+        const char* name;
+        TExportType model;
+        const char16_t* text;
+        qsizetype places;
+    } cases[] = {
+        {"none shared", etDuoYinZ, u"读书,计划", 1},
+        {"shared", etDuoYinZ, u"计划,划船", 0},
+        {"only the first two words count", etDuoYinZ, u"长短,大小,长大\r\n大小,小长,长短", 1},
+        {"empty items do not stand between the words", etDuoYinZ, u"划船, ,\t计划", 0},
+        {"a half of a character outside the basic plane is no match", etDuoYinZ, u"𠮷大,𠮸小", 1},
+        {"lines of one word are no rows", etDuoYinZ, u"读书\r\n计划", 0},
+        {"the word model has no character", etCiYu, u"读书,计划", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TypingAid::Analysis analysis = TypingAid::analyse(c.text, c.model);
+        const TypingAid::Finding* finding = analysis.find(Slip::NoSharedCharacter);
+        EXPECT_EQ(finding ? finding->places : 0, c.places);
+        // Only the teacher knows the character: there is nothing to mend.
+        EXPECT_EQ(TypingAid::mend(c.text, c.model, Slip::NoSharedCharacter), QString::fromUtf16(c.text));
+    }
+    EXPECT_TRUE(TypingAid::mendCaption(Slip::NoSharedCharacter).isEmpty());
 }
 
 TEST(TypingAidTest, LongWordsAreShortenedWithoutSplittingACharacter)
@@ -179,18 +214,28 @@ TEST(TypingAidTest, CountLineSaysWhatTheWorksheetsPrint)
     } cases[] = {
         {etCiYu, u"", QString()},
         {etCiYu, u"春天,花朵，美丽", QStringLiteral("练习卷将印出 3 行（3 个词语）。")},
-        {etCiYu, u"春天,,花朵,",
-         QStringLiteral("练习卷将印出 4 行（4 个词语）。其中 2 行是空的：逗号或空格连在一起，或者在开头、末尾。")},
-        {etCiYu, u"\r\n", QStringLiteral("练习卷将只有表头，没有词语。")},
+        // Separators in a row, or at an end, make no row and are no words.
+        {etCiYu, u"春天,,花朵,", QStringLiteral("练习卷将印出 2 行（2 个词语）。")},
+        {etCiYu, u"春天\t花朵\t小草，，  ，\t", QStringLiteral("练习卷将印出 3 行（3 个词语）。")},
+        {etCiYu, u"\r\n", QStringLiteral("没有要输出的词语：空格、逗号和换行不算词语。")},
+        {etCiYu, u" ,\t，\u3000", QStringLiteral("没有要输出的词语：空格、逗号和换行不算词语。")},
+        {etDuoYinZ, u" ,\r\n\t", QStringLiteral("没有要输出的词语：空格、逗号和换行不算词语。")},
+        {etDuoYinZ, u"单独",
+         QStringLiteral("练习卷将只有表头，没有词语。有 1 行只有一个词，不会印出：每行至少要两个词。")},
         {etDuoYinZ, u"计划,划船\r\n长大,长短,成长", QStringLiteral("练习卷将印出 5 行（2 个多音字，共 5 个词语）。")},
         {etDuoYinZ, u"计划,划船\r\n单独\r\n\r\n还",
-         QStringLiteral("练习卷将印出 2 行（1 个多音字，共 2 个词语）。有 2 行只有一个词，不会印出：每行至少要两个词。")},
+         QStringLiteral(
+             "练习卷将印出 2 行（1 个多音字，共 2 个词语）。有 2 行只有一个词，不会印出：每行至少要两个词。")},
+        // A word and a trailing blank is a line of one word.
+        {etDuoYinZ, u"计划\t划船\t\r\n划船 ",
+         QStringLiteral(
+             "练习卷将印出 2 行（1 个多音字，共 2 个词语）。有 1 行只有一个词，不会印出：每行至少要两个词。")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
         EXPECT_EQ(TypingAid::countText(TypingAid::analyse(c.text, c.model)), c.expected);
     }
-    const QString tooMany = QStringLiteral("词,").repeated(TExport_Word::MostWords);
+    const QString tooMany = QStringLiteral("词,").repeated(TExport_Word::MostWords + 1);
     EXPECT_TRUE(TypingAid::countText(TypingAid::analyse(tooMany, etCiYu))
                     .endsWith(QStringLiteral("超过一张练习卷最多能放的 32766 个词语，无法输出，请分成几份。")));
 }
@@ -266,6 +311,46 @@ TEST_F(TypingAidWindowTest, TheCountFollowsTheTyping)
               QStringLiteral("练习卷将印出 3 行（1 个多音字，共 3 个词语）。有 1 行只有一个词，不会印出：每行至少要两个词。"));
     switchTo(0);
     EXPECT_TRUE(slipRow("JoinedLines")->isVisible());
+}
+
+TEST_F(TypingAidWindowTest, TheCountLeavesOutEmptyItemsAndSplitsAtTabs)
+{
+    type(QStringLiteral("春天"));
+    QTest::keyClick(box(), Qt::Key_Tab);
+    type(QStringLiteral("花朵，，  ，小草，"));
+    EXPECT_EQ(countLine()->text(), QStringLiteral("练习卷将印出 3 行（3 个词语）。"));
+    // A row pasted from a spreadsheet.
+    box()->insertPlainText(QStringLiteral("\t夏天\t荷花\t"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(countLine()->text(), QStringLiteral("练习卷将印出 5 行（5 个词语）。"));
+    box()->selectAll();
+    type(QStringLiteral("，\t "));
+    EXPECT_EQ(countLine()->text(), QStringLiteral("没有要输出的词语：空格、逗号和换行不算词语。"));
+}
+
+TEST_F(TypingAidWindowTest, ALineWhoseFirstTwoWordsShareNoCharacterIsWarnedOf)
+{
+    switchTo(1);
+    type(QStringLiteral("计划，划船"));
+    QTest::keyClick(box(), Qt::Key_Return);
+    type(QStringLiteral("读书，计划"));
+    ASSERT_NE(slipRow("NoSharedCharacter"), nullptr);
+    ASSERT_TRUE(slipRow("NoSharedCharacter")->isVisible());
+    EXPECT_EQ(
+        slipText("NoSharedCharacter")->text(),
+        QStringLiteral("“读书，计划”这一行的前两个词没有相同的字，练习卷上这一行的“字”会空着：请把含有这个多音字的"
+                       "两个词写在最前面。"));
+    EXPECT_EQ(m_window->findChild<QPushButton*>(QStringLiteral("btnMendNoSharedCharacter")), nullptr);
+    EXPECT_EQ(countLine()->text(), QStringLiteral("练习卷将印出 4 行（2 个多音字，共 4 个词语）。"));
+
+    switchTo(0);
+    EXPECT_TRUE(slipRow("NoSharedCharacter")->isHidden());
+    switchTo(1);
+    EXPECT_TRUE(slipRow("NoSharedCharacter")->isVisible());
+    // The teacher puts a word with the character first.
+    QTest::keyClick(box(), Qt::Key_Home);
+    type(QStringLiteral("书包，"));
+    EXPECT_TRUE(slipRow("NoSharedCharacter")->isHidden());
 }
 
 TEST_F(TypingAidWindowTest, TheMendRewritesTheTextAndUndoTakesItBack)

@@ -567,6 +567,24 @@ TEST_F(MainWindowTest, OpenReplacesTheBoxWithoutAsking)
     EXPECT_TRUE(m_dialogs.questions.isEmpty());
 }
 
+// What was typed and not saved is one Ctrl+Z away after 打开, and Ctrl+Shift+Z opens the entry again.
+TEST_F(MainWindowTest, CtrlZAfterOpenBringsBackTheTypedText)
+{
+    typeInBox(QStringLiteral("秋天，落叶"));
+    QTest::keyClick(box(), Qt::Key_Return);
+    typeInBox(QStringLiteral("未保存的"));
+    clickOpen(rowOf(QStringLiteral("W2")), 0);
+    ASSERT_EQ(m_window->entryText(), QStringLiteral("夏天\r\n荷花"));
+    EXPECT_EQ(box()->textCursor().position(), 0);
+
+    box()->setFocus();
+    QTest::keyClick(box(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m_window->entryText(), QStringLiteral("秋天，落叶\r\n未保存的"));
+    QTest::keyClick(box(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(m_window->entryText(), QStringLiteral("夏天\r\n荷花"));
+    EXPECT_TRUE(m_dialogs.questions.isEmpty());
+}
+
 TEST_F(MainWindowTest, OpenReadsTheDatabaseEachTime)
 {
     ExecuteSQL(m_dm->conMain, QStringLiteral("update lumo set LumoNR=? where ID=?"), {QStringLiteral("改过了"), QStringLiteral("W1")});
@@ -777,37 +795,30 @@ protected:
     QStringList m_calls;
 };
 
-TEST_F(ExportTest, EmptyBoxWarnsAndExportsNothing)
+// A text without a word would make a sheet of the header alone: it is refused as the empty box is, by every
+// export command, while a polyphonic line of one word still goes to the sheet that says it prints nothing.
+TEST_F(ExportTest, ATextWithoutWordsWarnsAndExportsNothing)
 {
-    for (const char* name : {"actCiYu_Export_Juan_HanZi", "actCiYu_Export_Juan_PinYin", "actCiYu_Export_ZiLiao",
-                             "actDuoYinZ_Export_Juan", "actDuoYinZ_Export_ZiLiao"}) {
-        SCOPED_TRACE(name);
-        m_dialogs.messages.clear();
-        action(name)->trigger();
-        EXPECT_EQ(m_dialogs.warnings(), QStringList{QStringLiteral("没有要输出的内容！")});
-        EXPECT_EQ(m_dialogs.messages.at(0).caption, QStringLiteral("提示"));
+    const char* const actions[] = {"actCiYu_Export_Juan_HanZi", "actCiYu_Export_Juan_PinYin", "actCiYu_Export_ZiLiao",
+                                   "actCiYu_Export_TianZiGe",   "actCiYu_Export_MiaoHong",    "actDuoYinZ_Export_Juan",
+                                   "actDuoYinZ_Export_ZiLiao"};
+    for (const QString& text : {QString(), QStringLiteral(" "), QStringLiteral("\n"), QStringLiteral(",,"),
+                                QStringLiteral("\t，\u3000\n ,\t")}) {
+        box()->setPlainText(text);
+        for (const char* name : actions) {
+            SCOPED_TRACE(testing::Message() << name << " on \"" << text.toStdString() << '"');
+            m_dialogs.messages.clear();
+            action(name)->trigger();
+            EXPECT_EQ(m_dialogs.warnings(), QStringList{QStringLiteral("没有要输出的内容！")});
+            EXPECT_EQ(m_dialogs.messages.at(0).caption, QStringLiteral("提示"));
+        }
     }
     EXPECT_TRUE(m_calls.isEmpty());
-}
 
-TEST_F(ExportTest, BlanksAndLineBreaksAreHandedOver)
-{
-    const struct
-    {
-        QString box;
-        QString text;
-    } cases[] = {
-        {QStringLiteral(" "), QStringLiteral(" ")},
-        {QStringLiteral("\n"), QStringLiteral("\r\n")},
-        {QStringLiteral(",,"), QStringLiteral(",,")},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text.toStdString());
-        m_calls.clear();
-        box()->setPlainText(c.box);
-        action("actCiYu_Export_Juan_HanZi")->trigger();
-        EXPECT_EQ(m_calls, QStringList{c.text + QStringLiteral("|0|0")});
-    }
+    m_dialogs.messages.clear();
+    box()->setPlainText(QStringLiteral("长大\t"));
+    action("actDuoYinZ_Export_Juan")->trigger();
+    EXPECT_EQ(m_calls, QStringList{QStringLiteral("长大\t|1|0")});
     EXPECT_TRUE(m_dialogs.messages.empty());
 }
 
