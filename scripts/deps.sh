@@ -8,6 +8,8 @@ lumo_packages=(
     # Andika: single-storey ɑ and ɡ, like textbook pinyin, for the writing grids' pinyin
     fonts-sil-andika
     qt6-webengine-dev python3
+    # xdg-open: the worksheets and their folder handed to the desktop
+    xdg-utils
     clang libclang-rt-14-dev
     xvfb openbox x11-utils
 )

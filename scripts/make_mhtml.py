@@ -1,14 +1,19 @@
 #!/usr/bin/env python3
 """Turns one HTML page and the pictures it shows into a single-file web archive (MHTML, RFC 2557).
 
-    make_mhtml.py SOURCE.html OUTPUT.mht
+    make_mhtml.py --base URL [--folder NAME=DIR ...] SOURCE.html OUTPUT.mht
 
 Every relative src="..." of the page (pictures) and href="..." of a <link rel="stylesheet"> is
 embedded as its own part; the page keeps its relative references, which the archive resolves
-against the page's own location. The output is byte-for-byte the same for the same input: fixed
-boundary, no dates, parts in the order of their first reference, CR LF line ends throughout.
-A reference to a missing file, to a file outside the page's folder or to a web address is an
-error: the pages must show the same thing without any network.
+against the page's own location, URL + the output's file name. A reference that begins with NAME/
+of a --folder is read from DIR (pictures kept elsewhere in the source tree); any other from the
+page's folder. The output is byte-for-byte the same for the same input: fixed boundary, no dates,
+parts in the order of their first reference, CR LF line ends throughout.
+A reference to a missing file, to a file outside its folder or to a web address is an error: the
+pages must show the same thing without any network. So is a link (<a href>) that cannot work
+inside an archive: the browser runs no script in it (javascript:), and a relative link to another
+file would name a part the archive does not hold. A link may go to an id of the same page ("#id",
+which must exist) or to an address (http:, https:, mailto:).
 """
 
 import argparse
@@ -19,8 +24,6 @@ import re
 import sys
 
 BOUNDARY = "----=_LumoPage_Boundary_0001"
-# Locations inside the archive only; ".invalid" never resolves (RFC 2606).
-BASE = "http://lumo.invalid/"
 
 MIME_TYPES = {
     ".png": "image/png",
@@ -35,6 +38,9 @@ REFERENCE = re.compile(
     r"""<(?:img|source)\b[^>]*?\bsrc\s*=\s*"([^"]*)"|<link\b[^>]*?\bhref\s*=\s*"([^"]*)"[^>]*>""",
     re.IGNORECASE,
 )
+LINK = re.compile(r'<a\b[^>]*?\bhref\s*=\s*"([^"]*)"', re.IGNORECASE)
+ID = re.compile(r'(?<![\w-])id\s*=\s*"([^"]*)"', re.IGNORECASE)
+ADDRESS_SCHEMES = ("http:", "https:", "mailto:")
 
 
 class PageError(Exception):
@@ -80,7 +86,23 @@ def page_title(source: str) -> str:
     return html.unescape(match.group(1).strip()) if match else ""
 
 
-def resources(source: str, folder: str):
+def check_links(source: str):
+    """Every link of the page goes somewhere an archived page can go."""
+    ids = {html.unescape(i) for i in ID.findall(source)}
+    for match in LINK.finditer(source):
+        link = html.unescape(match.group(1))
+        if link.startswith("#"):
+            if link[1:] not in ids:
+                raise PageError("link to a part of the page that does not exist: " + link)
+        elif not link.lower().startswith(ADDRESS_SCHEMES):
+            raise PageError("link that cannot work inside an archive (only #id or an address): " + link)
+
+
+def inside(path: str, folder: str) -> bool:
+    return os.path.commonpath([os.path.abspath(path), os.path.abspath(folder)]) == os.path.abspath(folder)
+
+
+def resources(source: str, folder: str, folders: dict):
     """The relative references of the page, first occurrence first, with their files."""
     seen = []
     for match in REFERENCE.finditer(source):
@@ -92,9 +114,13 @@ def resources(source: str, folder: str):
             continue
         if re.match(r"^[a-zA-Z][a-zA-Z0-9+.-]*:", reference) or reference.startswith(("/", "\\")):
             raise PageError("only relative references can be embedded: " + reference)
-        path = os.path.normpath(os.path.join(folder, reference))
-        if os.path.commonpath([os.path.abspath(path), os.path.abspath(folder)]) != os.path.abspath(folder):
-            raise PageError("reference leaves the page's folder: " + reference)
+        root, rest = folder, reference
+        name, _, after = reference.partition("/")
+        if after and name in folders:
+            root, rest = folders[name], after
+        path = os.path.normpath(os.path.join(root, rest))
+        if not inside(path, root):
+            raise PageError("reference leaves its folder: " + reference)
         if not os.path.isfile(path):
             raise PageError("missing file for reference " + reference)
         extension = os.path.splitext(path)[1].lower()
@@ -104,16 +130,16 @@ def resources(source: str, folder: str):
         yield reference, path, MIME_TYPES[extension]
 
 
-def build(source_path: str):
+def build(source_path: str, output_name: str, base: str, folders: dict):
     with open(source_path, "rb") as f:
         raw = f.read()
     try:
         source = raw.decode("utf-8")
     except UnicodeDecodeError as e:
         raise PageError("page is not UTF-8: %s" % e)
+    check_links(source)
     folder = os.path.dirname(os.path.abspath(source_path))
-    name = os.path.basename(source_path)
-    page_location = BASE + name
+    page_location = base + output_name
 
     lines = [
         "From: <Saved by Lumo>",
@@ -133,14 +159,14 @@ def build(source_path: str):
         quoted_printable(raw.replace(b"\r\n", b"\n")),
         "",
     ]
-    for reference, path, mime in resources(source, folder):
+    for reference, path, mime in resources(source, folder, folders):
         with open(path, "rb") as f:
             data = f.read()
         lines += [
             "--" + BOUNDARY,
             "Content-Type: " + mime,
             "Content-Transfer-Encoding: base64",
-            "Content-Location: " + BASE + reference.replace("\\", "/"),
+            "Content-Location: " + base + reference.replace("\\", "/"),
             "",
             base64_lines(data),
             "",
@@ -151,11 +177,21 @@ def build(source_path: str):
 
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--base", required=True, help="the address of the archive's folder, ending in /")
+    parser.add_argument("--folder", action="append", default=[], metavar="NAME=DIR")
     parser.add_argument("source")
     parser.add_argument("output")
     args = parser.parse_args()
+    folders = {}
+    for given in args.folder:
+        name, sep, path = given.partition("=")
+        if not sep or not name or "/" in name:
+            parser.error("--folder takes NAME=DIR: " + given)
+        folders[name] = path
+    if not args.base.endswith("/"):
+        parser.error("--base must end in /: " + args.base)
     try:
-        archive = build(args.source)
+        archive = build(args.source, os.path.basename(args.output), args.base, folders)
     except (OSError, PageError) as e:
         print("make_mhtml.py: %s: %s" % (args.source, e), file=sys.stderr)
         return 1

@@ -3,7 +3,8 @@
 //   cmake --build <build> --target lumo-take-screenshots
 // It works in a temporary copy of the application folder with a few sample entries, and writes
 // custom/pages/images/help-*.png, docs/screenshots/look-*.png, main-*.png, edit-dialog.png, list-filter.png,
-// typing-aid.png, print-preview.png and review-pinyin.png in the source tree.
+// typing-aid.png, print-preview.png and review-pinyin.png in the source tree. The help page shows the pictures
+// of docs/screenshots/ as well, so a picture that both show is written once, there.
 
 #include "app/Skin.h"
 #include "app/UDevExpressToChinese.h"
@@ -187,7 +188,6 @@ int main(int argc, char* argv[])
     auto* entryBox = child<QPlainTextEdit>(&window, "mmoMain");
     entryBox->setPlainText(QStringLiteral("春天,花朵,小草,燕子,柳树,长大,一个,\n妈妈,不是,绿色"));
     settle();
-    failures += !save(window.grab(), g_images + QStringLiteral("/help-main.png"));
     failures += !save(window.grab(), g_screenshots + QStringLiteral("/look-main-window.png"));
     failures += !save(window.findChild<QWidget*>(QStringLiteral("pcMain"))->grab(),
                       g_images + QStringLiteral("/help-ciyu.png"));
@@ -234,7 +234,6 @@ int main(int argc, char* argv[])
     // The backstage page with the help tab.
     child<QToolButton>(&window, "rbnApplicationButton")->click();
     waitForPage(window.findChild<PageBrowser*>(QStringLiteral("wbHelp")));
-    failures += !save(window.grab(), g_images + QStringLiteral("/help-backstage.png"));
     failures += !save(window.grab(), g_screenshots + QStringLiteral("/look-backstage-help.png"));
     child<QToolButton>(&window, "btnBackstageBack")->click();
 

@@ -1,9 +1,13 @@
 #include "workbench/CompanionPages.h"
 
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QVBoxLayout>
 #include <QVariant>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 namespace {
@@ -24,6 +28,25 @@ QUrl CompanionLocation(const QString& entry, const QString& appFolder)
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return QUrl::fromLocalFile(folder + QStringLiteral("Custom/") + entry);
+}
+
+const char PageArchiveBase[] = LUMO_PAGE_ARCHIVE_BASE;
+
+std::optional<QUrl> ArchiveLinkTarget(const QUrl& link, const QUrl& shownPage)
+{
+    if (!shownPage.isLocalFile())
+        return std::nullopt;
+    const QUrl base(QString::fromLatin1(PageArchiveBase));
+    if (link.scheme() != base.scheme() || link.authority() != base.authority() || !link.path().startsWith(base.path()))
+        return std::nullopt;
+    // Nothing of the archive lies above its folder.
+    const QString relative = link.path().mid(base.path().size());
+    if (relative.isEmpty() || relative.split(QLatin1Char('/')).contains(QLatin1String("..")))
+        return std::nullopt;
+    QUrl target = QUrl::fromLocalFile(QFileInfo(shownPage.toLocalFile()).absolutePath() + QLatin1Char('/') + relative);
+    if (link.hasFragment())
+        target.setFragment(link.fragment(QUrl::FullyEncoded));
+    return target;
 }
 
 QUrl CompanionLocationForTag(int tag, const QString& appFolder)
@@ -62,6 +85,47 @@ QString UnreachablePageHtml(const QUrl& address)
 }
 
 namespace {
+
+// The browser resolves a link inside a page archive against the archive's own address, so left alone even a
+// link to a heading of the same page would go out to the network and fail; it goes to the archive's file.
+class ArchivePage : public QWebEnginePage
+{
+public:
+    explicit ArchivePage(QObject* parent) : QWebEnginePage(parent) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        if (isMainFrame) {
+            if (const std::optional<QUrl> target = ArchiveLinkTarget(url, this->url())) {
+                // Once the browser is done refusing this request.
+                QMetaObject::invokeMethod(
+                    this, [this, file = *target] { follow(file); }, Qt::QueuedConnection);
+                return false;
+            }
+        }
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    }
+
+private:
+    void follow(const QUrl& file)
+    {
+        if (file != url()) {
+            load(file);
+            return;
+        }
+        // The browser does not move for the address it shows already; a link to the part shown last brings that
+        // part into view again, as it does on any other page. Page scripts are off in an archive; this runs apart.
+        const QString part = QString::fromUtf8(
+            QJsonDocument(QJsonArray{file.fragment(QUrl::FullyDecoded)}).toJson(QJsonDocument::Compact));
+        runJavaScript(QStringLiteral("(() => { const part = %1[0];"
+                                     " const e = document.getElementById(part) || document.getElementsByName(part)[0];"
+                                     " if (e) e.scrollIntoView(); })()")
+                          .arg(part),
+                      QWebEngineScript::ApplicationWorld);
+    }
+};
+
 // Failures where the address gave no page at all; a page the server sent (even "not found") is shown as it is.
 bool unreachable(const QWebEngineLoadingInfo& loading)
 {
@@ -89,6 +153,7 @@ PageBrowser::PageBrowser(const QString& objectName, QWidget* parent) : QWidget(p
     if (engineEnabled()) {
         m_view = new QWebEngineView(this);
         m_view->setObjectName(objectName + QStringLiteral("View"));
+        m_view->setPage(new ArchivePage(m_view));
         layout->addWidget(m_view);
         connect(m_view->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& loading) {
             if (!unreachable(loading))

@@ -24,6 +24,15 @@ inline constexpr std::array<const char*, 6> CompanionLinks = {
 // The page of the backstage tab "使用说明".
 inline constexpr char HelpPageName[] = "Help.mht";
 
+// The address at which a page archive of Custom/ places its own parts: the page X.mht itself at
+// PageArchiveBase + "X.mht", its pictures beside it. The browser resolves the page's relative links against
+// it, so a link inside a page (such as "#backup") comes out as an address under it, which names no place
+// on any network (.invalid never resolves).
+extern const char PageArchiveBase[];
+// Where such a link leads: the same path in the folder of the archive shown now (shownPage, a local file),
+// with the link's fragment; nothing for any other link, or when the page shown is not a local file.
+std::optional<QUrl> ArchiveLinkTarget(const QUrl& link, const QUrl& shownPage);
+
 // Where an entry of CompanionLinks leads: an entry that begins with "http://" (case-sensitive) as
 // it stands, any other entry as the file appFolder + "Custom/" + entry.
 QUrl CompanionLocation(const QString& entry, const QString& appFolder);
@@ -37,7 +46,8 @@ std::optional<int> SenderTag(const QObject* sender);
 QString UnreachablePageHtml(const QUrl& address);
 
 // An embedded browser for the help and companion pages: shows local .mht files and web pages
-// inside the window. Loading goes on inside the browser; nothing here waits for it. A web address that
+// inside the window. Loading goes on inside the browser; nothing here waits for it. A link inside a page
+// archive goes to the archive's file (ArchiveLinkTarget), not to the network. A web address that
 // cannot be reached (no connection, no such host, no answer) shows UnreachablePageHtml instead of the
 // browser's own error page; a missing local page is left to the browser.
 class PageBrowser : public QWidget

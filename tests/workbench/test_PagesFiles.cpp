@@ -1,6 +1,8 @@
 // The help and companion pages as the build ships them in Custom/: single-file web archives with
 // CR LF line ends, every picture and style sheet embedded, no address of a real third party.
 
+#include "workbench/CompanionPages.h"
+
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -112,6 +114,8 @@ TEST(PagesFiles, EachPageIsOneArchiveWithEverythingItShows)
         EXPECT_TRUE(archive.trimmed().endsWith(boundary + "--")) << "closed archive";
         const Part& html = parts.front();
         EXPECT_TRUE(html.type.startsWith("text/html"));
+        // Where the page says it lives is where the browser takes its links back to its file.
+        EXPECT_EQ(html.location, QByteArray(PageArchiveBase) + page.file);
         const QString text = QString::fromUtf8(html.body);
         EXPECT_TRUE(text.contains(QStringLiteral("<title>%1</title>").arg(QString::fromUtf8(page.title))));
 

@@ -76,6 +76,48 @@ TEST(PagesLinks, ASenderCarriesATagOnlyAsAWholeNumber)
     EXPECT_EQ(SenderTag(&three), 3);
 }
 
+TEST(PagesLinks, ALinkInsideAPageArchiveLeadsToTheArchivesFileNotToTheNetwork)
+{
+    const QString base = QString::fromLatin1(PageArchiveBase);
+    const QUrl help = QUrl::fromLocalFile(QStringLiteral("/opt/lumo/Custom/Help.mht"));
+    struct Case
+    {
+        QString link;
+        QUrl shown;
+        const char* target; // nullptr: the link is left to the browser
+    };
+    const Case cases[] = {
+        {base + QStringLiteral("Help.mht#backup"), help, "file:///opt/lumo/Custom/Help.mht#backup"},
+        {base + QStringLiteral("Help.mht"), help, "file:///opt/lumo/Custom/Help.mht"},
+        {base + QStringLiteral("Contact.mht#mail"), help, "file:///opt/lumo/Custom/Contact.mht#mail"},
+        {base + QStringLiteral("Help.mht#%E7%9B%AE%E5%BD%95"), help,
+         "file:///opt/lumo/Custom/Help.mht#%E7%9B%AE%E5%BD%95"},
+        {base + QStringLiteral("images/a.png"), help, "file:///opt/lumo/Custom/images/a.png"},
+        // Not the archive's own address.
+        {QStringLiteral("http://www.example.com/Help.mht#backup"), help, nullptr},
+        {QStringLiteral("https://lumo.invalid/Help.mht"), help, nullptr},
+        {QStringLiteral("http://lumo.invalid:8080/Help.mht"), help, nullptr},
+        {QStringLiteral("mailto:contact@example.com"), help, nullptr},
+        {QStringLiteral("file:///etc/passwd"), help, nullptr},
+        // Nothing to lead to, or out of the folder.
+        {base, help, nullptr},
+        {base + QStringLiteral("../../etc/passwd"), help, nullptr},
+        // Shown from elsewhere than a local file: no folder to take it to.
+        {base + QStringLiteral("Help.mht#backup"), QUrl(QStringLiteral("http://www.example.com/")), nullptr},
+        {base + QStringLiteral("Help.mht#backup"), QUrl(), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link.toStdString() + " shown at " + c.shown.toString().toStdString());
+        const std::optional<QUrl> target = ArchiveLinkTarget(QUrl(c.link), c.shown);
+        if (!c.target) {
+            EXPECT_FALSE(target) << target->toString().toStdString();
+            continue;
+        }
+        ASSERT_TRUE(target);
+        EXPECT_EQ(target->toString(QUrl::FullyEncoded).toStdString(), c.target);
+    }
+}
+
 // The main window with the web engine switched off: the browsers record where they were sent.
 class PagesWindow : public ::testing::Test
 {
