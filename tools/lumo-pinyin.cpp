@@ -168,7 +168,9 @@ int main(int argc, char* argv[])
             begin += 3;
         first = false;
         // Invalid UTF-8 becomes U+FFFD, which reads as itself.
-        const std::u16string_view line(word.data(), PinyinText::decodeUtf8(bytes + begin, end - begin, word));
+        // Decoded first: it may move the buffer, and the order in which arguments are evaluated is the compiler's.
+        const std::size_t units = PinyinText::decodeUtf8(bytes + begin, end - begin, word);
+        const std::u16string_view line(word.data(), units);
         // With a database the corrections come first; they answer as any source does, so their reading is
         // trimmed; the dictionary's own never needs it.
         const bool read = haveDatabase ? correctedReading(corrections, converter, line, text, positions)
