@@ -1,10 +1,11 @@
 // The restore path on archives. Whatever the archive holds, nothing may appear outside the target folder but the
-// archive itself, and a refused restore leaves the (empty) target folder empty.
+// archive itself; a restore that succeeds leaves the database alone in the (empty) target folder, and a refused
+// one leaves the folder empty.
 //
 // An input whose first byte is even is the archive file itself (so every seed zip, starting with "PK", is one).
 // An odd first byte asks for an archive built here from entries described by the rest, because libzip is not
-// instrumented and random bytes rarely make an archive that opens: the restore's own checks of names, folders,
-// links and the database file then get the fuzzer's attention.
+// instrumented and random bytes rarely make an archive that opens: the restore's own checks of names, links and
+// the database file then get the fuzzer's attention.
 #include "FuzzSupport.h"
 
 #include "store/BackupArchive.h"
@@ -12,6 +13,7 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <sqlite3.h>
 #include <zip.h>
 
 #include <sys/stat.h>
@@ -48,7 +50,31 @@ enum EntryFlags : std::uint8_t
     DatabaseMagic = 2,
     SymbolicLink = 4,
     Stored = 8,
+    EntryDatabase = 16, // a real entry database, its bytes overwritten by the content from an offset on
 };
+
+// A small entry database with one entry, made once.
+const QByteArray& entryDatabase()
+{
+    static const QByteArray bytes = [] {
+        const QString path = fuzz::scratchFolder() + QStringLiteral("/entries.db");
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const int made = sqlite3_exec(db,
+                                      "PRAGMA page_size=512;"
+                                      "CREATE TABLE lumo (ID TEXT PRIMARY KEY NOT NULL, RiQi TEXT, BiaoTi TEXT, "
+                                      "FenLei INTEGER, LumoNR TEXT);"
+                                      "INSERT INTO lumo VALUES('1','2024-03-01','第一课',0,'学习,读书');",
+                                      nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        QFile file(path);
+        FUZZ_CHECK(made == SQLITE_OK && file.open(QIODevice::ReadOnly), "cannot make the entry database");
+        const QByteArray read = file.readAll();
+        file.remove();
+        return read;
+    }();
+    return bytes;
+}
 
 // Writes an archive of up to six entries: flags, name (from the pool or raw bytes), content.
 bool buildArchive(fuzz::InputReader& input, const QString& path)
@@ -64,8 +90,13 @@ bool buildArchive(fuzz::InputReader& input, const QString& path)
         const QByteArray name = (flags & PooledName) ? QByteArray(NamePool[input.byte() % std::size(NamePool)])
                                                      : input.bytes(input.byte() % 24);
         QByteArray content = input.bytes(input.byte() % 64);
-        if (flags & DatabaseMagic)
+        if (flags & EntryDatabase) {
+            QByteArray database = entryDatabase();
+            const qsizetype at = qsizetype(input.byte()) * 8 % database.size();
+            content = database.replace(at, qMin(content.size(), database.size() - at), content);
+        } else if (flags & DatabaseMagic) {
             content.prepend(QByteArray("SQLite format 3\0", 16));
+        }
         contents.push_back(std::move(content));
         const QByteArray& data = contents.back();
         zip_source_t* source = zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
@@ -138,7 +169,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(listing(middle) == QStringList{QStringLiteral("c")}, "something was written outside");
     FUZZ_CHECK((listing(parent) == QStringList{QStringLiteral("app"), QStringLiteral("backup.zip")}),
                "something was written beside the target folder");
-    if (!restored) {
+    if (restored) {
+        FUZZ_CHECK(listing(folder) == QStringList{QStringLiteral("Pavex_Lumo.db")},
+                   "a restore wrote something besides the database");
+    } else {
         FUZZ_CHECK(!backup.errorString().isEmpty(), "a failed restore without a reason");
         FUZZ_CHECK(isEmptyTree(folder), "a failed restore left files behind");
     }

@@ -102,7 +102,7 @@ put("fuzz_restore", "subfolder", archive([("Custom/", b"", zipfile.ZIP_STORED),
 put("fuzz_restore", "climbing", archive([("../x", b"outside", zipfile.ZIP_STORED)]))
 
 # Archives built by the target from entry descriptions (odd first byte): flags, name, content.
-POOLED, MAGIC, LINK, STORED = 1, 2, 4, 8
+POOLED, MAGIC, LINK, STORED, ENTRY_DATABASE = 1, 2, 4, 8, 16
 
 def entry(flags, name, content):
     head = bytes([flags]) + (bytes([name]) if flags & POOLED else bytes([len(name)]) + name)
@@ -110,5 +110,8 @@ def entry(flags, name, content):
 
 put("fuzz_restore", "built-database-and-folder", bytes([1]) + entry(POOLED | MAGIC, 0, b"\x10\x00\x01\x01")
     + entry(POOLED | STORED, 5, b"") + entry(POOLED, 6, b"[System]\r\n"))
+# An entry database (then the offset at which the content overwrites it) beside a program of Lumo's name.
+put("fuzz_restore", "built-entry-database-and-program", bytes([1]) + entry(POOLED | ENTRY_DATABASE, 0, b"")
+    + bytes([0]) + entry(0, b"lumo-worksheet", b"#!/bin/sh\n"))
 put("fuzz_restore", "built-climbing-and-link", bytes([1]) + entry(POOLED, 1, b"x") + entry(LINK, b"link", b"/etc")
     + entry(0, b"a\\b", b"y"))

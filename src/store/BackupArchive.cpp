@@ -1,22 +1,22 @@
 #include "store/BackupArchive.h"
 
 #include "base/platform/AtomicFile.h"
+#include "store/Sql.h"
 #include "store/ZipErrorText.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
+#include <sqlite3.h>
 #include <zip.h>
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <memory>
-#include <vector>
+#include <optional>
 
 namespace {
 
@@ -140,26 +140,17 @@ bool markNamesUtf8(const QString& path, QString& reason)
     return true;
 }
 
-// The stored name as a path below the target folder, with "/" or "\" between folders. False for a
-// name that is empty, absolute (also "C:" forms) or has a ".." part.
-bool relativeEntryPath(const QString& stored, QString& relative, bool& isFolder)
+// A name that is empty, absolute (also "C:" forms) or has a ".." part ("/" or "\" between folders): it could only
+// have been meant to reach outside the folder it is unpacked into.
+bool isUnsafeName(const QString& stored)
 {
     QString name = stored;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (name.isEmpty() || name.startsWith(QLatin1Char('/')))
-        return false;
+        return true;
     if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter())
-        return false;
-    isFolder = name.endsWith(QLatin1Char('/'));
-    QStringList parts;
-    for (const QString& part : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (part == QLatin1String(".."))
-            return false;
-        if (part != QLatin1String("."))
-            parts << part;
-    }
-    relative = parts.join(QLatin1Char('/'));
-    return true;
+        return true;
+    return name.split(QLatin1Char('/')).contains(QLatin1String(".."));
 }
 
 bool isLinkEntry(zip_t* archive, zip_uint64_t index)
@@ -171,70 +162,89 @@ bool isLinkEntry(zip_t* archive, zip_uint64_t index)
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
-bool isInside(const QString& root, const QString& path)
+QString notABackup(const QString& archivePath, const QString& why)
 {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return !canonical.isEmpty() && (canonical == root || canonical.startsWith(root + QLatin1Char('/')));
+    return QStringLiteral("这个文件不是 Lumo 的备份：%1 %2。没有还原任何文件。")
+        .arg(QDir::toNativeSeparators(archivePath), why);
 }
 
-// Reads one entry whole into a new temporary file beside target, synced to disk and closed, ready to be put in
-// place; null with the reason when the entry cannot be read or the file cannot be written.
-std::unique_ptr<AtomicFile> extractEntry(zip_t* zip, zip_uint64_t index, const QString& name,
-                                         const QString& archivePath, const QString& target, bool isDatabase,
-                                         QByteArray& buffer, QString& why)
+// Why the file at path is no entry database, or an empty text when it is one. The file is opened read-only and
+// immutable, so that SQLite neither writes nor leaves a journal or WAL file beside it, whatever its header says.
+QString whyNoEntryDatabase(const QString& path, const QString& archivePath, const QString& name)
 {
-    auto temp = std::make_unique<AtomicFile>(target);
-    temp->setNewFilePermissions(NewFilePermissions);
-    if (!temp->open()) {
-        why = cannotWriteFile(target, temp->errorString());
-        return {};
+    static const QByteArray Magic("SQLite format 3\0", 16);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return cannotWriteFile(path, file.errorString());
+    if (file.read(Magic.size()) != Magic)
+        return notABackup(archivePath, QStringLiteral("中的“%1”不是 SQLite 数据库").arg(name));
+    file.close();
+
+    const QByteArray uri = "file:" + QFile::encodeName(path).toPercentEncoding("/") + "?mode=ro&immutable=1";
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(uri.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
+    sqlite3_stmt* statement = nullptr;
+    int rc =
+        opened == SQLITE_OK ? sqlite3_prepare_v2(db.get(), Sql::EntryTableExists, -1, &statement, nullptr) : opened;
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> query(statement, sqlite3_finalize);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(query.get());
+    if (rc == SQLITE_ROW)
+        return sqlite3_column_int(query.get(), 0) > 0
+                   ? QString()
+                   : notABackup(archivePath, QStringLiteral("中的数据库“%1”没有存档表“lumo”").arg(name));
+    if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
+        return notABackup(archivePath, QStringLiteral("中的数据库“%1”已经损坏").arg(name));
+    return cannotReadArchive(archivePath, QStringLiteral("检查其中的数据库时出错。"));
+}
+
+// Reads the entry whole into temp, then syncs and closes it, ready to be put in place; false with the reason when
+// the entry cannot be read or the file cannot be written.
+bool extractEntry(zip_t* zip, zip_uint64_t index, const QString& archivePath, AtomicFile& temp, QString& why)
+{
+    const QString target = temp.fileName();
+    if (!temp.open()) {
+        why = cannotWriteFile(target, temp.errorString());
+        return false;
     }
     ZipFile file(zip_fopen_index(zip, index, 0));
     if (!file) {
         why = cannotReadArchive(archivePath, zipErrorText(zip_get_error(zip)));
-        return {};
+        return false;
     }
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
     for (;;) {
         const zip_int64_t got = zip_fread(file.get(), buffer.data(), zip_uint64_t(buffer.size()));
         if (got < 0) {
             why = cannotReadArchive(archivePath, zipErrorText(zip_file_get_error(file.get())));
-            return {};
+            return false;
         }
         if (got == 0)
             break;
-        if (!temp->write(buffer.constData(), got)) {
-            why = cannotWriteFile(target, temp->errorString());
-            return {};
+        if (!temp.write(buffer.constData(), got)) {
+            why = cannotWriteFile(target, temp.errorString());
+            return false;
         }
     }
+    // The checksum is compared here, once the whole entry has been read.
     const int closed = zip_fclose(file.release());
     if (closed != 0) {
         why = cannotReadArchive(archivePath, zipErrorText(closed, errno));
-        return {};
-    }
-    QFile written(temp->temporaryPath());
-    if (!written.open(QIODevice::ReadOnly)) {
-        why = cannotWriteFile(target, written.errorString());
-        return {};
-    }
-    if (isDatabase) {
-        // A database that SQLite cannot open would lose every entry the teacher has.
-        static const QByteArray Magic("SQLite format 3\0", 16);
-        if (written.read(16) != Magic) {
-            why = QStringLiteral("备份文件中的“%1”不是有效的数据库文件，没有还原任何文件。").arg(name);
-            return {};
-        }
+        return false;
     }
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat_index(zip, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_MTIME))
-        written.setFileTime(QDateTime::fromSecsSinceEpoch(qint64(stat.mtime)), QFileDevice::FileModificationTime);
-    written.close();
-    if (!temp->finish()) {
-        why = cannotWriteFile(target, temp->errorString());
-        return {};
+    if (zip_stat_index(zip, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_MTIME)) {
+        QFile written(temp.temporaryPath());
+        if (written.open(QIODevice::ReadOnly))
+            written.setFileTime(QDateTime::fromSecsSinceEpoch(qint64(stat.mtime)), QFileDevice::FileModificationTime);
     }
-    return temp;
+    if (!temp.finish()) {
+        why = cannotWriteFile(target, temp.errorString());
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -297,6 +307,7 @@ bool BackupArchive::write(const QString& databasePath, const QString& archivePat
 bool BackupArchive::restore(const QString& archivePath, const QString& folder, const QString& databaseName)
 {
     m_error.clear();
+    m_leftOut = 0;
     const QString root = QFileInfo(folder).canonicalFilePath();
     if (root.isEmpty() || !QFileInfo(root).isDir())
         return fail(QStringLiteral("应用程序文件夹不存在：%1").arg(QDir::toNativeSeparators(folder)));
@@ -316,94 +327,42 @@ bool BackupArchive::restore(const QString& archivePath, const QString& folder, c
     if (count < 0)
         return fail(cannotReadArchive(archivePath, zipErrorText(zip_get_error(zip))));
 
-    // Every name is checked before anything is written.
-    struct Entry
-    {
-        zip_uint64_t index;
-        QString name;
-        QString relative;
-        bool isFolder;
-    };
-    std::vector<Entry> entries;
+    // Only the database is taken, yet every name is looked at: an archive with a name made to reach outside the
+    // folder, or a link, was not written by Lumo, and its database is not trusted either.
+    std::optional<zip_uint64_t> database;
+    int others = 0;
     for (zip_uint64_t index = 0; index < zip_uint64_t(count); ++index) {
         const char* raw = zip_get_name(zip, index, ZIP_FL_ENC_GUESS);
         if (!raw)
             return fail(cannotReadArchive(archivePath, zipErrorText(zip_get_error(zip))));
-        Entry entry{index, QString::fromUtf8(raw), {}, false};
-        if (!relativeEntryPath(entry.name, entry.relative, entry.isFolder) || isLinkEntry(zip, index))
-            return fail(unsafeEntry(entry.name));
-        entries.push_back(std::move(entry));
+        const QString name = QString::fromUtf8(raw);
+        if (isUnsafeName(name) || isLinkEntry(zip, index))
+            return fail(unsafeEntry(name));
+        // Two entries of one name never get here: libzip refuses the archive when checking it on opening.
+        if (name == databaseName)
+            database = index;
+        else if (!name.endsWith(QLatin1Char('/')) && !name.endsWith(QLatin1Char('\\')))
+            ++others;
     }
-    // A name that one entry makes a file and another a folder cannot be both: the last rename would fail after
-    // the others had replaced their files.
-    QSet<QString> folders;
-    for (const Entry& entry : entries) {
-        const QStringList parts = entry.relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        for (qsizetype n = 1; n < parts.size() + (entry.isFolder ? 1 : 0); ++n)
-            folders.insert(parts.first(n).join(QLatin1Char('/')));
-    }
-    for (const Entry& entry : entries) {
-        if (!entry.isFolder && folders.contains(entry.relative))
-            return fail(QStringLiteral("备份文件中的“%1”既是文件又是文件夹，没有还原任何文件。").arg(entry.name));
-    }
+    if (!database)
+        return fail(notABackup(archivePath, QStringLiteral("中没有数据库文件“%1”").arg(databaseName)));
 
-    // Each file goes to a temporary file beside its target; the targets are untouched until every
-    // entry has been read whole (its checksum included).
-    struct Extracted
-    {
-        QString target;
-        std::unique_ptr<AtomicFile> temp;
-        bool isDatabase;
-    };
-    std::vector<Extracted> extracted;
-    QStringList madeFolders;
-    const auto undo = [&](const QString& text) {
-        extracted.clear();
-        for (auto it = madeFolders.crbegin(); it != madeFolders.crend(); ++it)
-            QDir().rmdir(*it);
-        return fail(text);
-    };
-    const QString databaseTarget = root + QLatin1Char('/') + databaseName;
-    QByteArray buffer(64 * 1024, Qt::Uninitialized);
-    for (const Entry& entry : entries) {
-        const QString target = entry.relative.isEmpty() ? root : root + QLatin1Char('/') + entry.relative;
-        const QString parent = entry.isFolder ? target : QFileInfo(target).path();
-        // Folder by folder, so that a link already in the folder cannot lead a new folder outside it.
-        QString walked = root;
-        for (const QString& part : parent.mid(root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-            walked += QLatin1Char('/') + part;
-            const QFileInfo info(walked);
-            if (!info.exists() && !info.isSymLink()) {
-                if (!QDir().mkdir(walked))
-                    return undo(cannotWriteFile(walked, QStringLiteral("无法创建文件夹")));
-                madeFolders << walked;
-            } else if (!info.isDir()) {
-                return undo(cannotWriteFile(walked, QStringLiteral("同名文件已存在，无法创建文件夹")));
-            }
-            if (!isInside(root, walked))
-                return undo(unsafeEntry(entry.name));
-        }
-        if (entry.isFolder)
-            continue;
-        if (QFileInfo(target).isDir())
-            return undo(cannotWriteFile(target, QStringLiteral("同名文件夹已存在")));
-
-        const bool isDatabase = target == databaseTarget;
-        QString why;
-        std::unique_ptr<AtomicFile> temp =
-            extractEntry(zip, entry.index, entry.name, archivePath, target, isDatabase, buffer, why);
-        if (!temp)
-            return undo(why);
-        extracted.push_back({target, std::move(temp), isDatabase});
-    }
+    const QString target = root + QLatin1Char('/') + databaseName;
+    if (QFileInfo(target).isDir())
+        return fail(cannotWriteFile(target, QStringLiteral("同名文件夹已存在")));
+    // The database is read whole (its checksum included) into a temporary file beside it and checked there; the
+    // file in use is untouched until the new one is known to be whole and an entry database.
+    AtomicFile temp(target);
+    temp.setNewFilePermissions(NewFilePermissions);
+    QString why;
+    if (!extractEntry(zip, *database, archivePath, temp, why))
+        return fail(why);
     archive.reset();
-
-    // Renames are atomic; the database goes last so that a failure before it leaves it as it was.
-    std::stable_partition(extracted.begin(), extracted.end(), [](const Extracted& e) { return !e.isDatabase; });
-    for (Extracted& e : extracted) {
-        if (!e.temp->commit())
-            return fail(
-                QStringLiteral("无法替换文件 %1：%2").arg(QDir::toNativeSeparators(e.target), e.temp->errorString()));
-    }
+    why = whyNoEntryDatabase(temp.temporaryPath(), archivePath, databaseName);
+    if (!why.isEmpty())
+        return fail(why);
+    if (!temp.commit())
+        return fail(QStringLiteral("无法替换文件 %1：%2").arg(QDir::toNativeSeparators(target), temp.errorString()));
+    m_leftOut = others;
     return true;
 }

@@ -32,7 +32,7 @@ void BackupCommands::backup(const QString& archivePath, const std::function<void
     m_dm.qryModule.locate(remembered);
 }
 
-void BackupCommands::restore(const QString& archivePath, const std::function<void()>& completed)
+void BackupCommands::restore(const QString& archivePath, const std::function<void(int leftOut)>& completed)
 {
     withDatabaseClosed([&] {
         BackupArchive archive;
@@ -40,7 +40,7 @@ void BackupCommands::restore(const QString& archivePath, const std::function<voi
             throw StoreError(archive.errorString());
         m_dm.conMain.open();
         if (completed)
-            completed();
+            completed(archive.leftOut());
         m_dm.qryModule.open();
     });
 }

@@ -19,9 +19,10 @@ public:
     // once the archive is whole, while the database is still closed; then the list is reopened on the
     // entry it stood on.
     void backup(const QString& archivePath, const std::function<void()>& completed);
-    // Extracts every entry of the archive into the application folder. `completed` runs once the
-    // database is connected again, before the list is reopened on its first row.
-    void restore(const QString& archivePath, const std::function<void()>& completed);
+    // Puts the archive's database in place of the application folder's and writes nothing else (see
+    // BackupArchive::restore). `completed` runs once the database is connected again, before the list is
+    // reopened on its first row, with the number of files the archive held besides the database.
+    void restore(const QString& archivePath, const std::function<void(int leftOut)>& completed);
     // Reclaims unused space in the database file; throws on failure.
     void compact();
 

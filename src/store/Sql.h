@@ -18,6 +18,9 @@ namespace Sql {
 // The entry table, as the build lays down the first, empty database (the program itself never creates it).
 inline constexpr char CreateTable[] =
     "CREATE TABLE lumo (ID TEXT PRIMARY KEY NOT NULL, RiQi TEXT, BiaoTi TEXT, FenLei INTEGER, LumoNR TEXT);";
+// Whether a file is an entry database at all: SQLite matches table names without regard to ASCII case.
+inline constexpr char EntryTableExists[] =
+    "select count(*) from sqlite_master where type='table' and name='lumo' collate nocase";
 inline const QString List = QStringLiteral("select ID,RiQi,BiaoTi,FenLei from lumo order by RiQi Desc");
 inline const QString OneEntry = QStringLiteral("select * from lumo where ID=?");
 inline const QString Insert = QStringLiteral("Insert into lumo(ID,RiQi,BiaoTi,FenLei,LumoNR) values(?,?,?,?,?)");

@@ -19,6 +19,7 @@ const QString BackupWhereText = QStringLiteral("备份文件保存在：%1");
 const QString RestoreQuestionText =
     QStringLiteral("确定要用备份文件“%1”还原数据吗?\n现在保存的全部存档都将被这个备份文件中的存档替换。");
 const QString RestoreDoneText = QStringLiteral("还原完成!");
+const QString RestoreLeftOutText = QStringLiteral("只还原了数据库，备份文件中的其他 %1 个文件没有还原。");
 } // namespace
 
 void TfrmLumo_Main::btnBackupClick()
@@ -50,7 +51,10 @@ void TfrmLumo_Main::btnRestoreClick()
             return;
         if (!QuestionBox(RestoreQuestionText.arg(QDir::toNativeSeparators(QFileInfo(archive).absoluteFilePath()))))
             return;
-        BackupCommands(m_dm).restore(archive, [] { InfoBox(RestoreDoneText); });
+        BackupCommands(m_dm).restore(archive, [](int leftOut) {
+            InfoBox(leftOut == 0 ? RestoreDoneText
+                                 : RestoreDoneText + QLatin1Char('\n') + RestoreLeftOutText.arg(leftOut));
+        });
     });
 }
 

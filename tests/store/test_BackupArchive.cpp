@@ -1,6 +1,7 @@
 #include "store/BackupArchive.h"
 
 #include "base/platform/PosixFiles.h"
+#include "store/Sql.h"
 #include "store/ZipErrorText.h"
 
 #include "support/EntryDatabase.h"
@@ -136,49 +137,95 @@ TEST_F(BackupArchiveTest, RefusesTargetsItCannotOrMustNotWrite)
     }
 }
 
-TEST_F(BackupArchiveTest, RestoreWritesEveryEntryIntoTheFolder)
+TEST_F(BackupArchiveTest, RestoreTakesTheDatabaseAndWritesNothingElse)
 {
-    const QByteArray newDb = FakeDatabaseBytes("the new database");
+    // A folder name with what a file name may hold and a URI may not.
+    const QString app = path(QStringLiteral("Lumo 程序#1?%20"));
+    ASSERT_TRUE(QDir().rename(m_app, app));
+    m_app = app;
+    m_db = m_app + QStringLiteral("/Pavex_Lumo.db");
+    // Lumo's own files beside the database, which entries of the same names must not replace.
+    const QString program = m_app + QStringLiteral("/lumo-worksheet");
+    ASSERT_TRUE(WriteBytes(program, "#!/bin/sh\necho the real one\n"));
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner | QFile::ExeUser));
+    const QFile::Permissions programPermissions = QFile::permissions(program);
+    ASSERT_TRUE(WriteBytes(m_app + QStringLiteral("/Lumo_Config.ini"), "[System]\r\nSkin=Blue\r\n"));
+    const QStringList appBefore = TreeOf(m_app);
+
+    // In WAL mode, for which SQLite would write files beside the database that it checks, if it were let.
+    const QByteArray newDb = DatabaseBytes(QByteArray("PRAGMA journal_mode=WAL;") + Sql::CreateTable);
+    ASSERT_EQ(newDb.mid(18, 2), QByteArray("\x02\x02")) << "not in WAL mode";
     const QString archivePath = path(QStringLiteral("full.zip"));
-    ASSERT_TRUE(WriteTestZip(archivePath, {{"Pavex_Lumo.db", newDb},
+    ASSERT_TRUE(WriteTestZip(archivePath, {{"lumo-worksheet", "#!/bin/sh\necho planted\n", TestZipEntry::Program},
+                                           {"Pavex_Lumo.db", newDb},
+                                           {"lumo", "planted"},
+                                           {"Lumo_Config.ini", "[System]\r\nSkin=Black\r\n"},
                                            {"Custom/说明.txt", "帮助"},
                                            {"empty/", {}, TestZipEntry::Folder},
-                                           {"sub/Pavex_Lumo.db", "not the database"},
+                                           {"sub/Pavex_Lumo.db", EntryDatabaseBytes(QStringLiteral("子文件夹"))},
+                                           {"./Pavex_Lumo.db", EntryDatabaseBytes(QStringLiteral("点"))},
                                            {"win\\style.txt", "backslash"},
-                                           {"./dot/x.txt", "dot"}}));
+                                           {"a", "a file"},
+                                           {"a/b", "and a file below it"}}));
+    const QStringList before = TreeOf(m_dir.path());
     BackupArchive archive;
     ASSERT_TRUE(archive.restore(archivePath, m_app, QStringLiteral("Pavex_Lumo.db")))
         << archive.errorString().toStdString();
 
     EXPECT_EQ(FileBytes(m_db), newDb);
-    EXPECT_EQ(FileBytes(m_app + QStringLiteral("/Custom/说明.txt")), QByteArray("帮助"));
-    EXPECT_EQ(FileBytes(m_app + QStringLiteral("/sub/Pavex_Lumo.db")), QByteArray("not the database"));
-    EXPECT_EQ(FileBytes(m_app + QStringLiteral("/win/style.txt")), QByteArray("backslash"));
-    EXPECT_EQ(FileBytes(m_app + QStringLiteral("/dot/x.txt")), QByteArray("dot"));
-    EXPECT_EQ(TreeOf(m_app), QStringList({"Custom/", "Custom/说明.txt", "Pavex_Lumo.db", "dot/", "dot/x.txt", "empty/",
-                                          "sub/", "sub/Pavex_Lumo.db", "win/", "win/style.txt"}));
+    EXPECT_EQ(archive.leftOut(), 9);
+    EXPECT_EQ(FileBytes(program), QByteArray("#!/bin/sh\necho the real one\n"));
+    EXPECT_EQ(QFile::permissions(program), programPermissions);
+    EXPECT_EQ(FileBytes(m_app + QStringLiteral("/Lumo_Config.ini")), QByteArray("[System]\r\nSkin=Blue\r\n"));
+    EXPECT_EQ(TreeOf(m_app), appBefore);
+    EXPECT_EQ(TreeOf(m_dir.path()), before);
 }
 
-TEST_F(BackupArchiveTest, RestoreWithoutTheDatabaseLeavesItAndWritesTheRest)
+TEST_F(BackupArchiveTest, AnArchiveThatIsNoBackupIsRefusedAndChangesNothing)
 {
-    const QString archivePath = path(QStringLiteral("other.zip"));
-    ASSERT_TRUE(WriteTestZip(archivePath, {{"Lumo_Config.ini", "[System]\r\n"}, {"data/Pavex_Lumo.db", "nested"}}));
-    BackupArchive archive;
-    ASSERT_TRUE(archive.restore(archivePath, m_app, QStringLiteral("Pavex_Lumo.db")))
-        << archive.errorString().toStdString();
-    EXPECT_EQ(FileBytes(m_db), m_oldDb);
-    EXPECT_EQ(FileBytes(m_app + QStringLiteral("/Lumo_Config.ini")), QByteArray("[System]\r\n"));
-    EXPECT_EQ(FileBytes(m_app + QStringLiteral("/data/Pavex_Lumo.db")), QByteArray("nested"));
-}
-
-TEST_F(BackupArchiveTest, RestoreReplacesExistingFilesOfTheSameName)
-{
-    ASSERT_TRUE(WriteBytes(m_app + QStringLiteral("/Lumo_Config.ini"), "old settings, longer than the new ones"));
-    const QString archivePath = path(QStringLiteral("ini.zip"));
-    ASSERT_TRUE(WriteTestZip(archivePath, {{"Lumo_Config.ini", "new"}}));
-    BackupArchive archive;
-    ASSERT_TRUE(archive.restore(archivePath, m_app, QStringLiteral("Pavex_Lumo.db")));
-    EXPECT_EQ(FileBytes(m_app + QStringLiteral("/Lumo_Config.ini")), QByteArray("new"));
+    const QByteArray entryDb = EntryDatabaseBytes(QStringLiteral("秋天"));
+    const QString noDatabase = QStringLiteral("中没有数据库文件“Pavex_Lumo.db”");
+    const QString notSqlite = QStringLiteral("中的“Pavex_Lumo.db”不是 SQLite 数据库");
+    const QString noTable = QStringLiteral("中的数据库“Pavex_Lumo.db”没有存档表“lumo”");
+    const struct
+    {
+        const char* label;
+        std::vector<TestZipEntry> entries;
+        QString reason;
+    } cases[] = {
+        {"no database", {{"Lumo_Config.ini", "[System]\r\n"}, {"lumo-worksheet", "program"}}, noDatabase},
+        {"no entry at all", {}, noDatabase},
+        {"the database inside a folder", {{"data/Pavex_Lumo.db", entryDb}}, noDatabase},
+        {"the database under another spelling", {{"./Pavex_Lumo.db", entryDb}, {"pavex_lumo.db", entryDb}}, noDatabase},
+        {"a folder of the name", {{"Pavex_Lumo.db/", {}, TestZipEntry::Folder}}, noDatabase},
+        {"a text file", {{"Custom/a.txt", "a"}, {"Pavex_Lumo.db", "this is a text file"}}, notSqlite},
+        {"an empty file", {{"Pavex_Lumo.db", {}}}, notSqlite},
+        {"SQLite without the table", {{"Pavex_Lumo.db", DatabaseBytes("CREATE TABLE other(x);")}}, noTable},
+        {"SQLite with a view of the name",
+         {{"Pavex_Lumo.db", DatabaseBytes("CREATE TABLE t(x); CREATE VIEW lumo AS SELECT x FROM t;")}},
+         noTable},
+        {"SQLite's header on no database",
+         {{"Pavex_Lumo.db", FakeDatabaseBytes(QByteArray(4096, 'x'))}},
+         QStringLiteral("中的数据库“Pavex_Lumo.db”已经损坏")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString archivePath = path(QStringLiteral("其他.zip"));
+        if (c.entries.empty()) {
+            // End-of-central-directory record alone: a valid archive with no entries.
+            ASSERT_TRUE(WriteBytes(archivePath, QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0')));
+        } else {
+            ASSERT_TRUE(WriteTestZip(archivePath, c.entries));
+        }
+        const QStringList before = TreeOf(m_dir.path());
+        BackupArchive archive;
+        EXPECT_FALSE(archive.restore(archivePath, m_app, QStringLiteral("Pavex_Lumo.db")));
+        EXPECT_EQ(archive.errorString(), QStringLiteral("这个文件不是 Lumo 的备份：") + archivePath + QLatin1Char(' ') +
+                                             c.reason + QStringLiteral("。没有还原任何文件。"));
+        EXPECT_EQ(FileBytes(m_db), m_oldDb);
+        // No temporary file is left either.
+        EXPECT_EQ(TreeOf(m_dir.path()), before);
+    }
 }
 
 TEST_F(BackupArchiveTest, UnsafeEntriesRefuseTheWholeRestore)
@@ -200,9 +247,11 @@ TEST_F(BackupArchiveTest, UnsafeEntriesRefuseTheWholeRestore)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         const QString archivePath = path(QStringLiteral("unsafe.zip"));
-        // A safe entry before the unsafe one: nothing at all may be written.
-        ASSERT_TRUE(
-            WriteTestZip(archivePath, {{"Pavex_Lumo.db", FakeDatabaseBytes("new")}, {"first.txt", "safe"}, c.entry}));
+        // A good database before the unsafe entry: an archive made to reach outside the folder is trusted for
+        // nothing at all.
+        ASSERT_TRUE(WriteTestZip(
+            archivePath,
+            {{"Pavex_Lumo.db", EntryDatabaseBytes(QStringLiteral("秋天"))}, {"first.txt", "safe"}, c.entry}));
         BackupArchive archive;
         EXPECT_FALSE(archive.restore(archivePath, m_app, QStringLiteral("Pavex_Lumo.db")));
         EXPECT_TRUE(archive.errorString().contains(QString::fromUtf8(c.entry.name)))
@@ -215,46 +264,26 @@ TEST_F(BackupArchiveTest, UnsafeEntriesRefuseTheWholeRestore)
     }
 }
 
-TEST_F(BackupArchiveTest, ALinkInTheFolderCannotLeadOutsideIt)
+TEST_F(BackupArchiveTest, LinksInTheFolderLeadNothingOutsideIt)
 {
     const QString outside = path(QStringLiteral("outside"));
     ASSERT_TRUE(QDir().mkpath(outside));
     ASSERT_TRUE(QFile::link(outside, m_app + QStringLiteral("/Custom")));
+    const QString theirs = outside + QStringLiteral("/theirs.db");
+    ASSERT_TRUE(WriteBytes(theirs, m_oldDb));
+    ASSERT_TRUE(QFile::remove(m_db));
+    ASSERT_TRUE(QFile::link(theirs, m_db));
+    const QByteArray newDb = EntryDatabaseBytes(QStringLiteral("秋天"));
     const QString archivePath = path(QStringLiteral("through.zip"));
-    ASSERT_TRUE(WriteTestZip(archivePath, {{"Custom/new/face.png", "picture"}}));
+    ASSERT_TRUE(WriteTestZip(archivePath, {{"Custom/new/face.png", "picture"}, {"Pavex_Lumo.db", newDb}}));
     BackupArchive archive;
-    EXPECT_FALSE(archive.restore(archivePath, m_app, QStringLiteral("Pavex_Lumo.db")));
-    EXPECT_TRUE(TreeOf(outside).isEmpty()) << TreeOf(outside).join(QLatin1Char(' ')).toStdString();
-}
-
-TEST_F(BackupArchiveTest, ANameThatIsBothFileAndFolderRefusesTheWholeRestore)
-{
-    const struct
-    {
-        const char* label;
-        std::vector<TestZipEntry> entries;
-    } cases[] = {
-        {"file, then a file below it", {{"a", "file"}, {"a/b", "below"}}},
-        {"file below, then the file", {{"a/b", "below"}, {"a", "file"}}},
-        {"file, then a folder entry", {{"a", "file"}, {"a/", "", TestZipEntry::Folder}}},
-        {"deeper, with backslashes", {{"Custom\\x\\y", "below"}, {"Custom/x", "file"}}},
-    };
-    const QStringList before = TreeOf(m_dir.path());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        const QString archivePath = path(QStringLiteral("both.zip"));
-        std::vector<TestZipEntry> entries{{"first.txt", "safe"}};
-        entries.insert(entries.end(), c.entries.begin(), c.entries.end());
-        entries.push_back({"Pavex_Lumo.db", FakeDatabaseBytes("new")});
-        ASSERT_TRUE(WriteTestZip(archivePath, entries));
-        BackupArchive archive;
-        EXPECT_FALSE(archive.restore(archivePath, m_app, QStringLiteral("Pavex_Lumo.db")));
-        EXPECT_FALSE(archive.errorString().isEmpty());
-        EXPECT_EQ(FileBytes(m_db), m_oldDb);
-        QStringList after = TreeOf(m_dir.path());
-        after.removeOne(QStringLiteral("both.zip"));
-        EXPECT_EQ(after, before);
-    }
+    ASSERT_TRUE(archive.restore(archivePath, m_app, QStringLiteral("Pavex_Lumo.db")))
+        << archive.errorString().toStdString();
+    // A link at the database's name is replaced, not written through.
+    EXPECT_FALSE(QFileInfo(m_db).isSymLink());
+    EXPECT_EQ(FileBytes(m_db), newDb);
+    EXPECT_EQ(TreeOf(outside), QStringList({"theirs.db"}));
+    EXPECT_EQ(FileBytes(theirs), m_oldDb);
 }
 
 TEST_F(BackupArchiveTest, UnreadableArchivesChangeNothing)
@@ -266,8 +295,6 @@ TEST_F(BackupArchiveTest, UnreadableArchivesChangeNothing)
     // The Deflate data of the first entry starts after its 30-byte header and 13-byte name.
     QByteArray flipped = whole;
     flipped[30 + 13 + 5] = char(flipped.at(30 + 13 + 5) ^ 0x55);
-    QByteArray badSecond = whole;
-    badSecond[badSecond.indexOf("Custom/a.txt") + 12 + 3] ^= 0x21;
 
     // The reason is libzip's, told in Chinese.
     const QString notZip = QStringLiteral("这个文件不是 zip 备份文件，或者已经损坏。");
@@ -284,7 +311,6 @@ TEST_F(BackupArchiveTest, UnreadableArchivesChangeNothing)
         {"cut in half", whole.left(whole.size() / 2), true, notZip},
         {"end record cut", whole.left(whole.size() - 10), true, notZip},
         {"damaged database data", flipped, true, damaged},
-        {"damaged later entry", badSecond, true, damaged},
         {"missing", {}, false, QStringLiteral("文件不存在。")},
     };
     for (const auto& c : cases) {
@@ -306,28 +332,6 @@ TEST_F(BackupArchiveTest, UnreadableArchivesChangeNothing)
     }
 }
 
-TEST_F(BackupArchiveTest, ADatabaseEntryThatIsNoDatabaseIsRefused)
-{
-    const QString archivePath = path(QStringLiteral("junk.zip"));
-    ASSERT_TRUE(WriteTestZip(archivePath, {{"Custom/a.txt", "a"}, {"Pavex_Lumo.db", "this is a text file"}}));
-    BackupArchive archive;
-    EXPECT_FALSE(archive.restore(archivePath, m_app, QStringLiteral("Pavex_Lumo.db")));
-    EXPECT_TRUE(archive.errorString().contains(QStringLiteral("不是有效的数据库文件")));
-    EXPECT_EQ(FileBytes(m_db), m_oldDb);
-    EXPECT_EQ(TreeOf(m_app), QStringList({"Pavex_Lumo.db"}));
-}
-
-TEST_F(BackupArchiveTest, AnEmptyArchiveRestoresNothingAndSucceeds)
-{
-    const QString archivePath = path(QStringLiteral("empty.zip"));
-    // End-of-central-directory record alone: a valid archive with no entries.
-    ASSERT_TRUE(WriteBytes(archivePath, QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0')));
-    BackupArchive archive;
-    EXPECT_TRUE(archive.restore(archivePath, m_app, QStringLiteral("Pavex_Lumo.db")))
-        << archive.errorString().toStdString();
-    EXPECT_EQ(FileBytes(m_db), m_oldDb);
-}
-
 TEST_F(BackupArchiveTest, BackupThenRestoreGivesTheSameBytes)
 {
     const QString archivePath = path(QStringLiteral("round.zip"));
@@ -338,6 +342,7 @@ TEST_F(BackupArchiveTest, BackupThenRestoreGivesTheSameBytes)
     ASSERT_NE(FileBytes(m_db), m_oldDb);
     ASSERT_TRUE(archive.restore(archivePath, m_app, QStringLiteral("Pavex_Lumo.db")));
     EXPECT_EQ(FileBytes(m_db), m_oldDb);
+    EXPECT_EQ(archive.leftOut(), 0);
     EXPECT_EQ(TreeOf(m_app), QStringList({"Pavex_Lumo.db"}));
 }
 

@@ -89,7 +89,7 @@ protected:
     }
     void restore(const QString& archivePath)
     {
-        BackupCommands(*m_dm).restore(archivePath, [this] { noteCompletion(); });
+        BackupCommands(*m_dm).restore(archivePath, [this](int) { noteCompletion(); });
     }
     QTemporaryDir m_dir;
     QString m_app;
@@ -217,7 +217,8 @@ TEST_F(BackupCommandsTest, ACorruptOrTruncatedArchiveLeavesTheDatabaseAndTheWind
 TEST_F(BackupCommandsTest, AnUnsafeArchiveIsRefusedWithAClearMessage)
 {
     const QString archivePath = path(QStringLiteral("evil.zip"));
-    ASSERT_TRUE(WriteTestZip(archivePath, {{"Pavex_Lumo.db", FakeDatabaseBytes("x")}, {"../evil.txt", "x"}}));
+    ASSERT_TRUE(WriteTestZip(archivePath,
+                             {{"Pavex_Lumo.db", EntryDatabaseBytes(QStringLiteral("秋天"))}, {"../evil.txt", "x"}}));
     EXPECT_EQ(StoreFailureOf([&] { restore(archivePath); }),
               QStringLiteral("备份文件中的条目“../evil.txt”不安全（绝对路径、含有“..”或是链接），没有还原任何文件。"));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("evil.txt"))));

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -103,7 +104,7 @@ TEST(BackupFault, KillingARestoreLeavesTheOldOrTheNewDatabaseWhole)
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
     EXPECT_EQ(FileBytes(db), newBytes);
-    EXPECT_EQ(FileBytes(app + QStringLiteral("/Custom/after.txt")), QByteArray("after"));
+    EXPECT_FALSE(QFileInfo::exists(app + QStringLiteral("/Custom")));
 }
 
 } // namespace

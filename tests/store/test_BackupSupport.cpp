@@ -1,9 +1,13 @@
 #include "test_BackupSupport.h"
 
+#include "store/Sql.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QTemporaryDir>
 
+#include <sqlite3.h>
 #include <zip.h>
 
 #include <memory>
@@ -38,9 +42,11 @@ bool WriteTestZip(const QString& path, const std::vector<TestZipEntry>& entries,
         }
         if (index < 0)
             return false;
-        if (entry.kind == TestZipEntry::Link &&
-            zip_file_set_external_attributes(archive.get(), zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
-                                             zip_uint32_t(0120777) << 16) != 0)
+        const zip_uint32_t mode = entry.kind == TestZipEntry::Link      ? 0120777
+                                  : entry.kind == TestZipEntry::Program ? 0100755
+                                                                        : 0;
+        if (mode != 0 &&
+            zip_file_set_external_attributes(archive.get(), zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, mode << 16) != 0)
             return false;
     }
     if (zip_close(archive.get()) != 0)
@@ -104,4 +110,24 @@ QStringList TreeOf(const QString& root)
 QByteArray FakeDatabaseBytes(const QByteArray& filler)
 {
     return QByteArray("SQLite format 3\0", 16) + filler;
+}
+
+QByteArray DatabaseBytes(const QByteArray& sql)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("made.db"));
+    sqlite3* db = nullptr;
+    const bool opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    const bool made = opened && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return dir.isValid() && made ? FileBytes(path) : QByteArray();
+}
+
+QByteArray EntryDatabaseBytes(const QString& title)
+{
+    return DatabaseBytes(QByteArray(Sql::CreateTable) +
+                         "INSERT INTO lumo VALUES('20240701090000000EEEEEEEE00004',"
+                         "'2024-07-01','" +
+                         title.toUtf8() + "',0,'" + title.toUtf8() + "');");
 }

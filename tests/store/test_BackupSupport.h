@@ -14,7 +14,8 @@ struct TestZipEntry
     {
         File,
         Folder,
-        Link
+        Link,
+        Program, // a file with the run bit, as zip tools store an executable
     };
     QByteArray name;
     QByteArray data;
@@ -37,5 +38,10 @@ bool WriteBytes(const QString& path, const QByteArray& bytes);
 // Every file and folder below root (hidden ones too), as sorted relative paths; folders end in "/".
 QStringList TreeOf(const QString& root);
 
-// The first bytes of an SQLite database file, followed by filler: enough for the restore's check.
+// The first bytes of an SQLite database file, followed by filler: a file that only looks like a database.
 QByteArray FakeDatabaseBytes(const QByteArray& filler);
+
+// The bytes of a new SQLite database file after running sql on it; empty on failure.
+QByteArray DatabaseBytes(const QByteArray& sql);
+// An entry database holding one entry of mode 0 with this title.
+QByteArray EntryDatabaseBytes(const QString& title);

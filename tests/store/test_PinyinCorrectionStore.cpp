@@ -160,7 +160,7 @@ TEST_F(PinyinCorrectionStoreTest, BackupAndRestoreCarryTheCorrections)
 
     store().remove(QStringLiteral("长大"));
     store().save({{QStringLiteral("中药"), QStringLiteral("zhōng yào")}}, Today);
-    BackupCommands(*m_dm).restore(archive, [] {});
+    BackupCommands(*m_dm).restore(archive, [](int) {});
 
     EXPECT_EQ(rowsOf(store().all()), QStringList{QStringLiteral("长大|cháng dà|2026-12-13")});
 }

@@ -8,6 +8,8 @@
 #include "workbench/WidgetDialogs.h"
 #include "WorkbenchFixture.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
@@ -15,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -66,6 +69,34 @@ protected:
     }
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    // Clicks 还原数据 with the real dialogs: the file dialog takes archivePath, a question is answered Yes and
+    // every other box is closed. What the boxes said, as "caption|text", in order.
+    QStringList restoreThroughTheRealDialogs(const QString& archivePath)
+    {
+        WidgetDialogs real(m_window.get());
+        SetUserDialogs(&real);
+        QStringList shown;
+        QTimer answer;
+        answer.setInterval(5);
+        QObject::connect(&answer, &QTimer::timeout, [&shown, &archivePath] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+                files->selectFile(archivePath);
+                static_cast<QDialog*>(files)->accept();
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                shown << box->windowTitle() + QLatin1Char('|') + box->text();
+                if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                    yes->click();
+                else
+                    box->accept();
+            }
+        });
+        answer.start();
+        child<QPushButton>("btnRestore")->click();
+        SetUserDialogs(&m_dialogs);
+        return shown;
+    }
 
     std::unique_ptr<TfrmLumo_Main> m_window;
 };
@@ -234,6 +265,71 @@ TEST_F(BackupWindowTest, ANameTypedWithoutExtensionGetsZipInTheRealDialogs)
     child<QPushButton>("btnRestore")->click();
     SetUserDialogs(&m_dialogs);
     EXPECT_EQ(gridTitles(), QStringList({"夏天", "春天"})) << "restored from 周五.zip";
+}
+
+// Only the database comes back from an archive: a program or settings file in it, planted or not, never replaces
+// Lumo's own, and an archive that holds no entry database changes nothing at all. Through the real dialogs.
+TEST_F(BackupWindowTest, ARestorePutsBackTheDatabaseAndNothingElse)
+{
+    // Lumo's own program and settings beside the database.
+    const QString program = path(QStringLiteral("lumo-worksheet"));
+    const QByteArray programBytes("#!/bin/sh\necho the real one\n");
+    ASSERT_TRUE(WriteBytes(program, programBytes));
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner | QFile::ExeUser));
+    const QFile::Permissions programPermissions = QFile::permissions(program);
+    const QString settings = path(QStringLiteral("Lumo_Config.ini"));
+    const QByteArray settingsBytes("[System]\r\nSkin=Blue\r\n");
+    ASSERT_TRUE(WriteBytes(settings, settingsBytes));
+    const QString archives = path(QStringLiteral("U盘"));
+    ASSERT_TRUE(QDir().mkpath(archives));
+
+    const TestZipEntry planted[] = {{"lumo-worksheet", "#!/bin/sh\necho planted\n", TestZipEntry::Program},
+                                    {"Lumo_Config.ini", "[System]\r\nSkin=Black\r\n"}};
+    const QByteArray restoredDb = EntryDatabaseBytes(QStringLiteral("秋天"));
+    const struct
+    {
+        const char* label;
+        std::vector<TestZipEntry> entries;
+        QString refusal; // why the archive is no backup; empty when it is one
+    } cases[] = {
+        {"no database", {planted[0], planted[1]}, QStringLiteral("中没有数据库文件“Pavex_Lumo.db”")},
+        {"SQLite without the table",
+         {{"Pavex_Lumo.db", DatabaseBytes("CREATE TABLE other(x);")}, planted[0]},
+         QStringLiteral("中的数据库“Pavex_Lumo.db”没有存档表“lumo”")},
+        {"not SQLite",
+         {{"Pavex_Lumo.db", QByteArray("春天,花朵\r\n").repeated(20)}, planted[1]},
+         QStringLiteral("中的“Pavex_Lumo.db”不是 SQLite 数据库")},
+        {"the database, a program and the settings", {planted[0], {"Pavex_Lumo.db", restoredDb}, planted[1]}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString archivePath = archives + QLatin1Char('/') + QString::fromUtf8(c.label) + QStringLiteral(".zip");
+        ASSERT_TRUE(WriteTestZip(archivePath, c.entries));
+        const QByteArray dbBefore = FileBytes(m_dbPath);
+        const QStringList titlesBefore = gridTitles();
+        const QStringList tree = TreeOf(m_dir.path());
+
+        // The question, then one box that tells the outcome.
+        const QStringList shown = restoreThroughTheRealDialogs(archivePath);
+        ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(shown.at(0).contains(archivePath)) << shown.at(0).toStdString();
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(shown.at(1),
+                      QStringLiteral("提示|还原完成!\n只还原了数据库，备份文件中的其他 2 个文件没有还原。"));
+            EXPECT_EQ(FileBytes(m_dbPath), restoredDb);
+            EXPECT_EQ(gridTitles(), QStringList({"秋天"}));
+        } else {
+            EXPECT_EQ(shown.at(1), QStringLiteral("错误|这个文件不是 Lumo 的备份：") + archivePath + QLatin1Char(' ') +
+                                       c.refusal + QStringLiteral("。没有还原任何文件。"));
+            EXPECT_EQ(FileBytes(m_dbPath), dbBefore);
+            EXPECT_EQ(gridTitles(), titlesBefore);
+        }
+        EXPECT_TRUE(m_dm->conMain.connected());
+        EXPECT_EQ(FileBytes(program), programBytes);
+        EXPECT_EQ(QFile::permissions(program), programPermissions);
+        EXPECT_EQ(FileBytes(settings), settingsBytes);
+        EXPECT_EQ(TreeOf(m_dir.path()), tree);
+    }
 }
 
 TEST_F(BackupWindowTest, CancellingEitherDialogChangesNothing)
