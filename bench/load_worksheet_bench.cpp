@@ -8,8 +8,8 @@
 // measure how quickly and in how much memory the refusal comes (parsing the whole list comes first).
 #include "BenchText.h"
 
-#include "export/ExportError.h"
-#include "export/uCLS_Export.h"
+#include "document/ExportError.h"
+#include "worksheets/uCLS_Export.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // Accuracy of GetPinYin on a list of words with their textbook readings, printed per category.
 //   pinyin_accuracy [LIST.tsv]   (default: bench/pinyin-accuracy.tsv)
 // Lines: word<TAB>expected reading<TAB>category; "#" starts a comment line.
-#include "export/pinyin/PinyinSource.h"
+#include "pinyin/PinyinSource.h"
 
 #include <QFile>
 #include <QStringList>

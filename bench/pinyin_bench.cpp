@@ -1,7 +1,7 @@
 // Speed of the pinyin lookup: opening the table, typical words, a long text.
-#include "export/pinyin/DictionaryPinyinSource.h"
-#include "export/pinyin/PinyinData.h"
-#include "export/pinyin/PinyinDictionary.h"
+#include "pinyin/DictionaryPinyinSource.h"
+#include "pinyin/PinyinData.h"
+#include "pinyin/PinyinDictionary.h"
 
 #include <QFile>
 #include <QStringList>

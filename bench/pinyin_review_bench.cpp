@@ -6,8 +6,8 @@
 //   pinyin_review_bench [--benchmark_filter=...]    (offscreen unless QT_QPA_PLATFORM says otherwise)
 #include "BenchText.h"
 #include "WidgetBenchMain.h"
-#include "export/pinyin/PinyinCorrections.h"
-#include "export/uCLS_Export.h"
+#include "pinyin/PinyinCorrections.h"
+#include "worksheets/uCLS_Export.h"
 #include "store/PinyinCorrectionStore.h"
 #include "store/Sql.h"
 #include "store/TConnection.h"

@@ -1,7 +1,7 @@
 // Worksheets built and written in-process: the word review sheet (kind 2) for 1,000 and 10,000 words and the
 // polyphonic review sheet for 10,000 lines, with the real pinyin dictionary, each into a fresh .docx file.
 #include "BenchText.h"
-#include "export/uCLS_Export.h"
+#include "worksheets/uCLS_Export.h"
 
 #include <QDir>
 #include <QStringList>

@@ -2,8 +2,8 @@
 // must be well-formed, and the texts must come back as written, less only what XML 1.0 cannot hold.
 #include "FuzzSupport.h"
 
-#include "export/word/DocxWriter.h"
-#include "export/word/WordDocument.h"
+#include "document/docx/DocxWriter.h"
+#include "document/WordDocument.h"
 
 #include <QTimeZone>
 #include <QXmlStreamReader>

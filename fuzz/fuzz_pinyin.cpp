@@ -1,7 +1,7 @@
 // GetPinYin with the real dictionary source on arbitrary UTF-16 word and separator.
 #include "FuzzSupport.h"
 
-#include "export/pinyin/PinyinSource.h"
+#include "pinyin/PinyinSource.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The word-list parser on arbitrary UTF-16: both models, and the line splitting under the polyphonic one.
 #include "FuzzSupport.h"
 
-#include "export/WordListParser.h"
+#include "worksheets/WordListParser.h"
 
 namespace {
 

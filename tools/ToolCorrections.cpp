@@ -1,6 +1,6 @@
 #include "ToolCorrections.h"
 
-#include "export/pinyin/PinyinCorrections.h"
+#include "pinyin/PinyinCorrections.h"
 #include "store/PinyinCorrectionStore.h"
 #include "store/StoreError.h"
 

@@ -1,7 +1,7 @@
 // Builds the compact pinyin table (export/pinyin/PinyinDictionaryFormat.h) from the normalised word
 // list that data/extract.mjs produces and the hand-kept corrections in data/corrections.tsv.
 // Runs as part of the build; needs no network.
-#include "export/pinyin/PinyinDictionaryFormat.h"
+#include "pinyin/PinyinDictionaryFormat.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,9 +1,9 @@
 // lumo-pinyin [--separator S] [--database FILE]: one line of pinyin per line of UTF-8 on standard input, made
 // by the same lookup as the worksheets' GetPinYin (S defaults to one space), with the readings remembered in
 // FILE. It uses the plain C++ core of the lookup only, so a run does not pay for loading Qt.
-#include "export/pinyin/PinyinConverter.h"
-#include "export/pinyin/PinyinCorrectionTable.h"
-#include "export/pinyin/PinyinText.h"
+#include "pinyin/PinyinConverter.h"
+#include "pinyin/PinyinCorrectionTable.h"
+#include "pinyin/PinyinText.h"
 #include "store/PinyinCorrectionFile.h"
 
 #include <algorithm>

@@ -3,13 +3,13 @@
 //                [--name-line] [--subtitle TEXT] [--shuffle SEED] [--answers]
 // Writes one worksheet from a UTF-8 word list with the same exporter as the window's export commands.
 #include "ToolCorrections.h"
-#include "export/ExportError.h"
-#include "export/GridStyle.h"
-#include "export/HandOut.h"
-#include "export/WordListParser.h"
-#include "export/Worksheets.h"
-#include "export/pinyin/PinyinCorrections.h"
-#include "export/uCLS_Export.h"
+#include "document/ExportError.h"
+#include "worksheets/GridStyle.h"
+#include "worksheets/HandOut.h"
+#include "worksheets/WordListParser.h"
+#include "worksheets/Worksheets.h"
+#include "pinyin/PinyinCorrections.h"
+#include "worksheets/uCLS_Export.h"
 
 #include <QByteArray>
 #include <QFile>

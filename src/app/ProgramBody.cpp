@@ -8,7 +8,7 @@
 #include "base/UserDialogs.h"
 #include "base/platform/QuitOnSignal.h"
 #include "base/uIniOptions.h"
-#include "export/GridStyle.h"
+#include "worksheets/GridStyle.h"
 #include "store/uWinPublic.h"
 #include "store/udmMain.h"
 #include "workbench/WidgetDialogs.h"

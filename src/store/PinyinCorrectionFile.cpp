@@ -1,6 +1,6 @@
 #include "store/PinyinCorrectionFile.h"
 
-#include "export/pinyin/PinyinText.h"
+#include "pinyin/PinyinText.h"
 #include "store/DatabaseSituation.h"
 
 #include <sqlite3.h>

@@ -1,6 +1,6 @@
 #include "workbench/GridStyleBar.h"
 
-#include "export/GridSheetLayout.h"
+#include "worksheets/GridSheetLayout.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/GridStyle.h"
+#include "worksheets/GridStyle.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/HandOut.h"
+#include "worksheets/HandOut.h"
 
 #include <QString>
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "base/CommandGuard.h"
 #include "base/UserDialogs.h"
-#include "export/pinyin/PinyinCorrections.h"
+#include "pinyin/PinyinCorrections.h"
 #include "store/PinyinCorrectionStore.h"
 #include "workbench/ButtonColumnDelegate.h"
 #include "workbench/PinyinCorrectionListModel.h"

@@ -1,6 +1,6 @@
 #include "workbench/PinyinReviewModel.h"
 
-#include "export/pinyin/PinyinSpelling.h"
+#include "pinyin/PinyinSpelling.h"
 
 #include <QFont>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "export/PinyinReviewRows.h"
-#include "export/pinyin/PinyinCorrections.h"
+#include "worksheets/PinyinReviewRows.h"
+#include "pinyin/PinyinCorrections.h"
 #include "store/PinyinCorrectionStore.h"
 
 #include <QAbstractTableModel>

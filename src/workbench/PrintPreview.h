@@ -1,7 +1,7 @@
 #pragma once
 
-#include "export/pinyin/PinyinCorrections.h"
-#include "export/uCLS_Export.h"
+#include "pinyin/PinyinCorrections.h"
+#include "worksheets/uCLS_Export.h"
 
 #include <QDialog>
 

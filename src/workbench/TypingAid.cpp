@@ -1,6 +1,6 @@
 #include "workbench/TypingAid.h"
 
-#include "export/Worksheets.h"
+#include "worksheets/Worksheets.h"
 
 namespace TypingAid {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "export/WordListParser.h"
-#include "export/uCLS_Export.h"
+#include "worksheets/WordListParser.h"
+#include "worksheets/uCLS_Export.h"
 
 #include <QList>
 #include <QString>

@@ -2,9 +2,9 @@
 
 #include "base/CommandGuard.h"
 #include "base/UserDialogs.h"
-#include "export/DocumentOpener.h"
-#include "export/Worksheets.h"
-#include "export/pinyin/PinyinCorrections.h"
+#include "worksheets/DocumentOpener.h"
+#include "worksheets/Worksheets.h"
+#include "pinyin/PinyinCorrections.h"
 #include "store/EntryListModel.h"
 #include "store/EntryStore.h"
 #include "store/StoreError.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/uCLS_Export.h"
+#include "worksheets/uCLS_Export.h"
 
 #include <QMainWindow>
 #include <QPointer>

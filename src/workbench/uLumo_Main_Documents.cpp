@@ -2,8 +2,8 @@
 
 #include "base/CommandGuard.h"
 #include "base/UserDialogs.h"
-#include "export/DocumentOpener.h"
-#include "export/WorksheetOutput.h"
+#include "worksheets/DocumentOpener.h"
+#include "worksheets/WorksheetOutput.h"
 #include "workbench/BackstageView.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "base/CommandGuard.h"
 #include "base/UserDialogs.h"
-#include "export/WorksheetOutput.h"
+#include "worksheets/WorksheetOutput.h"
 #include "store/BackupCommands.h"
 #include "store/udmMain.h"
 

@@ -1,7 +1,7 @@
 #include "ProgramProcess.h"
 #include "app/ProgramBody.h"
 #include "app/uSingleInstance.h"
-#include "export/GridStyle.h"
+#include "worksheets/GridStyle.h"
 #include "support/EntryDatabase.h"
 #include "support/ScriptedDialogs.h"
 #include "workbench/uLumo_Main.h"

@@ -5,7 +5,7 @@
 
 #include "DocxReader.h"
 #include "DocxRules.h"
-#include "export/Worksheets.h"
+#include "worksheets/Worksheets.h"
 #include "workbench/EntryText.h"
 #include "workbench/GridStyleBar.h"
 #include "workbench/PrintPreview.h"

@@ -2,8 +2,8 @@
 #include "SheetInputs.h"
 #include "support/ScriptedDialogs.h"
 
-#include "export/Worksheets.h"
-#include "export/word/PageLayout.h"
+#include "worksheets/Worksheets.h"
+#include "document/pages/PageLayout.h"
 #include "workbench/HandOutBar.h"
 #include "workbench/PrintPreview.h"
 

@@ -2,7 +2,7 @@
 
 #include "MainWindowFixture.h"
 #include "store/Sql.h"
-#include "export/DocumentOpener.h"
+#include "worksheets/DocumentOpener.h"
 #include "support/FileBytes.h"
 #include "support/ScopedEnvironment.h"
 #include "workbench/BackstageView.h"

@@ -1,0 +1,341 @@
+#include "document/docx/DocxParts.h"
+
+#include "document/WordDocument.h"
+#include "document/XmlBuffer.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+const char* alignmentValue(int alignment)
+{
+    switch (alignment) {
+    case WordEnum::AlignCenter:
+        return "center";
+    case WordEnum::AlignRight:
+        return "right";
+    case WordEnum::AlignJustify:
+        return "both";
+    default:
+        return "left";
+    }
+}
+
+const char* verticalAlignmentValue(int alignment)
+{
+    switch (alignment) {
+    case WordEnum::CellAlignCenter:
+        return "center";
+    case WordEnum::CellAlignBottom:
+        return "bottom";
+    default:
+        return "top";
+    }
+}
+
+const char* borderValue(int style)
+{
+    switch (style) {
+    case WordEnum::LineStyleSingle:
+        return " w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>";
+    case WordEnum::LineStyleDashLargeGap:
+        return " w:val=\"dashed\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>";
+    default:
+        return " w:val=\"none\" w:sz=\"0\" w:space=\"0\" w:color=\"auto\"/>";
+    }
+}
+
+// w:sectPr: the page size, the margins and the text columns of a section.
+void sectionProperties(XmlBuffer& out, const PageSetupData& page)
+{
+    out.raw("<w:sectPr><w:pgSz w:w=\"").number(page.pageWidth).raw("\" w:h=\"").number(page.pageHeight);
+    out.raw("\"/><w:pgMar w:top=\"").number(page.topMargin);
+    out.raw("\" w:right=\"").number(page.rightMargin);
+    out.raw("\" w:bottom=\"").number(page.bottomMargin);
+    out.raw("\" w:left=\"").number(page.leftMargin);
+    out.raw("\" w:header=\"").number(page.headerDistance);
+    out.raw("\" w:footer=\"").number(page.footerDistance);
+    out.raw("\" w:gutter=\"0\"/><w:cols");
+    if (page.textColumns > 1)
+        out.raw(" w:num=\"").number(page.textColumns).raw("\"");
+    out.raw(" w:space=\"").number(page.columnSpacing).raw("\"");
+    if (page.lineBetween)
+        out.raw(" w:sep=\"1\"");
+    if (page.textColumns > 1)
+        out.raw(" w:equalWidth=\"1\"");
+    out.raw("/></w:sectPr>");
+}
+
+class BodyWriter
+{
+public:
+    BodyWriter(XmlBuffer& out, QStringList* fonts) : m_out(out), m_fonts(fonts) {}
+
+    void paragraphs(const QString& text, const CharFormat& font, int alignment, bool pageBreakBefore = false,
+                    const PageSetupData* endsSection = nullptr)
+    {
+        const QByteArray& runProperties = runPropertiesFor(font);
+        qsizetype from = 0;
+        while (true) {
+            const qsizetype cr = text.indexOf(u'\r', from);
+            const qsizetype to = cr < 0 ? text.size() : cr;
+            // A section ends with the last of the paragraphs.
+            paragraph(QStringView(text).sliced(from, to - from), runProperties, alignment, pageBreakBefore,
+                      cr < 0 ? endsSection : nullptr);
+            pageBreakBefore = false;
+            if (cr < 0)
+                break;
+            from = cr + 1;
+        }
+    }
+
+    void table(const TableData& table)
+    {
+        XmlBuffer& out = m_out;
+        qint64 totalWidth = 0;
+        for (const int width : table.columnWidths)
+            totalWidth += width;
+        out.raw("<w:tbl><w:tblPr><w:tblW w:w=\"").number(totalWidth).raw("\" w:type=\"dxa\"/>");
+        bool anyBorder = false;
+        for (const int style : table.borders)
+            anyBorder = anyBorder || style != WordEnum::LineStyleNone;
+        if (anyBorder) {
+            static const char* const kBorderNames[kBorderItems] = {"top",   "left",    "bottom",
+                                                                   "right", "insideH", "insideV"};
+            out.raw("<w:tblBorders>");
+            for (int i = 0; i < kBorderItems; ++i) {
+                out.raw("<w:").raw(kBorderNames[i]);
+                out.raw(borderValue(table.borders[static_cast<size_t>(i)]));
+            }
+            out.raw("</w:tblBorders>");
+        }
+        // Word's Tables.Add keeps the widths it is given rather than fitting them to the content.
+        out.raw("<w:tblLayout w:type=\"fixed\"/>");
+        if (table.cellMargin >= 0) {
+            out.raw("<w:tblCellMar><w:left w:w=\"").number(table.cellMargin).raw("\" w:type=\"dxa\"/>");
+            out.raw("<w:right w:w=\"").number(table.cellMargin).raw("\" w:type=\"dxa\"/></w:tblCellMar>");
+        }
+        out.raw("</w:tblPr><w:tblGrid>");
+        std::vector<QByteArray> cellWidths;
+        for (const int width : table.columnWidths) {
+            out.raw("<w:gridCol w:w=\"").number(width).raw("\"/>");
+            cellWidths.push_back("<w:tcW w:w=\"" + QByteArray::number(width) + "\" w:type=\"dxa\"/>");
+        }
+        out.raw("</w:tblGrid>");
+
+        for (int r = 0; r < table.rows; ++r) {
+            out.raw("<w:tr>");
+            if (!table.exactRowHeights.empty()) {
+                out.raw("<w:trPr><w:cantSplit/><w:trHeight w:val=\"");
+                out.number(table.exactRowHeights[static_cast<size_t>(r)]).raw("\" w:hRule=\"exact\"/></w:trPr>");
+            } else if (table.headingRows[static_cast<size_t>(r)]) {
+                out.raw("<w:trPr><w:tblHeader/></w:trPr>");
+            }
+            for (int c = 0; c < table.cols; ++c) {
+                const CellData& cell = table.at(r, c);
+                if (cell.spanned)
+                    continue;
+                out.raw("<w:tc><w:tcPr>");
+                if (cell.colSpan > 1) {
+                    qint64 width = 0;
+                    for (int k = c; k < c + cell.colSpan && k < table.cols; ++k)
+                        width += table.columnWidths[static_cast<size_t>(k)];
+                    out.raw("<w:tcW w:w=\"").number(width).raw("\" w:type=\"dxa\"/>");
+                    out.raw("<w:gridSpan w:val=\"").number(cell.colSpan).raw("\"/>");
+                } else {
+                    out.raw(cellWidths[static_cast<size_t>(c)]);
+                }
+                if (cell.continuation)
+                    out.raw("<w:vMerge/>");
+                else if (cell.rowSpan > 1)
+                    out.raw("<w:vMerge w:val=\"restart\"/>");
+                if (cell.fourLines.middle > 0 && !cell.continuation) {
+                    fourLinesCell(cell);
+                    out.raw("</w:tc>");
+                    continue;
+                }
+                bool ownBorders = false;
+                for (const int style : cell.borders)
+                    ownBorders = ownBorders || style != WordEnum::NotSet;
+                if (ownBorders) {
+                    static const char* const kCellBorderNames[CellBorderCount] = {"top", "left", "bottom", "right"};
+                    out.raw("<w:tcBorders>");
+                    for (int i = 0; i < CellBorderCount; ++i) {
+                        const int style = cell.borders[static_cast<size_t>(i)];
+                        if (style != WordEnum::NotSet)
+                            out.raw("<w:").raw(kCellBorderNames[i]).raw(borderValue(style));
+                    }
+                    out.raw("</w:tcBorders>");
+                }
+                if (cell.verticalAlignment != WordEnum::NotSet)
+                    out.raw("<w:vAlign w:val=\"").raw(verticalAlignmentValue(cell.verticalAlignment)).raw("\"/>");
+                out.raw("</w:tcPr>");
+                paragraphs(cell.continuation ? QString() : cell.text, cell.font, cell.alignment);
+                out.raw("</w:tc>");
+            }
+            out.raw("</w:tr>");
+        }
+        out.raw("</w:tbl>");
+    }
+
+private:
+    // The rest of a four-line cell after its width and merge: the first line as the cell's top border, then the
+    // three spaces as exact-height paragraphs, the second line under the first, the third and fourth around the
+    // last, the text in the middle one.
+    void fourLinesCell(const CellData& cell)
+    {
+        XmlBuffer& out = m_out;
+        const FourLines& lines = cell.fourLines;
+        const QByteArray color = QByteArray::number(lines.color, 16).rightJustified(6, '0').toUpper();
+        const QByteArray rule = " w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"" + color + "\"/>";
+        out.raw("<w:tcBorders><w:top").raw(rule).raw("</w:tcBorders>");
+        out.raw("<w:vAlign w:val=\"top\"/></w:tcPr>");
+        const QByteArray& runProperties = runPropertiesFor(cell.font);
+        const int spaces[3] = {lines.top, lines.middle, lines.bottom};
+        for (int i = 0; i < 3; ++i) {
+            // Two neighbours with the same borders would be joined into one bordered block: the middle space has
+            // none, the bottom one its top border too, and each line stays.
+            out.raw("<w:p><w:pPr>");
+            if (i == 0)
+                out.raw("<w:pBdr><w:bottom").raw(rule).raw("</w:pBdr>");
+            else if (i == 2)
+                out.raw("<w:pBdr><w:top").raw(rule).raw("<w:bottom").raw(rule).raw("</w:pBdr>");
+            out.raw("<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"").number(spaces[i]);
+            out.raw("\" w:lineRule=\"exact\"/>");
+            if (cell.alignment != WordEnum::NotSet)
+                out.raw("<w:jc w:val=\"").raw(alignmentValue(cell.alignment)).raw("\"/>");
+            out.raw(runProperties).raw("</w:pPr>");
+            if (i == 1 && !cell.text.isEmpty()) {
+                out.raw("<w:r>");
+                QByteArray lowered = runProperties;
+                const QByteArray position =
+                    "<w:position w:val=\"-" + QByteArray::number(lines.loweredHalfPoints()) + "\"/>";
+                // w:position comes before the size in a run's properties.
+                if (lowered.isEmpty())
+                    lowered = "<w:rPr>" + position + "</w:rPr>";
+                else if (lowered.contains("<w:sz "))
+                    lowered.insert(lowered.indexOf("<w:sz "), position);
+                else
+                    lowered.insert(lowered.indexOf("</w:rPr>"), position);
+                out.raw(lowered);
+                out.raw(XmlBuffer::needsPreserve(cell.text) ? "<w:t xml:space=\"preserve\">" : "<w:t>");
+                out.text(cell.text).raw("</w:t></w:r>");
+            }
+            out.raw("</w:p>");
+        }
+    }
+
+    // w:rPr for a format, made once per distinct format: a worksheet has only a handful.
+    const QByteArray& runPropertiesFor(const CharFormat& font)
+    {
+        for (const auto& [format, xml] : m_runProperties) {
+            if (format == font)
+                return xml;
+        }
+        XmlBuffer xml;
+        if (!font.fontName.isEmpty() || font.halfPoints > 0 || font.color != CharFormat::NoColor) {
+            xml.raw("<w:rPr>");
+            if (!font.fontName.isEmpty()) {
+                xml.raw("<w:rFonts w:ascii=\"").attribute(font.fontName);
+                xml.raw("\" w:eastAsia=\"").attribute(font.fontName);
+                xml.raw("\" w:hAnsi=\"").attribute(font.fontName);
+                xml.raw("\" w:cs=\"").attribute(font.fontName).raw("\"/>");
+                if (m_fonts && !m_fonts->contains(font.fontName))
+                    m_fonts->append(font.fontName);
+            }
+            if (font.color != CharFormat::NoColor) {
+                xml.raw("<w:color w:val=\"");
+                xml.raw(QByteArray::number(font.color, 16).rightJustified(6, '0').toUpper()).raw("\"/>");
+            }
+            if (font.halfPoints > 0) {
+                xml.raw("<w:sz w:val=\"").number(font.halfPoints).raw("\"/>");
+                xml.raw("<w:szCs w:val=\"").number(font.halfPoints).raw("\"/>");
+            }
+            xml.raw("</w:rPr>");
+        }
+        m_runProperties.emplace_back(font, xml.take());
+        return m_runProperties.back().second;
+    }
+
+    void paragraph(QStringView text, const QByteArray& runProperties, int alignment, bool pageBreakBefore,
+                   const PageSetupData* endsSection)
+    {
+        XmlBuffer& out = m_out;
+        const bool hasProperties =
+            alignment != WordEnum::NotSet || !runProperties.isEmpty() || pageBreakBefore || endsSection;
+        if (text.isEmpty() && !hasProperties) {
+            out.raw("<w:p/>");
+            return;
+        }
+        out.raw("<w:p>");
+        if (hasProperties) {
+            out.raw("<w:pPr>");
+            if (pageBreakBefore)
+                out.raw("<w:pageBreakBefore/>");
+            if (alignment != WordEnum::NotSet)
+                out.raw("<w:jc w:val=\"").raw(alignmentValue(alignment)).raw("\"/>");
+            out.raw(runProperties); // the paragraph mark's own format
+            if (endsSection)
+                sectionProperties(out, *endsSection);
+            out.raw("</w:pPr>");
+        }
+        if (!text.isEmpty()) {
+            out.raw("<w:r>").raw(runProperties);
+            qsizetype from = 0;
+            for (qsizetype i = 0; i <= text.size(); ++i) {
+                const bool atEnd = i == text.size();
+                const QChar c = atEnd ? QChar() : text.at(i);
+                if (!atEnd && c != u'\t' && c != u'\n' && c != u'\v')
+                    continue;
+                if (i > from) {
+                    const QStringView piece = text.sliced(from, i - from);
+                    out.raw(XmlBuffer::needsPreserve(piece) ? "<w:t xml:space=\"preserve\">" : "<w:t>");
+                    out.text(piece).raw("</w:t>");
+                }
+                if (!atEnd)
+                    out.raw(c == u'\t' ? "<w:tab/>" : "<w:br/>");
+                from = i + 1;
+            }
+            out.raw("</w:r>");
+        }
+        out.raw("</w:p>");
+    }
+
+    XmlBuffer& m_out;
+    QStringList* m_fonts;
+    std::vector<std::pair<CharFormat, QByteArray>> m_runProperties;
+};
+} // namespace
+
+namespace DocxParts {
+QByteArray documentXml(const WordDocument& document, QStringList* fontsUsed)
+{
+    XmlBuffer out;
+    qsizetype estimate = 4096;
+    for (const WordDocument::Block& block : document.blocks()) {
+        if (block.kind == WordDocument::Block::Table) {
+            const TableData& table = document.tableData(block.id);
+            estimate += static_cast<qsizetype>(table.cells.size()) * 420;
+        }
+    }
+    out.reserve(estimate);
+
+    out.raw("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+            "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><w:body>");
+    BodyWriter body(out, fontsUsed);
+    for (const WordDocument::Block& block : document.blocks()) {
+        if (block.kind == WordDocument::Block::Paragraph) {
+            const ParagraphData& paragraph = document.paragraphData(block.id);
+            body.paragraphs(paragraph.text, paragraph.font, paragraph.alignment, paragraph.pageBreakBefore,
+                            paragraph.endsSection ? &*paragraph.endsSection : nullptr);
+        } else {
+            body.table(document.tableData(block.id));
+        }
+    }
+
+    sectionProperties(out, document.pageSetup());
+    out.raw("</w:body></w:document>");
+    return out.take();
+}
+} // namespace DocxParts

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "pinyin/PinyinText.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class PinyinDictionary;
+
+// A source of readings in plain C++: the reading of an input (the syllables without separators) and
+// input.size() + 1 positions at which the readings of its units begin. False when no reading can be had.
+class PinyinReader
+{
+public:
+    virtual ~PinyinReader() = default;
+    virtual bool read(std::u16string_view input, std::u16string& text, std::vector<PinyinPosition>& positions) const = 0;
+};
+
+// Reverse conversion (word to reading) from the pinyin dictionary built into the program, so readings need
+// no input method and are the same on every machine.
+//
+// A known word reads as the dictionary has it. Other input is cut into the most probable sequence
+// of known words (unigram frequencies), so each polyphonic character takes the reading of the word
+// it sits in; a Chinese character that belongs to no word takes its most common reading. 一 and 不
+// standing between words take their tone changes from the syllable that follows; a few context rules
+// then give doubled words, particles, measure words and verbs the readings textbooks print. Blanks and
+// control characters read as nothing, anything else that is not Chinese reads as itself.
+// The reading text has no separators; the positions say where each unit's reading begins.
+//
+// Keeps nothing between calls but buffers of its own thread, and only reads the dictionary, so one
+// instance serves all threads.
+class PinyinConverter final : public PinyinReader
+{
+public:
+    explicit PinyinConverter(const PinyinDictionary& dictionary);
+
+    // The converter on the table built into the program, made on first use.
+    static const PinyinConverter& builtIn();
+
+    // The reading written into buffers the caller keeps: the text, and input.size() + 1 positions.
+    // False when no reading can be had. A caller converting word after word keeps the buffers and so
+    // pays no allocation per word.
+    bool convert(std::u16string_view input, std::u16string& text, std::vector<PinyinPosition>& positions) const;
+    bool read(std::u16string_view input, std::u16string& text, std::vector<PinyinPosition>& positions) const override;
+
+private:
+    std::uint16_t syllableId(std::u16string_view text) const;
+    // The same syllable without its tone mark (kàn -> kan); NoSyllable when the table lacks it.
+    std::uint16_t neutralOf(std::uint16_t syllable) const;
+    // The most common reading of one character on its own; NoSyllable when it has none.
+    std::uint16_t characterReading(char16_t c) const;
+    // Whether two syllables differ in their tone only.
+    bool sameLetters(std::uint16_t a, std::uint16_t b) const;
+
+    const PinyinDictionary& m_dictionary;
+    // Syllables that the tone changes and context rules put in place.
+    std::uint16_t m_yi1, m_yi2, m_yi4, m_yi0;
+    std::uint16_t m_bu2, m_bu4, m_bu0;
+    std::uint16_t m_de0, m_de2, m_dei3;
+    std::uint16_t m_zhi1, m_zhi3;
+    std::uint16_t m_huan2;
+    std::uint16_t m_zhe0, m_guo0, m_chang2, m_bei1, m_cheng2, m_shao0;
+    // The longest syllable, in UTF-16 units: what one unit's reading takes at most.
+    std::size_t m_longestSyllable = 0;
+    // One bit per UTF-16 unit that a context rule looks for.
+    std::array<std::uint64_t, 65536 / 64> m_ruleUnits{};
+};

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "worksheets/GridStyle.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// Where the writing-grid sheets put their boxes: which word or character goes on which line of which page. Pure
+// arithmetic on twips, so the rules (a word never split, boxes per Chinese character, one tracing row per
+// distinct character) are checked without a document; the sheets then build exactly these lines.
+
+struct GridGeometry
+{
+    int box = 850;            // one 田字格 box, 15 mm
+    int gap = 284;            // between two words on a line, 5 mm
+    int lineWidth = 10306;    // A4 less the worksheets' margins
+    int pinyinBand = 400;     // the pinyin above the boxes: the whole band row, four lines and gap included
+    // 四线三格: the heights of the three spaces between the four lines (twips); all zero for the plain band.
+    int bandTop = 0;
+    int bandMiddle = 0;
+    int bandBottom = 0;
+    int separator = 240;      // the empty line between two lines of boxes, with room to spare
+    int pageHeight = 15238;   // the text height of an A4 page with the worksheets' margins
+    int firstPageHead = 1100; // the title and the name line, with room to spare
+    int closing = 300;        // the document's closing paragraph after the last line
+
+    // The box sizes offered: small, medium (the default) and large.
+    static constexpr int BoxSizes[] = {12, 15, 18};
+    // The geometry with boxes of this many millimetres.
+    static GridGeometry withBox(int millimetres);
+    // The geometry of a style: its boxes, and the four-line band sized to them when it asks for one.
+    static GridGeometry withStyle(const GridStyle& style);
+
+    bool fourLines() const { return bandMiddle > 0; }
+    // The pinyin's size in half-points: fixed over the plain band, in proportion to the boxes on four lines.
+    int pinyinHalfPoints() const;
+
+    int boxesPerLine() const { return lineWidth / box; }
+    int lineHeight() const { return separator + pinyinBand + box; }
+    // The pinyin's size on four lines over boxes this wide (twips).
+    static int fourLineHalfPoints(int box);
+
+    // Lines of boxes a page holds: the first below its head, every page with room for the closing paragraph.
+    int linesOnPage(bool first) const;
+};
+
+// One word's group of boxes on a line.
+struct GridGroup
+{
+    int item;   // index into the words
+    int boxes;  // its Chinese characters
+    int offset; // twips from the line's left edge
+};
+
+struct GridLine
+{
+    std::vector<GridGroup> groups;
+    int page = 0;
+};
+
+// The Chinese characters of a text, each a whole code point, in order.
+QStringList ChineseCharacters(const QString& text);
+
+// 看拼音写词语: the groups of boxes for words with these numbers of Chinese characters, filled left to right and
+// top to bottom; a word with no Chinese character gets no group. Throws ExportError for a word longer than a
+// line.
+std::vector<GridLine> LayOutWordGroups(const std::vector<int>& boxesPerWord, const GridGeometry& geometry);
+
+// 生字描红: every distinct Chinese character of the words, in the order they first occur, with the word it
+// first occurs in.
+struct TracingRow
+{
+    QString character;
+    int word;
+};
+std::vector<TracingRow> TracingRows(const QStringList& words);
+// The page of each of `lines` lines laid one under another.
+std::vector<int> PagesOfLines(int lines, const GridGeometry& geometry);

@@ -1,0 +1,201 @@
+#include "worksheets/GridSheets.h"
+
+#include "document/WordDocument.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+
+namespace {
+// The pinyin face of the table sheets, where no textbook face is installed.
+const QString kPinyinFace = QStringLiteral("微软雅黑");
+// A face drawn for literacy: single-storey ɑ and ɡ as in textbook pinyin, every tone mark.
+const QString kTextbookPinyinFace = QStringLiteral("Andika");
+constexpr int kBandLineColor = 0xA6A6A6;
+const QString kSeparatorFace = QStringLiteral("宋体");
+constexpr int kSeparatorHalfPoints = 12;
+constexpr int kTracingGrey = 0xB0B0B0;
+
+using WordEnum::LineStyleDashLargeGap;
+using WordEnum::LineStyleSingle;
+
+// 30 points in a 15 mm box, in proportion in the others, in whole points.
+int characterHalfPoints(const GridGeometry& geometry)
+{
+    return geometry.box * 30 / 850 * 2;
+}
+
+void appendSeparator(WordDocument& document, bool newPage)
+{
+    ParagraphData separator;
+    separator.font = CharFormat{kSeparatorFace, kSeparatorHalfPoints};
+    separator.pageBreakBefore = newPage;
+    document.appendParagraph(separator);
+}
+
+// A line of boxes under construction: columns of half boxes and gaps, the pinyin band and the two halves.
+class GridLineTable
+{
+public:
+    explicit GridLineTable(const GridGeometry& geometry) : m_geometry(geometry) {}
+
+    // Adds `boxes` empty boxes with `pinyin` over them; returns the first half-box column.
+    int addGroup(int boxes, const QString& pinyin)
+    {
+        const int first = static_cast<int>(m_widths.size());
+        for (int i = 0; i < 2 * boxes; ++i)
+            m_widths.push_back(m_geometry.box / 2);
+        m_pinyin.push_back({first, 2 * boxes, pinyin});
+        return first;
+    }
+    void addGap() { m_widths.push_back(m_geometry.gap); }
+    // The box starting at this half-box column holds a character instead of the centre lines.
+    void fill(int column, const QString& character, int color) { m_filled.push_back({column, character, color}); }
+
+    void appendTo(WordDocument& document) const
+    {
+        TableData table;
+        table.rows = 3;
+        table.cols = static_cast<int>(m_widths.size());
+        table.columnWidths = m_widths;
+        table.cells.resize(static_cast<size_t>(table.rows) * static_cast<size_t>(table.cols));
+        table.exactRowHeights = {m_geometry.pinyinBand, m_geometry.box / 2, m_geometry.box - m_geometry.box / 2};
+        table.cellMargin = 0;
+        for (const Band& band : m_pinyin) {
+            // One cell of the band row spans the group; the gaps between groups stay cells of their own.
+            for (int c = band.column + 1; c < band.column + band.columns; ++c)
+                table.at(0, c).spanned = table.at(0, c).continuation = true;
+            CellData& cell = table.at(0, band.column);
+            cell.colSpan = band.columns;
+            cell.text = band.pinyin;
+            cell.font = CharFormat{GridPinyinFace(), m_geometry.pinyinHalfPoints()};
+            cell.alignment = WordEnum::AlignCenter;
+            cell.verticalAlignment = WordEnum::CellAlignBottom;
+            if (m_geometry.fourLines() && !band.pinyin.isEmpty()) {
+                cell.fourLines =
+                    FourLines{m_geometry.bandTop, m_geometry.bandMiddle, m_geometry.bandBottom, kBandLineColor};
+            }
+            for (int c = band.column; c < band.column + band.columns; ++c) {
+                // Each half box: outer sides solid, the sides at the box's centre dashed.
+                const bool leftHalf = (c - band.column) % 2 == 0;
+                for (int r = 1; r <= 2; ++r) {
+                    CellData& half = table.at(r, c);
+                    half.borders[CellTop] = r == 1 ? LineStyleSingle : LineStyleDashLargeGap;
+                    half.borders[CellBottom] = r == 2 ? LineStyleSingle : LineStyleDashLargeGap;
+                    half.borders[CellLeft] = leftHalf ? LineStyleSingle : LineStyleDashLargeGap;
+                    half.borders[CellRight] = leftHalf ? LineStyleDashLargeGap : LineStyleSingle;
+                }
+            }
+        }
+        for (const Filled& filled : m_filled) {
+            for (int r = 1; r <= 2; ++r) {
+                CellData& head = table.at(r, filled.column);
+                head.colSpan = 2;
+                head.borders = {LineStyleSingle, LineStyleSingle, LineStyleSingle, LineStyleSingle};
+                CellData& covered = table.at(r, filled.column + 1);
+                covered.spanned = covered.continuation = true;
+                covered.borders = head.borders;
+            }
+            CellData& box = table.at(1, filled.column);
+            box.rowSpan = 2;
+            box.text = filled.character;
+            box.font = CharFormat{GridCharacterFace(), characterHalfPoints(m_geometry), filled.color};
+            box.alignment = WordEnum::AlignCenter;
+            box.verticalAlignment = WordEnum::CellAlignCenter;
+            table.at(2, filled.column).continuation = true;
+        }
+        document.appendTable(table);
+    }
+
+private:
+    struct Band
+    {
+        int column;
+        int columns;
+        QString pinyin;
+    };
+    struct Filled
+    {
+        int column;
+        QString character;
+        int color;
+    };
+
+    const GridGeometry& m_geometry;
+    std::vector<int> m_widths;
+    std::vector<Band> m_pinyin;
+    std::vector<Filled> m_filled;
+};
+} // namespace
+
+QString GridCharacterFace()
+{
+    return QStringLiteral("AR PL UKai CN");
+}
+
+QString GridPinyinFace()
+{
+    // Asked once: the fonts do not change while the program runs. Without a GUI application there is no font
+    // database to ask, and the sheet names the face every computer shows.
+    static const QString face = [] {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return kPinyinFace;
+        return QFontDatabase::families().contains(kTextbookPinyinFace) ? kTextbookPinyinFace : kPinyinFace;
+    }();
+    return face;
+}
+
+QString PinyinInWord(const QString& character, const QString& word, const PinyinOf& pinyin)
+{
+    const QStringList characters = ChineseCharacters(word);
+    const QStringList syllables = pinyin(word).split(u' ', Qt::SkipEmptyParts);
+    if (characters.join(QString()) == word && syllables.size() == characters.size()) {
+        const qsizetype at = characters.indexOf(character);
+        if (at >= 0)
+            return syllables.at(at);
+    }
+    return pinyin(character);
+}
+
+void AppendPinyinGrid(WordDocument& document, const QStringList& words, const PinyinOf& pinyin,
+                      const GridGeometry& geometry)
+{
+    std::vector<int> boxes;
+    boxes.reserve(static_cast<size_t>(words.size()));
+    for (const QString& word : words)
+        boxes.push_back(static_cast<int>(ChineseCharacters(word).size()));
+    const std::vector<GridLine> lines = LayOutWordGroups(boxes, geometry);
+    int page = 0;
+    for (const GridLine& line : lines) {
+        appendSeparator(document, line.page != page);
+        page = line.page;
+        GridLineTable table(geometry);
+        for (size_t g = 0; g < line.groups.size(); ++g) {
+            if (g > 0)
+                table.addGap();
+            const GridGroup& group = line.groups[g];
+            table.addGroup(group.boxes, pinyin(words.at(group.item)));
+        }
+        table.appendTo(document);
+    }
+}
+
+void AppendTracingRows(WordDocument& document, const QStringList& words, const PinyinOf& pinyin, int tracing,
+                       const GridGeometry& geometry)
+{
+    const std::vector<TracingRow> rows = TracingRows(words);
+    const std::vector<int> pages = PagesOfLines(static_cast<int>(rows.size()), geometry);
+    const int boxes = geometry.boxesPerLine();
+    int page = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        appendSeparator(document, pages[i] != page);
+        page = pages[i];
+        const TracingRow& row = rows[i];
+        GridLineTable table(geometry);
+        table.addGroup(1, PinyinInWord(row.character, words.at(row.word), pinyin));
+        table.fill(0, row.character, CharFormat::NoColor);
+        table.addGroup(boxes - 1, QString());
+        for (int k = 1; k <= tracing && k < boxes; ++k)
+            table.fill(2 * k, row.character, kTracingGrey);
+        table.appendTo(document);
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "worksheets/GridSheetLayout.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class WordDocument;
+
+// The writing-grid sheets as document content, appended below whatever the document already holds (the
+// title and the name line). Each line of boxes is a table of its own with rows of fixed height: the pinyin
+// band (plain, or 四线三格 when the geometry has four lines: see FourLines), then the upper and the lower half of the
+// boxes, each box two cells wide, so that the dashed centre lines are the inner borders of its four cells. A box that
+// holds a character is one merged cell (a character cannot stand across cell borders), outlined without the centre
+// lines. An empty paragraph stands between two lines; the one that starts a new page breaks the page itself, so the
+// pages end where GridSheetLayout says, in LibreOffice as in Lumo's own PDF.
+
+using PinyinOf = std::function<QString(const QString& word)>;
+
+// 看拼音写词语: every word with Chinese characters, its pinyin over one empty box per character.
+void AppendPinyinGrid(WordDocument& document, const QStringList& words, const PinyinOf& pinyin,
+                      const GridGeometry& geometry = {});
+
+// 生字描红: every distinct Chinese character, a row each: its pinyin over the first box, the character in
+// black, `tracing` boxes of it in grey, then empty boxes to the end of the line.
+void AppendTracingRows(WordDocument& document, const QStringList& words, const PinyinOf& pinyin, int tracing = 3,
+                       const GridGeometry& geometry = {});
+
+// The pinyin of a character as read in the word it comes from: the word's syllable at its place when the word
+// is Chinese characters only and has a syllable for each, otherwise the character's own reading.
+QString PinyinInWord(const QString& character, const QString& word, const PinyinOf& pinyin);
+
+// The face of the characters in boxes: a Kai face, the hand children learn to write.
+QString GridCharacterFace();
+// The face of the pinyin of the grid sheets, in the .docx and in Lumo's PDF alike: Andika, whose single-storey ɑ
+// and ɡ read like textbook pinyin, where it is installed; otherwise the pinyin face of the table sheets. Needs a
+// GUI application to look; without one it is the table sheets' face.
+QString GridPinyinFace();

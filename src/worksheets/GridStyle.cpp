@@ -1,0 +1,47 @@
+#include "worksheets/GridStyle.h"
+
+#include "worksheets/GridSheetLayout.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+const QString kPlain = QStringLiteral("plain");
+const QString kLines = QStringLiteral("lines");
+} // namespace
+
+std::optional<int> ParseGridBox(const QString& text)
+{
+    for (const int size : GridGeometry::BoxSizes) {
+        if (text == QString::number(size))
+            return size;
+    }
+    return std::nullopt;
+}
+
+std::optional<PinyinBand> ParsePinyinBand(const QString& text)
+{
+    if (text == kPlain)
+        return PinyinBand::Plain;
+    if (text == kLines)
+        return PinyinBand::FourLines;
+    return std::nullopt;
+}
+
+QString GridBoxText(int millimetres)
+{
+    return QString::number(millimetres);
+}
+
+QString PinyinBandText(PinyinBand band)
+{
+    return band == PinyinBand::FourLines ? kLines : kPlain;
+}
+
+GridStyle GridStyleFromTexts(const QString& box, const QString& band)
+{
+    GridStyle style;
+    style.box = ParseGridBox(box.trimmed()).value_or(GridStyle::DefaultBox);
+    style.band = ParsePinyinBand(band.trimmed()).value_or(PinyinBand::Plain);
+    return style;
+}

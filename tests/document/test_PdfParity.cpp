@@ -1,0 +1,186 @@
+#include "SheetInputs.h"
+
+#include "worksheets/HandOut.h"
+#include "worksheets/Worksheets.h"
+#include "worksheets/uCLS_Export.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+// Lumo's own PDF of a sheet against LibreOffice's PDF of Lumo's .docx of the same sheet: the same number of
+// pages and the same words and syllables on them. Runs only where LibreOffice and pdftotext are installed.
+namespace {
+struct Sheet
+{
+    QString name;
+    TExportType model;
+    int kind;
+    QString text;
+    int box = 15; // the writing grids' box size in millimetres
+    PinyinBand band = PinyinBand::Plain;
+    HandOutOptions handOut = {};
+};
+
+std::vector<Sheet> sheets()
+{
+    std::vector<Sheet> out;
+    const QString longWords = u"中华人民共和国万岁,一心一意,五颜六色五颜六色五颜六色,自言自语,春暖花开春暖花开"_s;
+    for (const WorksheetModel& model : WorksheetModels()) {
+        for (int kind = 0; kind <= model.highestKind; ++kind) {
+            const QString prefix = QStringLiteral("%1-%2-").arg(QString::fromUtf16(model.name)).arg(kind);
+            if (model.type == etCiYu) {
+                out.push_back({prefix + u"small"_s, model.type, kind, u"春天,花朵,长大"_s});
+                out.push_back({prefix + u"full-page"_s, model.type, kind, SheetInputs::words(81)});
+                out.push_back({prefix + u"1000"_s, model.type, kind, SheetInputs::words(1000)});
+                out.push_back({prefix + u"long-words"_s, model.type, kind, QStringList(90, longWords).join(u',')});
+                if (kind >= 3) {
+                    for (const int box : {12, 18})
+                        out.push_back({prefix + u"full-page-%1mm"_s.arg(box), model.type, kind, SheetInputs::words(81),
+                                       box});
+                    out.push_back({prefix + u"full-page-lines"_s, model.type, kind, SheetInputs::words(81), 15,
+                                   PinyinBand::FourLines});
+                }
+            } else {
+                out.push_back({prefix + u"small"_s, model.type, kind, u"计划,划船\r\n长大,长短,成长"_s});
+                out.push_back({prefix + u"300"_s, model.type, kind, SheetInputs::polyphonicLines(300)});
+                out.push_back({prefix + u"long-words"_s, model.type, kind,
+                               QStringList(60, u"一心一意一心一意,意思意思意思,好好学习天天向上"_s).join(u"\r\n"_s)});
+            }
+        }
+    }
+    // Ready to hand out: the head lines, a long subtitle that wraps, the rows in another order, and the answers
+    // after the test, on new pages: in a section of two columns after the one-column writing grid.
+    HandOutOptions all;
+    all.nameLine = true;
+    all.subtitle = u"第三单元 词语复习 Unit 3 review（春天里的故事与古诗词，课后练习与拓展阅读共二十四课时）"_s;
+    all.shuffleSeed = 4711;
+    all.answers = true;
+    out.push_back({u"words-0-hand-out"_s, etCiYu, 0, SheetInputs::words(120), 15, PinyinBand::Plain, all});
+    out.push_back({u"words-3-hand-out"_s, etCiYu, 3, SheetInputs::words(81), 15, PinyinBand::Plain, all});
+    out.push_back({u"words-3-hand-out-18mm-lines"_s, etCiYu, 3, SheetInputs::words(81), 18, PinyinBand::FourLines,
+                   all});
+    out.push_back({u"polyphonic-0-hand-out"_s, etDuoYinZ, 0, SheetInputs::polyphonicLines(60), 15,
+                   PinyinBand::Plain, all});
+    return out;
+}
+
+QString run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment = {},
+            int timeoutMs = 120000)
+{
+    QProcess process;
+    if (!environment.isEmpty())
+        process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << program.toStdString() << " did not finish";
+        return {};
+    }
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int pageCount(const QString& pdfinfo, const QString& pdf)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(u"^Pages:\\s+(\\d+)"_s, QRegularExpression::MultilineOption).match(run(pdfinfo, {pdf}));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// The text's whitespace-separated tokens, each Chinese character a token of its own: a justified line spreads
+// its characters, and whether pdftotext then reads them as one word or several depends on the gaps alone.
+std::map<QString, int> tokens(const QString& text)
+{
+    std::map<QString, int> out;
+    for (const QString& token : text.split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts)) {
+        QString run;
+        for (const QChar c : token) {
+            if (c.script() == QChar::Script_Han) {
+                if (!run.isEmpty())
+                    ++out[std::exchange(run, QString())];
+                ++out[QString(c)];
+            } else {
+                run += c;
+            }
+        }
+        if (!run.isEmpty())
+            ++out[run];
+    }
+    return out;
+}
+
+std::string difference(const std::map<QString, int>& a, const std::map<QString, int>& b)
+{
+    QStringList out;
+    for (const auto& [token, count] : a) {
+        const auto found = b.find(token);
+        const int other = found == b.end() ? 0 : found->second;
+        if (other != count)
+            out << QStringLiteral("%1 %2/%3").arg(token).arg(count).arg(other);
+        if (out.size() > 12)
+            break;
+    }
+    return out.join(u", "_s).toStdString();
+}
+} // namespace
+
+TEST(PdfParityTest, SamePagesAndWordsAsLibreOffice)
+{
+    const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
+    const QString pdfinfo = QStandardPaths::findExecutable(u"pdfinfo"_s);
+    if (soffice.isEmpty() || pdftotext.isEmpty() || pdfinfo.isEmpty())
+        GTEST_SKIP() << "needs LibreOffice (soffice) and poppler-utils (pdftotext, pdfinfo)";
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir lumo(dir.filePath(u"lumo"_s)), office(dir.filePath(u"office"_s));
+    ASSERT_TRUE(QDir().mkpath(lumo.path()) && QDir().mkpath(office.path()));
+    QStringList documents;
+    const std::vector<Sheet> all = sheets();
+    for (const Sheet& sheet : all) {
+        for (const DocumentFormat format : {DocumentFormat::Docx, DocumentFormat::Pdf}) {
+            const QString path = format == DocumentFormat::Docx ? office.filePath(sheet.name + u".docx"_s)
+                                                                : lumo.filePath(sheet.name + u".pdf"_s);
+            TExport_Word exporter(sheet.text, sheet.model, &defaultPinyinSource(), path);
+            exporter.setDocumentFormat(format);
+            exporter.setGridStyle({sheet.box, sheet.band});
+            exporter.setHandOut(sheet.handOut);
+            RunWorksheet(exporter, sheet.kind);
+            if (format == DocumentFormat::Docx)
+                documents << path;
+        }
+    }
+
+    // LibreOffice with a profile of its own, and Word's Chinese faces shown in the Noto faces Lumo draws in.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"HOME"_s, dir.path());
+    environment.insert(u"FONTCONFIG_FILE"_s, QStringLiteral(LUMO_FONTS_CONF));
+    run(soffice, QStringList{u"--headless"_s, u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, office.path()} + documents,
+        environment, 1800000);
+
+    for (const Sheet& sheet : all) {
+        SCOPED_TRACE(sheet.name.toStdString());
+        const QString theirs = office.filePath(sheet.name + u".pdf"_s);
+        const QString ours = lumo.filePath(sheet.name + u".pdf"_s);
+        ASSERT_TRUE(QFileInfo::exists(theirs));
+        EXPECT_EQ(pageCount(pdfinfo, ours), pageCount(pdfinfo, theirs));
+        const auto theirTokens = tokens(run(pdftotext, {theirs, u"-"_s}));
+        const auto ourTokens = tokens(run(pdftotext, {ours, u"-"_s}));
+        EXPECT_TRUE(ourTokens == theirTokens) << "LibreOffice/Lumo: " << difference(theirTokens, ourTokens)
+                                              << "; Lumo/LibreOffice: " << difference(ourTokens, theirTokens);
+    }
+}
