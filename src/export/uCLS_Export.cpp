@@ -357,24 +357,30 @@ QString TExport_Word::pinYin(const QString& word) const
     return PrintedPinYin(*m_pinyinSource, word);
 }
 
+QByteArray TExport_Word::fileBytes(DocumentFormat format) const
+{
+    QByteArray bytes;
+    QString error;
+    if (format == DocumentFormat::Pdf) {
+        PdfWriter writer(*wordDoc);
+        writer.setTitle(m_title);
+        bytes = writer.toByteArray();
+        error = writer.errorString();
+    } else {
+        DocxWriter writer(*wordDoc);
+        bytes = writer.toByteArray();
+        error = writer.errorString();
+    }
+    if (bytes.isEmpty())
+        throw ExportError(QStringLiteral("无法生成文档：%1").arg(error));
+    return bytes;
+}
+
 void TExport_Word::showDocument()
 {
     if (m_format == DocumentFormat::InMemory)
         return;
-    QByteArray bytes;
-    if (m_format == DocumentFormat::Pdf) {
-        PdfWriter writer(*wordDoc);
-        writer.setTitle(m_title);
-        bytes = writer.toByteArray();
-        if (bytes.isEmpty())
-            throw ExportError(QStringLiteral("无法生成文档：%1").arg(writer.errorString()));
-    } else {
-        DocxWriter writer(*wordDoc);
-        bytes = writer.toByteArray();
-        if (bytes.isEmpty())
-            throw ExportError(QStringLiteral("无法生成文档：%1").arg(writer.errorString()));
-    }
-
+    const QByteArray bytes = fileBytes(m_format);
     if (!m_outputPath.isEmpty()) {
         WorksheetOutput::writeTo(m_outputPath, bytes);
         m_documentPath = m_outputPath;
