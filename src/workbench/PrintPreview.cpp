@@ -2,7 +2,6 @@
 
 #include "base/CommandGuard.h"
 #include "base/UserDialogs.h"
-#include "document/ExportError.h"
 #include "worksheets/WorksheetOutput.h"
 #include "worksheets/Worksheets.h"
 #include "document/pages/PageLayout.h"
@@ -14,7 +13,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageLayout>
@@ -22,9 +23,18 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+const QString PdfFilter = QStringLiteral("PDF 文件|*.pdf");
+const QString PdfSuffix = QStringLiteral(".pdf");
+const QString ReplaceText = QStringLiteral("文件“%1”已经存在。\n要用这张练习卷替换它吗？");
+const QString NoPrinterText =
+    QStringLiteral("这台电脑上没有可用的打印机，无法打印。\n要把这张练习卷保存为 PDF 文件吗？");
+} // namespace
 
 PrintPreviewDialog::PrintPreviewDialog(PrintPreviewSource source, TExportType model, QWidget* parent)
     : QDialog(parent), m_source(std::move(source)), m_model(model), m_printer(std::make_unique<QPrinter>())
@@ -88,6 +98,10 @@ PrintPreviewDialog::PrintPreviewDialog(PrintPreviewSource source, TExportType mo
     connect(printButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { print(); }); });
     connect(pdfButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { savePdf(); }); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    // A dialog makes its first push button the default one, which Return presses: Return in the sheet choice or
+    // the order number must not print or write anything.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
 
     showKind(0);
 }
@@ -139,6 +153,12 @@ void PrintPreviewDialog::paint(QPrinter* printer)
 
 void PrintPreviewDialog::print()
 {
+    // Qt's print dialog without a printer offers only a file it names itself, and writes it unasked.
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        if (QuestionBox(NoPrinterText))
+            savePdf();
+        return;
+    }
     QPrintDialog dialog(m_printer.get(), this);
     dialog.setWindowTitle(QStringLiteral("打印"));
     if (dialog.exec() == QDialog::Accepted)
@@ -147,17 +167,23 @@ void PrintPreviewDialog::print()
 
 void PrintPreviewDialog::savePdf()
 {
-    const QString path = UserDialogs().saveFileName(
-        QStringLiteral("pdf"), QStringLiteral("PDF 文件 (*.pdf)"),
-        QDir(WorksheetOutput::folderFor(m_source.documentsFolder)).filePath(m_sheets->currentText() + QStringLiteral(".pdf")));
-    if (path.isEmpty() || !m_exporter)
+    if (!m_exporter)
         return;
-    PdfWriter writer(m_exporter->document());
-    writer.setTitle(m_sheets->currentText());
-    const QByteArray bytes = writer.toByteArray();
-    if (bytes.isEmpty())
-        throw ExportError(QStringLiteral("无法生成文档：%1").arg(writer.errorString()));
-    WorksheetOutput::writeTo(path, bytes);
+    const QString title = m_sheets->currentText();
+    // Made when missing, as an export makes it; where it cannot be, the dialog starts in the nearest one above.
+    const QString folder = WorksheetOutput::folderFor(m_source.documentsFolder);
+    QDir().mkpath(folder);
+    const QString path =
+        UserDialogs().saveFileName(QStringLiteral("pdf"), PdfFilter,
+                                   WorksheetOutput::freePath(folder, title, QDateTime::currentDateTime(), PdfSuffix));
+    if (path.isEmpty())
+        return;
+    const QFileInfo chosen(path);
+    if ((chosen.exists() || chosen.isSymLink()) && !QuestionBox(ReplaceText.arg(QDir::toNativeSeparators(path))))
+        return;
+    WorksheetOutput::writeTo(path, m_exporter->fileBytes(DocumentFormat::Pdf));
+    if (m_source.pdfSaved)
+        m_source.pdfSaved(path);
 }
 
 QToolButton* AddPrintPreviewButton(RibbonGroup* group, QWidget* window, TExportType model,

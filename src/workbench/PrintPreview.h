@@ -36,6 +36,8 @@ struct PrintPreviewSource
     // The writing grids' style the preview starts with, and who is told of each one chosen.
     GridStyle gridStyle;
     std::function<void(const GridStyle&)> gridStyleChosen;
+    // Who is told where a PDF was saved.
+    std::function<void(const QString&)> pdfSaved;
 };
 
 // The print preview of one mode's worksheets: the pages Lumo draws itself (PageLayout) of the sheet chosen in
@@ -62,9 +64,12 @@ public:
     HandOutBar* handOutBar() const { return m_handOut; }
     QPrintPreviewWidget* preview() const { return m_preview; }
 
-    // Asks for a file name through the dialog seam and writes the shown sheet there as a PDF.
+    // Asks for a file name through the dialog seam, proposing a new name in the documents folder as the .docx
+    // files get, and writes the shown sheet there as a PDF; a file chosen that exists is replaced only when the
+    // teacher says so.
     void savePdf();
-    // The system's print dialog, then the pages to the printer chosen.
+    // The system's print dialog, then the pages to the printer chosen. Without any printer it says so and
+    // offers to save the sheet as a PDF instead.
     void print();
 
 private:

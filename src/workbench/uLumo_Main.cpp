@@ -405,6 +405,7 @@ PrintPreviewSource TfrmLumo_Main::printPreviewSource()
         m_gridStyle = style;
         emit gridStyleChanged(style);
     };
+    source.pdfSaved = [this](const QString& path) { showSaved(path); };
     return source;
 }
 

@@ -128,6 +128,8 @@ private:
     void runExport(QObject* sender, TExportType model);
     // After an export: says in the status bar where the document is, and hands it to the desktop.
     void documentSaved(const QString& path);
+    // Says in the status bar where a document or PDF was saved, with a link to its folder.
+    void showSaved(const QString& path);
     void openerFailed(const QString& path);
     void showDocumentsFolder(const QString& text, const QString& folder);
 

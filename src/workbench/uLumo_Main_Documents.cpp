@@ -55,8 +55,13 @@ void TfrmLumo_Main::documentSaved(const QString& path)
 {
     if (path.isEmpty())
         return;
-    showDocumentsFolder(SavedText, path);
+    showSaved(path);
     m_opener->open(path);
+}
+
+void TfrmLumo_Main::showSaved(const QString& path)
+{
+    showDocumentsFolder(SavedText, path);
 }
 
 void TfrmLumo_Main::showDocumentsFolder(const QString& text, const QString& path)

@@ -79,16 +79,35 @@ QString WorksheetOutput::settingFor(const QString& folder)
     return clean == QDir::cleanPath(defaultDocumentsFolder()) ? QString() : clean;
 }
 
-QString WorksheetOutput::writeNew(const QString& folder, const QString& baseName, const QByteArray& bytes,
-                                  const QDateTime& when, const QString& suffix)
+QStringList WorksheetOutput::newNames(const QString& baseName, const QDateTime& when, const QString& suffix)
 {
-    // The first free one of these names is taken, so two exports in the same second never overwrite each other.
     // Dots in the time, since Windows and some desktops refuse ":" in a name.
     const QString stem = safeBaseName(baseName) + when.toString(QStringLiteral(" yyyy-MM-dd HH.mm.ss"));
     QStringList names{stem + suffix};
     for (int attempt = 2; attempt < 1000; ++attempt)
         names << stem + QStringLiteral(" (%1)").arg(attempt) + suffix;
-    AtomicFile file(folder, names);
+    return names;
+}
+
+QString WorksheetOutput::freePath(const QString& folder, const QString& baseName, const QDateTime& when,
+                                  const QString& suffix)
+{
+    const QDir dir(folder);
+    const QStringList names = newNames(baseName, when, suffix);
+    for (const QString& name : names) {
+        // A dangling link takes a name too.
+        const QFileInfo info(dir.filePath(name));
+        if (!info.exists() && !info.isSymLink())
+            return info.filePath();
+    }
+    return dir.filePath(names.constLast());
+}
+
+QString WorksheetOutput::writeNew(const QString& folder, const QString& baseName, const QByteArray& bytes,
+                                  const QDateTime& when, const QString& suffix)
+{
+    // The first free name is taken, so two exports in the same second never overwrite each other.
+    AtomicFile file(folder, newNames(baseName, when, suffix));
     if (!file.open() || !file.write(bytes) || !file.commit()) {
         throw ExportError(QStringLiteral("无法在文件夹“%1”中写入文档：%2。%3")
                               .arg(native(folder), file.errorString(), chooseAnotherFolderText()));

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 // Where a finished worksheet goes: a new file with a readable name in the teacher's documents folder, so that
 // it is still there next week and can be printed again. The window hands it to the desktop afterwards
@@ -24,9 +25,16 @@ public:
     // the default still follows the desktop's documents folder when that moves.
     static QString settingFor(const QString& folder);
 
-    // Writes bytes as a new file "<baseName> <yyyy-MM-dd HH.mm.ss>.docx" (or the suffix given) in the folder,
-    // " (2)", " (3)" … added when that name is taken; never replaces a file, and returns the path. The file
-    // appears complete or not at all.
+    // The names a new document may take, in the order they are tried: "<baseName> <yyyy-MM-dd HH.mm.ss><suffix>",
+    // then the same with " (2)", " (3)" … before the suffix.
+    static QStringList newNames(const QString& baseName, const QDateTime& when, const QString& suffix);
+    // The path of the first of those names that nothing in the folder has yet: what a save dialog proposes.
+    static QString freePath(const QString& folder, const QString& baseName,
+                            const QDateTime& when = QDateTime::currentDateTime(),
+                            const QString& suffix = QStringLiteral(".docx"));
+
+    // Writes bytes as a new file under the first free one of newNames() in the folder; never replaces a file,
+    // and returns the path. The file appears complete or not at all.
     static QString writeNew(const QString& folder, const QString& baseName, const QByteArray& bytes,
                             const QDateTime& when = QDateTime::currentDateTime(),
                             const QString& suffix = QStringLiteral(".docx"));

@@ -7,6 +7,9 @@
 #include "document/docx/DocxWriter.h"
 #include "document/pages/PdfWriter.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 const QString kTitleFont = QStringLiteral("黑体");
 const QString kHeaderFont = QStringLiteral("黑体");
@@ -31,6 +34,26 @@ constexpr CiYuSheet kCiYuSheets[] = {
     {u"根据词语写拼音", u"*,词语,拼音", 3, {30, 80, 140}},
     {u"词语复习资料", u"*,词语,拼音", 3, {30, 80, 140}},
 };
+
+// The number column holds its widest number on one line in any face a word processor may show 宋体 in: each digit
+// is given 0.65 em (SimSun's digits are 0.5 em wide, the Noto CJK faces' up to 0.56, DejaVu Sans's 0.64) inside
+// Word's cell margins of 108 twips a side. Up to 99 rows the sheet's own width holds them; the room a wider column
+// needs is taken from the sheet's widest column, so that the table keeps its width. Counted in twips, whole points
+// rounded up.
+constexpr int kDigitTwips = kTableFontSize * 13;
+constexpr int kCellMarginTwips = 108;
+
+std::array<int, 3> numberedColumnWidths(const int (&widths)[3], int rows)
+{
+    std::array<int, 3> out{widths[0], widths[1], widths[2]};
+    const auto digits = static_cast<int>(QString::number(rows).size());
+    const int needed = (digits * kDigitTwips + 2 * kCellMarginTwips + 19) / 20;
+    if (needed <= out[0])
+        return out;
+    *std::max_element(out.begin() + 1, out.end()) -= needed - out[0];
+    out[0] = needed;
+    return out;
+}
 
 // The writing-grid sheets, kinds 3 and 4 of the word model.
 constexpr int kFirstGridKind = 3;
@@ -179,8 +202,9 @@ void TExport_Word::writeCiYuTable(int eType)
     FenLan(2);
     const WordRange last = wordDoc->paragraph(wordDoc->paragraphCount());
     const WordTable table = AddTable(last, n + 1, 3, 1, QString::fromUtf16(sheet.headerTxt), sheet.pinYinCol);
+    const std::array<int, 3> widths = numberedColumnWidths(sheet.widths, n);
     for (int i = 1; i <= 3; ++i)
-        table.column(i).setWidth(sheet.widths[i - 1]);
+        table.column(i).setWidth(widths[static_cast<size_t>(i - 1)]);
     for (int i = 1; i <= 3; ++i)
         table.column(i).setCellsVerticalAlignment(WordEnum::CellAlignCenter);
 
@@ -312,24 +336,30 @@ QString TExport_Word::pinYin(const QString& word) const
     return PrintedPinYin(*m_pinyinSource, word);
 }
 
+QByteArray TExport_Word::fileBytes(DocumentFormat format) const
+{
+    QByteArray bytes;
+    QString error;
+    if (format == DocumentFormat::Pdf) {
+        PdfWriter writer(*wordDoc);
+        writer.setTitle(m_title);
+        bytes = writer.toByteArray();
+        error = writer.errorString();
+    } else {
+        DocxWriter writer(*wordDoc);
+        bytes = writer.toByteArray();
+        error = writer.errorString();
+    }
+    if (bytes.isEmpty())
+        throw ExportError(QStringLiteral("无法生成文档：%1").arg(error));
+    return bytes;
+}
+
 void TExport_Word::showDocument()
 {
     if (m_format == DocumentFormat::InMemory)
         return;
-    QByteArray bytes;
-    if (m_format == DocumentFormat::Pdf) {
-        PdfWriter writer(*wordDoc);
-        writer.setTitle(m_title);
-        bytes = writer.toByteArray();
-        if (bytes.isEmpty())
-            throw ExportError(QStringLiteral("无法生成文档：%1").arg(writer.errorString()));
-    } else {
-        DocxWriter writer(*wordDoc);
-        bytes = writer.toByteArray();
-        if (bytes.isEmpty())
-            throw ExportError(QStringLiteral("无法生成文档：%1").arg(writer.errorString()));
-    }
-
+    const QByteArray bytes = fileBytes(m_format);
     if (!m_outputPath.isEmpty()) {
         WorksheetOutput::writeTo(m_outputPath, bytes);
         m_documentPath = m_outputPath;

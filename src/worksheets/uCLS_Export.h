@@ -81,6 +81,9 @@ public:
     static QString PrintedPinYin(IPinyinSource& source, const QString& word);
 
     WordDocument& document() { return *wordDoc; }
+    // The document as it stands, as the bytes of a .docx or of Lumo's own PDF titled with the sheet's title.
+    // Throws ExportError when it cannot be made.
+    QByteArray fileBytes(DocumentFormat format) const;
     // Where the last worksheet operation wrote the document; empty before.
     QString documentPath() const { return m_documentPath; }
 

@@ -1,10 +1,13 @@
 #include "SheetInputs.h"
 
+#include "worksheets/HandOut.h"
 #include "worksheets/Worksheets.h"
 #include "worksheets/uCLS_Export.h"
 #include "document/pages/PageLayout.h"
 #include "document/pages/PdfWriter.h"
 #include "document/WordDocument.h"
+
+#include "QtPrinters.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -94,9 +97,9 @@ TEST(PageLayoutTest, PagesAsTheRowsNeedThem)
         {etCiYu, 1, SheetInputs::words(80), 1},
         // 81 rows fill the page to the last row; the document's closing paragraph then starts a second page.
         {etCiYu, 1, SheetInputs::words(81), 2},
-        // Row numbers from 100 on that are wider than their 30-point column take two lines.
-        {etCiYu, 2, SheetInputs::words(1000), 20},
-        {etCiYu, 0, SheetInputs::words(1000), 20},
+        // Every row one line high, the four-digit numbers too: 13 pages of about 81 rows.
+        {etCiYu, 2, SheetInputs::words(1000), 13},
+        {etCiYu, 0, SheetInputs::words(1000), 13},
         {etDuoYinZ, 0, u"计划,划船"_s, 1},
         {etDuoYinZ, 1, SheetInputs::polyphonicLines(300), 8},
         {etCiYu, 5, u"春天"_s, 1}, // no such sheet: the blank page
@@ -112,6 +115,55 @@ TEST(PageLayoutTest, PagesAsTheRowsNeedThem)
         EXPECT_EQ(static_cast<int>(layout.pages().size()), c.pages);
         EXPECT_NEAR(layout.pageSize().width(), 595.3, 0.1);
         EXPECT_NEAR(layout.pageSize().height(), 841.9, 0.1);
+    }
+}
+
+// Every row number stands whole on one line of its cell, with three, four or five digits, on each numbered sheet
+// and on the answer sheet after a test: the numbers drawn are 1 to N, each once per sheet, and nothing else.
+TEST(PageLayoutTest, RowNumbersNeverBreak)
+{
+    struct Case
+    {
+        int kind;
+        int rows;
+        bool answers = false;
+    };
+    const Case cases[] = {{0, 1000}, {1, 1000}, {2, 1000}, {0, 120, true}, {0, 32760}, {1, 32760}, {2, 32760}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("kind %1, %2 rows%3")
+                         .arg(c.kind)
+                         .arg(c.rows)
+                         .arg(c.answers ? u", answers"_s : u""_s)
+                         .toStdString());
+        TExport_Word exporter(SheetInputs::words(c.rows), etCiYu);
+        exporter.setDocumentFormat(DocumentFormat::InMemory);
+        HandOutOptions options;
+        options.answers = c.answers;
+        exporter.setHandOut(options);
+        RunWorksheet(exporter, c.kind);
+        const PageLayout layout(exporter.document());
+        const int sheets = c.answers ? 2 : 1;
+        std::vector<int> drawn(static_cast<size_t>(c.rows) + 1, 0);
+        QStringList others;
+        static const QRegularExpression digits(u"^[0-9]+$"_s);
+        for (const PageLayout::Page& page : layout.pages()) {
+            for (const PageLayout::Text& text : page.texts) {
+                if (!digits.match(text.text).hasMatch())
+                    continue;
+                const int number = text.text.toInt();
+                if (number >= 1 && number <= c.rows && !text.text.startsWith(u'0'))
+                    ++drawn[static_cast<size_t>(number)];
+                else if (others.size() < 10)
+                    others << text.text;
+            }
+        }
+        EXPECT_EQ(others, QStringList());
+        int wrong = 0;
+        for (int k = 1; k <= c.rows; ++k) {
+            if (drawn[static_cast<size_t>(k)] != sheets && ++wrong <= 10)
+                ADD_FAILURE() << k << " drawn " << drawn[static_cast<size_t>(k)] << " times";
+        }
+        EXPECT_EQ(wrong, 0);
     }
 }
 

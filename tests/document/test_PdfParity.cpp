@@ -93,6 +93,32 @@ QString run(const QString& program, const QStringList& arguments, const QProcess
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// Writes a sheet as Lumo's PDF, and as the .docx for LibreOffice unless docx is empty.
+void writeSheet(const Sheet& sheet, const QString& pdf, const QString& docx)
+{
+    for (const QString& path : {pdf, docx}) {
+        if (path.isEmpty())
+            continue;
+        TExport_Word exporter(sheet.text, sheet.model, &defaultPinyinSource(), path);
+        exporter.setDocumentFormat(path == pdf ? DocumentFormat::Pdf : DocumentFormat::Docx);
+        exporter.setGridStyle({sheet.box, sheet.band});
+        exporter.setHandOut(sheet.handOut);
+        RunWorksheet(exporter, sheet.kind);
+    }
+}
+
+// LibreOffice's PDFs of the documents, written into folder: with a profile of its own in home, and Word's Chinese
+// faces shown in the Noto faces Lumo draws in.
+void convertWithLibreOffice(const QString& soffice, const QStringList& documents, const QString& folder,
+                            const QString& home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"HOME"_s, home);
+    environment.insert(u"FONTCONFIG_FILE"_s, QStringLiteral(LUMO_FONTS_CONF));
+    run(soffice, QStringList{u"--headless"_s, u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, folder} + documents,
+        environment, 1800000);
+}
+
 int pageCount(const QString& pdfinfo, const QString& pdf)
 {
     const QRegularExpressionMatch match =
@@ -120,6 +146,33 @@ std::map<QString, int> tokens(const QString& text)
             ++out[run];
     }
     return out;
+}
+
+// What is wrong with the row numbers of a text: each of 1 to rows should be one token, once, and no other number
+// should stand there (a number broken over two lines reads as two shorter ones). Empty when nothing is.
+std::string rowNumberFaults(const QString& text, int rows)
+{
+    std::map<QString, int> numbers;
+    static const QRegularExpression digits(u"^[0-9]+$"_s);
+    for (const auto& [token, count] : tokens(text)) {
+        if (digits.match(token).hasMatch())
+            numbers[token] = count;
+    }
+    QStringList out;
+    for (int k = 1; k <= rows && out.size() < 12; ++k) {
+        const auto found = numbers.find(QString::number(k));
+        const int count = found == numbers.end() ? 0 : found->second;
+        if (count != 1)
+            out << QStringLiteral("%1 ×%2").arg(k).arg(count);
+        if (found != numbers.end())
+            numbers.erase(found);
+    }
+    for (const auto& [token, count] : numbers) {
+        if (out.size() >= 12)
+            break;
+        out << QStringLiteral("stray %1 ×%2").arg(token).arg(count);
+    }
+    return out.join(u", "_s).toStdString();
 }
 
 std::string difference(const std::map<QString, int>& a, const std::map<QString, int>& b)
@@ -152,25 +205,10 @@ TEST(PdfParityTest, SamePagesAndWordsAsLibreOffice)
     QStringList documents;
     const std::vector<Sheet> all = sheets();
     for (const Sheet& sheet : all) {
-        for (const DocumentFormat format : {DocumentFormat::Docx, DocumentFormat::Pdf}) {
-            const QString path = format == DocumentFormat::Docx ? office.filePath(sheet.name + u".docx"_s)
-                                                                : lumo.filePath(sheet.name + u".pdf"_s);
-            TExport_Word exporter(sheet.text, sheet.model, &defaultPinyinSource(), path);
-            exporter.setDocumentFormat(format);
-            exporter.setGridStyle({sheet.box, sheet.band});
-            exporter.setHandOut(sheet.handOut);
-            RunWorksheet(exporter, sheet.kind);
-            if (format == DocumentFormat::Docx)
-                documents << path;
-        }
+        documents << office.filePath(sheet.name + u".docx"_s);
+        writeSheet(sheet, lumo.filePath(sheet.name + u".pdf"_s), documents.constLast());
     }
-
-    // LibreOffice with a profile of its own, and Word's Chinese faces shown in the Noto faces Lumo draws in.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"HOME"_s, dir.path());
-    environment.insert(u"FONTCONFIG_FILE"_s, QStringLiteral(LUMO_FONTS_CONF));
-    run(soffice, QStringList{u"--headless"_s, u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, office.path()} + documents,
-        environment, 1800000);
+    convertWithLibreOffice(soffice, documents, office.path(), dir.path());
 
     for (const Sheet& sheet : all) {
         SCOPED_TRACE(sheet.name.toStdString());
@@ -182,5 +220,48 @@ TEST(PdfParityTest, SamePagesAndWordsAsLibreOffice)
         const auto ourTokens = tokens(run(pdftotext, {ours, u"-"_s}));
         EXPECT_TRUE(ourTokens == theirTokens) << "LibreOffice/Lumo: " << difference(theirTokens, ourTokens)
                                               << "; Lumo/LibreOffice: " << difference(ourTokens, theirTokens);
+    }
+}
+
+// Every row number stands whole as LibreOffice shows the .docx, and in Lumo's PDF of the same sheet: 1,000 rows
+// of each numbered sheet in both, 32,760 rows (five digits) in Lumo's PDF only, since LibreOffice takes minutes
+// over 10,000 rows already and grows faster than the rows do.
+TEST(PdfParityTest, RowNumbersStandWhole)
+{
+    const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
+    if (soffice.isEmpty() || pdftotext.isEmpty())
+        GTEST_SKIP() << "needs LibreOffice (soffice) and poppler-utils (pdftotext)";
+
+    struct Case
+    {
+        int kind;
+        int rows;
+        bool office;
+    };
+    const Case cases[] = {{0, 1000, true},   {1, 1000, true},   {2, 1000, true},
+                          {0, 32760, false}, {1, 32760, false}, {2, 32760, false}};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList documents;
+    const auto name = [](const Case& c) { return QStringLiteral("numbers-%1-%2").arg(c.kind).arg(c.rows); };
+    for (const Case& c : cases) {
+        if (c.office)
+            documents << dir.filePath(name(c) + u".docx"_s);
+        writeSheet({name(c), etCiYu, c.kind, SheetInputs::words(c.rows)}, dir.filePath(name(c) + u"-lumo.pdf"_s),
+                   c.office ? documents.constLast() : QString());
+    }
+    convertWithLibreOffice(soffice, documents, dir.path(), dir.path());
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(name(c).toStdString());
+        EXPECT_EQ(rowNumberFaults(run(pdftotext, {dir.filePath(name(c) + u"-lumo.pdf"_s), u"-"_s}), c.rows), "")
+            << "in Lumo's PDF";
+        if (c.office) {
+            const QString theirs = dir.filePath(name(c) + u".pdf"_s);
+            ASSERT_TRUE(QFileInfo::exists(theirs));
+            EXPECT_EQ(rowNumberFaults(run(pdftotext, {theirs, u"-"_s}), c.rows), "")
+                << "as LibreOffice shows the .docx";
+        }
     }
 }

@@ -6,17 +6,28 @@
 #include "document/pages/PageLayout.h"
 #include "workbench/HandOutBar.h"
 #include "workbench/PrintPreview.h"
+#include "workbench/WidgetDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPrintPreviewWidget>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -60,28 +71,226 @@ TEST(PrintPreviewTest, ShowsThePagesOfTheSheetChosen)
     EXPECT_EQ(polyphonic.preview()->pageCount(), 1);
 }
 
-TEST(PrintPreviewTest, SavesTheSheetShownAsAPdf)
+namespace {
+// The text of a file, empty when there is none.
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) << path.toStdString();
+}
+
+// The path a save dialog proposed ("save|suffix|filter|proposed", the filter "name|patterns").
+QString proposedPath(const QString& shown)
+{
+    return shown.section(u'|', -1);
+}
+
+// Closes any modal dialog that is not answered through the dialog seam (the system's print dialog) and
+// counts it, so that a test that does not expect one fails instead of waiting for a hand.
+class UnexpectedModals
+{
+public:
+    UnexpectedModals()
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ++m_seen;
+                modal->reject();
+            }
+        });
+        m_timer.start();
+    }
+    int seen() const { return m_seen; }
+
+private:
+    QTimer m_timer;
+    int m_seen = 0;
+};
+} // namespace
+
+TEST(PrintPreviewTest, SavesTheSheetShownAsAPdfUnderANewNameInTheDocumentsFolder)
 {
     ScriptedDialogs dialogs;
     QTemporaryDir dir;
     const QString path = dir.filePath(u"练习卷.pdf"_s);
-    dialogs.fileNames = {path, QString()};
-    PrintPreviewDialog dialog({SheetInputs::twoCharacterWords(3), {}, dir.path()}, etCiYu);
+    QStringList saved;
+    PrintPreviewSource source(SheetInputs::twoCharacterWords(3), {}, dir.path());
+    source.pdfSaved = [&](const QString& where) { saved << where; };
+    PrintPreviewDialog dialog(std::move(source), etCiYu);
     dialog.setKind(1);
+    dialogs.fileNames = {path, QString()};
     dialog.savePdf();
     ASSERT_EQ(dialogs.fileDialogs.size(), 1);
-    // Proposed in the documents folder under the sheet's title.
-    EXPECT_EQ(dialogs.fileDialogs.front(), u"save|pdf|PDF 文件 (*.pdf)|"_s + dir.filePath(u"根据词语写拼音.pdf"_s));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().startsWith("%PDF-"));
-    file.close();
+    // Proposed in the documents folder under the sheet's title and the time, as the .docx files are named.
+    EXPECT_TRUE(dialogs.fileDialogs.front().startsWith(u"save|pdf|PDF 文件|*.pdf|"_s))
+        << dialogs.fileDialogs.front().toStdString();
+    const QString proposed = proposedPath(dialogs.fileDialogs.front());
+    EXPECT_EQ(QFileInfo(proposed).absolutePath(), QDir(dir.path()).absolutePath());
+    EXPECT_TRUE(QRegularExpression(u"^根据词语写拼音 \\d{4}-\\d\\d-\\d\\d \\d\\d\\.\\d\\d\\.\\d\\d\\.pdf$"_s)
+                    .match(QFileInfo(proposed).fileName())
+                    .hasMatch())
+        << proposed.toStdString();
+    EXPECT_TRUE(contentOf(path).startsWith("%PDF-"));
+    EXPECT_EQ(saved, QStringList{path});
+    EXPECT_TRUE(dialogs.questions.isEmpty());
 
     // Cancelled: nothing written, nothing said.
     QFile::remove(path);
     dialog.savePdf();
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(saved.size(), 1);
+}
+
+// The name proposed is never one a file already has: the sheet's own title alone, and every name of this
+// second and the next ones, are taken, so the proposal can only be a further name of one of them or a later time.
+TEST(PrintPreviewTest, PdfProposalIsNeverAnExistingFile)
+{
+    ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    PrintPreviewDialog dialog({SheetInputs::twoCharacterWords(3), {}, dir.path()}, etCiYu);
+    const QString title = u"根据拼音写汉字"_s;
+    writeFile(dir.filePath(title + u".pdf"_s), "old");
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int second = 0; second < 3; ++second) {
+        const QString stem = title + now.addSecs(second).toString(u" yyyy-MM-dd HH.mm.ss"_s);
+        writeFile(dir.filePath(stem + u".pdf"_s), "old");
+        writeFile(dir.filePath(stem + u" (2).pdf"_s), "old");
+    }
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+    dialog.savePdf(); // cancelled
+    ASSERT_EQ(dialogs.fileDialogs.size(), 1);
+    const QString proposed = proposedPath(dialogs.fileDialogs.front());
+    EXPECT_FALSE(QFileInfo::exists(proposed)) << proposed.toStdString();
+    EXPECT_EQ(QFileInfo(proposed).absolutePath(), QDir(dir.path()).absolutePath());
+    EXPECT_TRUE(QFileInfo(proposed).fileName().startsWith(title + u' ')) << proposed.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
+}
+
+TEST(PrintPreviewTest, AChosenFileThatExistsIsReplacedOnlyWhenTheTeacherSaysSo)
+{
+    ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"二年级 第三课.pdf"_s);
+    PrintPreviewDialog dialog({SheetInputs::twoCharacterWords(3), {}, dir.path()}, etCiYu);
+    const struct
+    {
+        const char* name;
+        bool answer;
+        bool expectedReplaced;
+    } cases[] = {{"no", false, false}, {"yes", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path, "old");
+        dialogs.questions.clear();
+        dialogs.answers = {c.answer};
+        dialogs.fileNames = {path};
+        dialog.savePdf();
+        EXPECT_EQ(dialogs.questions, QStringList{u"提示|文件“%1”已经存在。\n要用这张练习卷替换它吗？"_s.arg(path)});
+        EXPECT_EQ(contentOf(path).startsWith("%PDF-"), c.expectedReplaced);
+        EXPECT_EQ(contentOf(path) == "old", !c.expectedReplaced);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"二年级 第三课.pdf"_s});
+        EXPECT_TRUE(dialogs.messages.empty());
+    }
+}
+
+// The real file dialog: PDF files only, the proposed name typed in, in the documents folder.
+TEST(PrintPreviewTest, PdfDialogOffersPdfFilesAndTheProposedName)
+{
+    QTemporaryDir dir;
+    WidgetDialogs widgets;
+    SetUserDialogs(&widgets);
+    PrintPreviewDialog dialog({SheetInputs::twoCharacterWords(3), {}, dir.path()}, etCiYu);
+    QStringList filters;
+    QString name;
+    QString folder;
+    WhenModal<QFileDialog>([&](QFileDialog* box) {
+        filters = box->nameFilters();
+        folder = box->directory().absolutePath();
+        if (const auto* edit = box->findChild<QLineEdit*>(u"fileNameEdit"_s))
+            name = edit->text();
+        box->reject();
+    });
+    dialog.savePdf();
+    SetUserDialogs(nullptr);
+    EXPECT_EQ(filters, QStringList{u"PDF 文件 (*.pdf)"_s});
+    EXPECT_EQ(folder, QDir(dir.path()).absolutePath());
+    EXPECT_TRUE(name.startsWith(u"根据拼音写汉字 "_s) && name.endsWith(u".pdf"_s)) << name.toStdString();
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+// Without any printer there is nothing for the print dialog to print on: the preview says so and offers the PDF.
+TEST(PrintPreviewTest, PrintWithoutAPrinterOffersAPdf)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "this machine has a printer";
+    ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"练习卷.pdf"_s);
+    PrintPreviewDialog dialog({SheetInputs::twoCharacterWords(3), {}, dir.path()}, etCiYu);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QString expected = u"提示|这台电脑上没有可用的打印机，无法打印。\n要把这张练习卷保存为 PDF 文件吗？"_s;
+    const struct
+    {
+        const char* name;
+        bool answer;
+        bool expectedSaved;
+    } cases[] = {{"declined", false, false}, {"accepted", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnexpectedModals modals;
+        dialogs.questions.clear();
+        dialogs.fileDialogs.clear();
+        dialogs.answers = {c.answer};
+        dialogs.fileNames = {path};
+        dialog.findChild<QPushButton*>(u"btnPrint"_s)->click();
+        EXPECT_EQ(modals.seen(), 0);
+        EXPECT_EQ(dialogs.questions, QStringList{expected});
+        EXPECT_EQ(dialogs.fileDialogs.size(), c.expectedSaved ? 1 : 0);
+        EXPECT_EQ(contentOf(path).startsWith("%PDF-"), c.expectedSaved);
+        EXPECT_TRUE(dialogs.messages.empty());
+        // Nothing else written in the folder.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+                  c.expectedSaved ? QStringList{u"练习卷.pdf"_s} : QStringList());
+    }
+}
+
+// Return where the teacher types (the sheet choice, the order number) or on a button that has the focus never
+// prints, saves or closes: no push button is a default one.
+TEST(PrintPreviewTest, ReturnDoesNotPrint)
+{
+    ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    PrintPreviewDialog dialog({SheetInputs::twoCharacterWords(3), {}, dir.path()}, etCiYu);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.handOutBar()->shuffleBox()->click();
+    UnexpectedModals modals;
+    const QList<QWidget*> targets{dialog.sheetBox(), dialog.handOutBar()->seedBox(),
+                                  dialog.findChild<QPushButton*>(u"btnPrint"_s),
+                                  dialog.findChild<QPushButton*>(u"btnSavePdf"_s)};
+    for (QWidget* target : targets) {
+        ASSERT_NE(target, nullptr);
+        SCOPED_TRACE(target->objectName().toStdString());
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Return);
+        QTest::keyClick(target, Qt::Key_Enter);
+    }
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        EXPECT_FALSE(button->isDefault()) << button->text().toStdString();
+    EXPECT_EQ(modals.seen(), 0);
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    EXPECT_TRUE(dialogs.fileDialogs.isEmpty());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
 TEST_F(MainWindowTest, PrintPreviewButtonOpensThePreviewOfTheModesSheets)
@@ -105,7 +314,36 @@ TEST_F(MainWindowTest, PrintPreviewButtonOpensThePreviewOfTheModesSheets)
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(MainWindowTest, PrintPreviewOfABoxWithoutWordsSaysThereIsNothing)
+// A PDF saved from the preview is announced where an export's document is: the status bar, with its folder's link.
+TEST_F(MainWindowTest, SavedPdfIsShownInTheStatusBarWithALinkToItsFolder)
+{
+    ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"练习卷"_s);
+    m_window->setDocumentsFolder(folder);
+    box()->setPlainText(u"春天,花朵"_s);
+    QString proposed;
+    QTimer::singleShot(0, [&] {
+        if (auto* preview = qobject_cast<PrintPreviewDialog*>(QApplication::activeModalWidget())) {
+            dialogs.fileNames = {QString()};
+            preview->savePdf();
+            proposed = proposedPath(dialogs.fileDialogs.value(0));
+            dialogs.fileNames = {proposed};
+            preview->savePdf();
+            preview->accept();
+        }
+    });
+    child<QToolButton>("btnPrintPreview_CiYu")->click();
+    ASSERT_FALSE(proposed.isEmpty());
+    EXPECT_EQ(QFileInfo(proposed).absolutePath(), folder);
+    EXPECT_TRUE(contentOf(proposed).startsWith("%PDF-"));
+    EXPECT_EQ(child<QLabel>("lblDocumentSaved")->text(),
+              u"已保存到 %1　<a href=\"%2\">打开文件夹</a>"_s.arg(
+                  proposed, QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded)));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(MainWindowTest, PrintPreviewOfAnEmptyBoxSaysThereIsNothing)
 {
     for (const QString& text : {QString(), u" \t,\n，\u3000"_s}) {
         for (const int mode : {0, 1}) {

@@ -168,6 +168,44 @@ TEST(WorksheetOutputTest, NewFilesTakeTheTitleAndTimeAndNeverReplaceOneAnother)
     }
 }
 
+// What a save dialog proposes is the name the next new document of that title and time would take: never a
+// name that something in the folder has, a link to nowhere included.
+TEST(WorksheetOutputTest, FreePathIsTheNameANewDocumentWouldTake)
+{
+    const QDateTime when(QDate(2026, 12, 13), QTime(9, 41, 7));
+    const QString stem = u"词语复习资料 2026-12-13 09.41.07"_s;
+    const struct
+    {
+        const char* name;
+        QStringList taken; // files, or with "->" links to nowhere
+        QString expected;
+    } cases[] = {
+        {"empty folder", {}, stem + u".pdf"_s},
+        {"name taken", {stem + u".pdf"_s}, stem + u" (2).pdf"_s},
+        {"next taken by a dangling link", {stem + u".pdf"_s, u"->"_s + stem + u" (2).pdf"_s}, stem + u" (3).pdf"_s},
+        {"another suffix takes nothing", {stem + u".docx"_s}, stem + u".pdf"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        for (const QString& taken : c.taken) {
+            if (taken.startsWith(u"->"_s))
+                ASSERT_TRUE(QFile::link(dir.filePath(u"nowhere"_s), dir.filePath(taken.mid(2))));
+            else
+                writeBytes(dir.filePath(taken), "taken");
+        }
+        const QString proposed = WorksheetOutput::freePath(dir.path(), u"词语复习资料"_s, when, u".pdf"_s);
+        EXPECT_EQ(proposed, dir.filePath(c.expected));
+        // The new document takes the very name proposed.
+        EXPECT_EQ(WorksheetOutput::writeNew(dir.path(), u"词语复习资料"_s, "pdf", when, u".pdf"_s), proposed);
+    }
+    // A folder that does not exist yet has every name free.
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(u"还没有"_s);
+    EXPECT_EQ(WorksheetOutput::freePath(missing, u"词语复习资料"_s, when, u".pdf"_s),
+              QDir(missing).filePath(stem + u".pdf"_s));
+}
+
 TEST(WorksheetOutputTest, UnwritableOutputIsAClearFailureAndLeavesNoFile)
 {
     QTemporaryDir dir;
