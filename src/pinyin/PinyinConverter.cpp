@@ -170,6 +170,38 @@ std::uint16_t PinyinConverter::syllableId(std::u16string_view text) const
     return F::NoSyllable;
 }
 
+// One conversion: the input, its units and this thread's buffers, shared by the cut, the rules and the
+// output.
+struct PinyinConverter::Conversion
+{
+    const char16_t* in; // the input as given
+    char16_t* key;      // the input with traditional characters simplified: what the table and the rules see
+    std::uint32_t n;
+    Unit* units;
+    Scratch& scratch;
+    // Units that the AABB rule read, which the rule for doubled verbs leaves alone.
+    char* inAabb;
+
+    // The reading of unit i when it is a syllable; NoSyllable otherwise, and outside the input.
+    std::uint16_t syllableAt(std::int64_t i) const
+    {
+        return i >= 0 && i < n && units[i].kind == UnitKind::Syllable ? units[i].syllable : F::NoSyllable;
+    }
+    bool isSyllable(std::int64_t i) const { return syllableAt(i) != F::NoSyllable; }
+    char16_t keyAt(std::int64_t i) const { return i >= 0 && i < n ? key[i] : u'\0'; }
+    // The character at i when it is read as a syllable; '\0' otherwise, and outside the input.
+    char16_t spokenAt(std::int64_t i) const { return isSyllable(i) ? key[i] : u'\0'; }
+    // The length of the word of the cut that unit i belongs to; 0 outside the input.
+    std::uint32_t segmentLength(std::int64_t i) const { return i >= 0 && i < n ? units[i].segmentLength : 0; }
+    bool startsSegment(std::uint32_t i) const { return units[i].segmentStart == i; }
+    // Puts a rule's reading in place; NoSyllable (no decision, or a syllable the table lacks) leaves it.
+    void set(std::int64_t i, std::uint16_t syllable)
+    {
+        if (syllable != F::NoSyllable)
+            units[i].syllable = syllable;
+    }
+};
+
 bool PinyinConverter::convert(std::u16string_view input, std::u16string& readingText,
                               std::vector<PinyinPosition>& readingPositions) const
 {
@@ -180,9 +212,27 @@ bool PinyinConverter::convert(std::u16string_view input, std::u16string& reading
     // allocating them anew for each took more time than the search itself.
     thread_local Scratch scratch;
     const auto n = static_cast<std::uint32_t>(input.size());
-    const char16_t* const in = input.data();
     scratch.key.resize(n);
-    char16_t* const key = scratch.key.data();
+    scratch.units.resize(n);
+    Conversion c{input.data(), scratch.key.data(), n, scratch.units.data(), scratch, nullptr};
+
+    simplifyAndPrefetch(c);
+    findCheapestCut(c);
+    readUnitsOfCut(c);
+    if (needsContextRules(c))
+        applyContextRules(c);
+    writeReading(c, readingText, readingPositions);
+
+    if (n > KeptUnits)
+        scratch = Scratch{}; // a long text does not keep its megabytes for the rest of the run
+    return true;
+}
+
+void PinyinConverter::simplifyAndPrefetch(Conversion& c) const
+{
+    const std::uint32_t n = c.n;
+    const char16_t* const in = c.in;
+    char16_t* const key = c.key;
     for (std::uint32_t i = 0; i < n; ++i)
         key[i] = m_dictionary.simplified(in[i]);
     // The table is larger than the cache and most of the time goes in waiting for it: the first reads
@@ -190,17 +240,22 @@ bool PinyinConverter::convert(std::u16string_view input, std::u16string& reading
     // while the search goes on.
     for (std::uint32_t i = 0; i < n; ++i)
         m_dictionary.prefetchRun(key[i]);
+}
 
-    // Most probable cut into known words: steps[j].best is the lowest cost of covering key[0, j).
-    scratch.steps.assign(std::size_t{n} + 1, Step{});
-    Step* const steps = scratch.steps.data();
+void PinyinConverter::findCheapestCut(Conversion& c) const
+{
+    // Copies, so that the stores into the steps need not be read back through c.
+    const std::uint32_t n = c.n;
+    const char16_t* const key = c.key;
+    // steps[j].best is the lowest cost of covering key[0, j).
+    c.scratch.steps.assign(std::size_t{n} + 1, Step{});
+    Step* const steps = c.scratch.steps.data();
     steps[0].best = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint32_t here = steps[i].best;
         if (here == NoPath)
             continue;
-        const std::uint32_t unknownLength =
-            PinyinText::pairAt(key, i, n) ? 2 : 1;
+        const std::uint32_t unknownLength = PinyinText::pairAt(key, i, n) ? 2 : 1;
         bool covered = false;
         m_dictionary.forEachPrefix(key + i, n - i, [&](std::uint32_t word, std::size_t length) {
             const std::uint32_t j = i + static_cast<std::uint32_t>(length);
@@ -218,10 +273,14 @@ bool PinyinConverter::convert(std::u16string_view input, std::u16string& reading
                 steps[j] = {cost, i, NoWord};
         }
     }
+}
 
-    scratch.units.resize(n);
-    Unit* const units = scratch.units.data();
-    for (std::uint32_t j = n; j > 0;) {
+void PinyinConverter::readUnitsOfCut(Conversion& c) const
+{
+    const Step* const steps = c.scratch.steps.data();
+    const char16_t* const in = c.in;
+    Unit* const units = c.units;
+    for (std::uint32_t j = c.n; j > 0;) {
         const std::uint32_t start = steps[j].from;
         const std::uint32_t length = j - start;
         const std::int32_t word = steps[j].via;
@@ -242,197 +301,280 @@ bool PinyinConverter::convert(std::u16string_view input, std::u16string& reading
         }
         j = start;
     }
+}
 
-    // The rules below look only at the characters of RuleUnits and at a character said twice in a row;
-    // most words have neither, and then the rules are passed over.
-    bool ruled = false;
-    for (std::uint32_t i = 0; i < n && !ruled; ++i)
-        ruled = (m_ruleUnits[key[i] / 64] >> (key[i] % 64) & 1) != 0 || (i > 0 && key[i] == key[i - 1]);
-    const std::uint32_t rulesEnd = ruled ? n : 0;
+bool PinyinConverter::needsContextRules(const Conversion& c) const
+{
+    // The rules look only at the characters of RuleUnits and at a character said twice in a row; most
+    // words have neither, and then the rules are passed over.
+    const char16_t* const key = c.key;
+    for (std::uint32_t i = 0; i < c.n; ++i)
+        if ((m_ruleUnits[key[i] / 64] >> (key[i] % 64) & 1) != 0 || (i > 0 && key[i] == key[i - 1]))
+            return true;
+    return false;
+}
 
-    // Context rules for single characters standing between words.
-    const auto syllableAt = [&](std::int64_t i) -> std::uint16_t {
-        return i >= 0 && i < n && units[i].kind == UnitKind::Syllable ? units[i].syllable : F::NoSyllable;
-    };
-    const auto keyAt = [&](std::int64_t i) -> char16_t { return i >= 0 && i < n ? key[i] : u'\0'; };
-    const auto segmentLength = [&](std::int64_t i) -> std::uint32_t {
-        return i >= 0 && i < n ? units[i].segmentLength : 0;
-    };
-    const auto toneOf = [&](std::int64_t i) {
-        const std::uint16_t s = syllableAt(i);
-        if (s == F::NoSyllable)
-            return -1;
-        if (const int tone = m_dictionary.tone(s); tone > 0)
-            return tone;
-        // A neutral syllable changes 一 and 不 as its citation tone would.
-        const std::int64_t word = m_dictionary.find(key + i, 1);
-        return word >= 0 ? m_dictionary.tone(m_dictionary.readingOf(static_cast<std::uint32_t>(word))[0]) : 0;
-    };
-    const auto set = [&](std::uint32_t i, std::uint16_t syllable) {
-        if (syllable != F::NoSyllable)
-            units[i].syllable = syllable;
-    };
-    for (std::uint32_t i = 0; i < rulesEnd; ++i) {
-        if (units[i].kind != UnitKind::Syllable || segmentLength(i) != 1)
+void PinyinConverter::applyContextRules(Conversion& c) const
+{
+    // In this order: the AABB rule starts from the readings the rules between words gave, and the rule
+    // for doubled verbs leaves alone what the AABB rule read.
+    readSinglesBetweenWords(c);
+    readAabbInFullTones(c);
+    readPastTheCut(c);
+}
+
+void PinyinConverter::readSinglesBetweenWords(Conversion& c) const
+{
+    // Left to right: the tone changes of 一 and 不 read the syllable after them as the cut gave it.
+    for (std::uint32_t i = 0; i < c.n; ++i) {
+        if (c.units[i].kind != UnitKind::Syllable || c.segmentLength(i) != 1)
             continue;
-        const char16_t prev = syllableAt(i - std::int64_t{1}) == F::NoSyllable ? u'\0' : keyAt(i - std::int64_t{1});
-        const char16_t next = syllableAt(i + 1) == F::NoSyllable ? u'\0' : keyAt(i + 1);
-        switch (key[i]) {
+        const char16_t prev = c.spokenAt(i - std::int64_t{1});
+        const char16_t next = c.spokenAt(i + 1);
+        switch (c.key[i]) {
         case u'一':
-            if (next == u'\0' || prev == u'第' || contains(Digits, prev) || contains(Digits, next))
-                set(i, m_yi1);
-            else if (prev == next)
-                set(i, m_yi0); // 看一看
-            else
-                set(i, toneOf(i + 1) == 4 ? m_yi2 : m_yi4);
+            c.set(i, yiBetweenWords(c, i, prev, next));
             break;
         case u'不':
-            if (next == u'\0')
-                set(i, m_bu4);
-            else if (prev == next)
-                set(i, m_bu0); // 好不好
-            else
-                set(i, toneOf(i + 1) == 4 ? m_bu2 : m_bu4);
+            c.set(i, buBetweenWords(c, i, prev, next));
             break;
         case u'得':
-            if (prev != u'\0' && contains(Pronouns, prev))
-                set(i, next == u'了' ? m_de2 : m_dei3);
-            else if (prev != u'\0')
-                set(i, m_de0);
+            c.set(i, modalOrParticleDe(prev, next));
             break;
         case u'地':
-            // After a word of two or more characters or a doubled one (慢慢地), before the verb or closing
-            // an adverbial that is written on its own (慢慢地, 一如既往地); after 很多 it is land.
-            // A counted repetition (一个一个地) is adverbial too.
-            if (prev != u'\0' &&
-                (!contains(MeasureWords, prev) ||
-                 (keyAt(i - std::int64_t{2}) == u'一' && keyAt(i - std::int64_t{3}) == prev &&
-                  keyAt(i - std::int64_t{4}) == u'一')) &&
-                (next != u'\0' || !contains(QuantityWords, prev)) &&
-                (segmentLength(i - std::int64_t{1}) >= 2 || keyAt(i - std::int64_t{2}) == prev))
-                set(i, m_de0);
+            c.set(i, adverbialDi(c, i, prev, next));
             break;
         case u'过':
-            if (prev != u'\0' && contains(ExperienceVerbs, prev) && next != u'来' && next != u'去' && next != u'得')
-                set(i, m_guo0);
+            c.set(i, experienceGuo(prev, next));
             break;
         case u'还':
-            if (next == u'了')
-                set(i, m_huan2); // 我还了书: "gave back"
+            c.set(i, next == u'了' ? m_huan2 : F::NoSyllable); // 我还了书: "gave back"
             break;
         case u'只':
-            set(i, prev != u'\0' && contains(MeasureLead, prev) ? m_zhi1 : m_zhi3);
+            c.set(i, prev != u'\0' && contains(MeasureLead, prev) ? m_zhi1 : m_zhi3);
             break;
         default:
             break;
         }
     }
+}
 
-    // Rules that look past the cut into words.
-    const auto isSyllable = [&](std::int64_t i) { return syllableAt(i) != F::NoSyllable; };
-    const auto toned = [&](std::uint16_t s) { return s != F::NoSyllable && m_dictionary.tone(s) > 0; };
-    const auto neutralSecond = [&](std::uint32_t i) {
-        const std::int64_t word = m_dictionary.find(key + i, 2);
-        return word >= 0 && m_dictionary.tone(m_dictionary.readingOf(static_cast<std::uint32_t>(word))[1]) == 0;
-    };
-    // The full tone for both units of a doubled pair (清清楚楚: chu chǔ -> chǔ chǔ).
-    const auto fullTone = [&](std::uint32_t i) {
-        const std::uint16_t first = units[i].syllable;
-        const std::uint16_t second = units[i + 1].syllable;
-        std::uint16_t full = toned(first) ? first : toned(second) ? second : characterReading(key[i]);
-        if (!toned(full) || !sameLetters(full, first) || !sameLetters(full, second))
-            return;
-        units[i].syllable = full;
-        units[i + 1].syllable = full;
-    };
-    scratch.inAabb.assign(rulesEnd, 0);
-    char* const inAabb = scratch.inAabb.data();
-    for (std::uint32_t i = 0; i + 4 <= rulesEnd; ++i) {
+int PinyinConverter::sandhiTone(const Conversion& c, std::int64_t i) const
+{
+    const std::uint16_t s = c.syllableAt(i);
+    if (s == F::NoSyllable)
+        return -1;
+    if (const int tone = m_dictionary.tone(s); tone > 0)
+        return tone;
+    // A neutral syllable changes 一 and 不 as its citation tone would.
+    const std::int64_t word = m_dictionary.find(c.key + i, 1);
+    return word >= 0 ? m_dictionary.tone(m_dictionary.readingOf(static_cast<std::uint32_t>(word))[0]) : 0;
+}
+
+std::uint16_t PinyinConverter::yiBetweenWords(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const
+{
+    if (next == u'\0' || prev == u'第' || contains(Digits, prev) || contains(Digits, next))
+        return m_yi1;
+    if (prev == next)
+        return m_yi0; // 看一看
+    return sandhiTone(c, i + 1) == 4 ? m_yi2 : m_yi4;
+}
+
+std::uint16_t PinyinConverter::buBetweenWords(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const
+{
+    if (next == u'\0')
+        return m_bu4;
+    if (prev == next)
+        return m_bu0; // 好不好
+    return sandhiTone(c, i + 1) == 4 ? m_bu2 : m_bu4;
+}
+
+std::uint16_t PinyinConverter::modalOrParticleDe(char16_t prev, char16_t next) const
+{
+    if (prev == u'\0')
+        return F::NoSyllable;
+    if (contains(Pronouns, prev))
+        return next == u'了' ? m_de2 : m_dei3;
+    return m_de0;
+}
+
+std::uint16_t PinyinConverter::adverbialDi(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const
+{
+    // After a word of two or more characters or a doubled one (慢慢地), before the verb or closing an
+    // adverbial that is written on its own (慢慢地, 一如既往地); after 很多 it is land. A counted
+    // repetition (一个一个地) is adverbial too.
+    const auto at = [&](std::int64_t back) { return c.keyAt(i - back); };
+    const bool countedRepetition = at(2) == u'一' && at(3) == prev && at(4) == u'一';
+    const bool adverbial = prev != u'\0' && (!contains(MeasureWords, prev) || countedRepetition) &&
+                           (next != u'\0' || !contains(QuantityWords, prev)) &&
+                           (c.segmentLength(i - std::int64_t{1}) >= 2 || at(2) == prev);
+    return adverbial ? m_de0 : F::NoSyllable;
+}
+
+std::uint16_t PinyinConverter::experienceGuo(char16_t prev, char16_t next) const
+{
+    const bool particle =
+        prev != u'\0' && contains(ExperienceVerbs, prev) && next != u'来' && next != u'去' && next != u'得';
+    return particle ? m_guo0 : F::NoSyllable;
+}
+
+void PinyinConverter::readAabbInFullTones(Conversion& c) const
+{
+    c.scratch.inAabb.assign(c.n, 0);
+    c.inAabb = c.scratch.inAabb.data();
+    const char16_t* const key = c.key;
+    for (std::uint32_t i = 0; i + 4 <= c.n; ++i) {
         // AABB (清清楚楚, 漂漂亮亮, 说说笑笑): textbooks print all four full tones. Pairs of kin words
         // (弟弟妹妹, 哥哥姐姐) are two words, each unstressed the second time.
-        if (key[i] != key[i + 1] || key[i + 2] != key[i + 3] || key[i] == key[i + 2] || !isSyllable(i) ||
-            !isSyllable(i + 1) || !isSyllable(i + 2) || !isSyllable(i + 3))
+        if (key[i] != key[i + 1] || key[i + 2] != key[i + 3] || key[i] == key[i + 2] || !c.isSyllable(i) ||
+            !c.isSyllable(i + 1) || !c.isSyllable(i + 2) || !c.isSyllable(i + 3))
             continue;
-        if (neutralSecond(i) && neutralSecond(i + 2))
+        if (secondIsNeutral(c, i) && secondIsNeutral(c, i + 2))
             continue;
-        fullTone(i);
-        fullTone(i + 2);
-        inAabb[i] = inAabb[i + 1] = inAabb[i + 2] = inAabb[i + 3] = 1;
+        giveFullTone(c, i);
+        giveFullTone(c, i + 2);
+        c.inAabb[i] = c.inAabb[i + 1] = c.inAabb[i + 2] = c.inAabb[i + 3] = 1;
         i += 3;
     }
-    const auto startsSegment = [&](std::uint32_t i) { return units[i].segmentStart == i; };
-    for (std::uint32_t i = 0; i < rulesEnd; ++i) {
-        if (!isSyllable(i))
+}
+
+bool PinyinConverter::secondIsNeutral(const Conversion& c, std::uint32_t i) const
+{
+    const std::int64_t word = m_dictionary.find(c.key + i, 2);
+    return word >= 0 && m_dictionary.tone(m_dictionary.readingOf(static_cast<std::uint32_t>(word))[1]) == 0;
+}
+
+void PinyinConverter::giveFullTone(Conversion& c, std::uint32_t i) const
+{
+    const auto toned = [&](std::uint16_t s) { return s != F::NoSyllable && m_dictionary.tone(s) > 0; };
+    const std::uint16_t first = c.units[i].syllable;
+    const std::uint16_t second = c.units[i + 1].syllable;
+    const std::uint16_t full = toned(first) ? first : toned(second) ? second : characterReading(c.key[i]);
+    if (!toned(full) || !sameLetters(full, first) || !sameLetters(full, second))
+        return;
+    c.units[i].syllable = full;
+    c.units[i + 1].syllable = full;
+}
+
+void PinyinConverter::readPastTheCut(Conversion& c) const
+{
+    for (std::uint32_t i = 0; i < c.n; ++i) {
+        if (!c.isSyllable(i))
             continue;
-        const char16_t next = isSyllable(i + 1) ? key[i + 1] : u'\0';
-        const char16_t prev = isSyllable(i - std::int64_t{1}) ? key[i - 1] : u'\0';
-        // A doubled one-syllable verb (摸摸, 猜猜, 拍拍手): the second syllable unstressed. The pair is one
-        // word of the cut, or two cuts of which the first is the verb alone.
-        if (next == key[i] && contains(DoubledVerbs, key[i]) && !inAabb[i] && prev != key[i] &&
-            keyAt(i + std::int64_t{2}) != key[i] && startsSegment(i) &&
-            (segmentLength(i) == 2 || (segmentLength(i) == 1 && startsSegment(i + 1)))) {
-            set(i + 1, neutralOf(units[i].syllable));
-            ++i;
+        const char16_t next = c.spokenAt(i + 1);
+        const char16_t prev = c.spokenAt(i - std::int64_t{1});
+        if (isDoubledVerb(c, i, prev, next)) {
+            c.set(i + 1, neutralOf(c.units[i].syllable));
+            ++i; // the pair is read
             continue;
         }
-        switch (key[i]) {
+        switch (c.key[i]) {
         case u'一':
-            // Dates and 万一 ("in case") keep yī even inside a word the cut found (五月一日, 万一下雨).
-            if ((prev == u'月' && (next == u'日' || next == u'号')) ||
-                (prev == u'万' && !contains(Digits, keyAt(i - std::int64_t{2})) && !contains(Digits, next) &&
-                 next != u'百' && next != u'千'))
-                set(i, m_yi1);
-            else if (prev == u'万' && (next == u'百' || next == u'千'))
-                set(i, m_yi4); // 一万一千: a count, not the word 万一
+            c.set(i, yiInDatesAndCounts(c, i, prev, next));
             break;
-        case u'场': {
-            // 一场大雨, 这场病, 下了场雪: a passing event is counted cháng.
-            if (prev == u'\0' || (!contains(MeasureLead, prev) && prev != u'了'))
-                break;
-            if (next == u'空') {
-                set(i, m_chang2);
-                break;
-            }
-            for (std::uint32_t j = i + 1; j < n && j <= i + 3 && isSyllable(j); ++j)
-                if (key[j] != u'空' && contains(PassingEvents, key[j])) {
-                    set(i, m_chang2);
-                    break;
-                }
+        case u'场':
+            c.set(i, passingEventChang(c, i, prev, next));
             break;
-        }
-        case u'背': {
-            if (!startsSegment(i))
-                break;
-            std::uint32_t j = i + 1;
-            if (j < n && contains(u"着起上回走到", key[j]))
-                ++j;
-            if (j < n && isSyllable(j) &&
-                (contains(CarriedLeads, key[j]) || (key[j] == u'书' && keyAt(j + std::int64_t{1}) == u'包')))
-                set(i, m_bei1);
+        case u'背':
+            c.set(i, carryingBei(c, i));
             break;
-        }
         case u'盛':
-            if (startsSegment(i) && segmentLength(i) == 1 && next != u'\0' && contains(LadledLeads, next) &&
-                !(prev != u'\0' && contains(DegreeWords, prev)))
-                set(i, m_cheng2);
+            c.set(i, ladlingCheng(c, i, prev, next));
             break;
         case u'着':
-            // A word 着X after a verb was cut wrongly: the 着 is the particle (背着手).
-            // So is the first of a repeated "V着V着" (想着想着).
-            if (startsSegment(i) && segmentLength(i) >= 2 && prev != u'\0' && segmentLength(i - std::int64_t{1}) == 1 &&
-                (contains(ZheVerbs, prev) || (next == prev && keyAt(i + std::int64_t{2}) == u'着')))
-                set(i, m_zhe0);
+            c.set(i, particleZhe(c, i, prev, next));
             break;
         case u'多':
-            if (next == u'少' && prev != u'多' && keyAt(i + std::int64_t{2}) != u'少' &&
-                (isSyllable(i + 2) || contains(QuestionEnds, keyAt(i + std::int64_t{2}))))
-                set(i + 1, m_shao0);
+            c.set(i + 1, questionShao(c, i, prev, next));
             break;
         default:
             break;
         }
     }
+}
 
+bool PinyinConverter::isDoubledVerb(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const
+{
+    // A doubled one-syllable verb (摸摸, 猜猜, 拍拍手): the pair is one word of the cut, or two cuts of
+    // which the first is the verb alone; not three in a row, and not part of an AABB.
+    const char16_t verb = c.key[i];
+    return next == verb && contains(DoubledVerbs, verb) && !c.inAabb[i] && prev != verb &&
+           c.keyAt(i + std::int64_t{2}) != verb && c.startsSegment(i) &&
+           (c.segmentLength(i) == 2 || (c.segmentLength(i) == 1 && c.startsSegment(i + 1)));
+}
+
+std::uint16_t PinyinConverter::yiInDatesAndCounts(const Conversion& c, std::uint32_t i, char16_t prev,
+                                                  char16_t next) const
+{
+    // Dates and 万一 ("in case") keep yī even inside a word the cut found (五月一日, 万一下雨).
+    if (prev == u'月' && (next == u'日' || next == u'号'))
+        return m_yi1;
+    if (prev == u'万' && !contains(Digits, c.keyAt(i - std::int64_t{2})) && !contains(Digits, next) && next != u'百' &&
+        next != u'千')
+        return m_yi1;
+    if (prev == u'万' && (next == u'百' || next == u'千'))
+        return m_yi4; // 一万一千: a count, not the word 万一
+    return F::NoSyllable;
+}
+
+std::uint16_t PinyinConverter::passingEventChang(const Conversion& c, std::uint32_t i, char16_t prev,
+                                                 char16_t next) const
+{
+    // 一场大雨, 这场病, 下了场雪: a passing event is counted cháng.
+    if (prev == u'\0' || (!contains(MeasureLead, prev) && prev != u'了'))
+        return F::NoSyllable;
+    if (next == u'空')
+        return m_chang2;
+    for (std::uint32_t j = i + 1; j < c.n && j <= i + 3 && c.isSyllable(j); ++j)
+        if (c.key[j] != u'空' && contains(PassingEvents, c.key[j]))
+            return m_chang2;
+    return F::NoSyllable;
+}
+
+std::uint16_t PinyinConverter::carryingBei(const Conversion& c, std::uint32_t i) const
+{
+    if (!c.startsSegment(i))
+        return F::NoSyllable;
+    std::uint32_t j = i + 1;
+    if (j < c.n && contains(u"着起上回走到", c.key[j]))
+        ++j;
+    const bool carried =
+        j < c.n && c.isSyllable(j) &&
+        (contains(CarriedLeads, c.key[j]) || (c.key[j] == u'书' && c.keyAt(j + std::int64_t{1}) == u'包'));
+    return carried ? m_bei1 : F::NoSyllable;
+}
+
+std::uint16_t PinyinConverter::ladlingCheng(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const
+{
+    const bool ladles = c.startsSegment(i) && c.segmentLength(i) == 1 && next != u'\0' && contains(LadledLeads, next) &&
+                        !(prev != u'\0' && contains(DegreeWords, prev));
+    return ladles ? m_cheng2 : F::NoSyllable;
+}
+
+std::uint16_t PinyinConverter::particleZhe(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const
+{
+    // A word 着X after a verb was cut wrongly: the 着 is the particle (背着手). So is the first of a
+    // repeated "V着V着" (想着想着).
+    const bool particle = c.startsSegment(i) && c.segmentLength(i) >= 2 && prev != u'\0' &&
+                          c.segmentLength(i - std::int64_t{1}) == 1 &&
+                          (contains(ZheVerbs, prev) || (next == prev && c.keyAt(i + std::int64_t{2}) == u'着'));
+    return particle ? m_zhe0 : F::NoSyllable;
+}
+
+std::uint16_t PinyinConverter::questionShao(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const
+{
+    const char16_t after = c.keyAt(i + std::int64_t{2});
+    const bool question =
+        next == u'少' && prev != u'多' && after != u'少' && (c.isSyllable(i + 2) || contains(QuestionEnds, after));
+    return question ? m_shao0 : F::NoSyllable;
+}
+
+void PinyinConverter::writeReading(const Conversion& c, std::u16string& readingText,
+                                   std::vector<PinyinPosition>& readingPositions) const
+{
+    const std::uint32_t n = c.n;
+    const char16_t* const in = c.in;
+    const Unit* const units = c.units;
     // The longest a reading can be, so that it is written without checks and cut to size once.
     readingPositions.resize(std::size_t{n} + 1);
     PinyinPosition* const positions = readingPositions.data();
@@ -452,12 +594,10 @@ bool PinyinConverter::convert(std::u16string_view input, std::u16string& reading
     }
     positions[n] = static_cast<PinyinPosition>(to - text);
     readingText.resize(static_cast<std::size_t>(to - text));
-    if (n > KeptUnits)
-        scratch = Scratch{}; // a long text does not keep its megabytes for the rest of the run
-    return true;
 }
 
-bool PinyinConverter::read(std::u16string_view input, std::u16string& text, std::vector<PinyinPosition>& positions) const
+bool PinyinConverter::read(std::u16string_view input, std::u16string& text,
+                           std::vector<PinyinPosition>& positions) const
 {
     return convert(input, text, positions);
 }

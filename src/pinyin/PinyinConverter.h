@@ -48,6 +48,47 @@ public:
     bool read(std::u16string_view input, std::u16string& text, std::vector<PinyinPosition>& positions) const override;
 
 private:
+    struct Conversion;
+
+    // The cut: the input simplified and its table entries fetched, the most probable cut into known words,
+    // and each unit's reading from the word it sits in.
+    void simplifyAndPrefetch(Conversion& c) const;
+    void findCheapestCut(Conversion& c) const;
+    void readUnitsOfCut(Conversion& c) const;
+
+    // The context rules. Each rule of one character returns the reading it decides, or NoSyllable to
+    // leave the reading of the cut.
+    bool needsContextRules(const Conversion& c) const;
+    void applyContextRules(Conversion& c) const;
+    // Single characters standing between words.
+    void readSinglesBetweenWords(Conversion& c) const;
+    // The tone by which the syllable at i changes 一 and 不 before it; -1 when it is no syllable.
+    int sandhiTone(const Conversion& c, std::int64_t i) const;
+    std::uint16_t yiBetweenWords(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
+    std::uint16_t buBetweenWords(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
+    std::uint16_t modalOrParticleDe(char16_t prev, char16_t next) const;
+    std::uint16_t adverbialDi(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
+    std::uint16_t experienceGuo(char16_t prev, char16_t next) const;
+    // Doubled pairs AABB read in full tones.
+    void readAabbInFullTones(Conversion& c) const;
+    // Whether the word of the two units from i has an unstressed second syllable (弟弟).
+    bool secondIsNeutral(const Conversion& c, std::uint32_t i) const;
+    void giveFullTone(Conversion& c, std::uint32_t i) const;
+    // Rules that look past the cut into words.
+    void readPastTheCut(Conversion& c) const;
+    bool isDoubledVerb(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
+    std::uint16_t yiInDatesAndCounts(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
+    std::uint16_t passingEventChang(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
+    std::uint16_t carryingBei(const Conversion& c, std::uint32_t i) const;
+    std::uint16_t ladlingCheng(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
+    std::uint16_t particleZhe(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
+    // The reading of 少 after the 多 at i: unstressed in "how many".
+    std::uint16_t questionShao(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
+
+    // The reading text and positions from the units.
+    void writeReading(const Conversion& c, std::u16string& readingText,
+                      std::vector<PinyinPosition>& readingPositions) const;
+
     std::uint16_t syllableId(std::u16string_view text) const;
     // The same syllable without its tone mark (kàn -> kan); NoSyllable when the table lacks it.
     std::uint16_t neutralOf(std::uint16_t syllable) const;
