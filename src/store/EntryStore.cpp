@@ -105,3 +105,23 @@ void EntryStore::closeEdit()
 {
     m_edit.close();
 }
+
+QAbstractItemModel* EntryStore::listModel()
+{
+    return m_list.dataSource();
+}
+
+EntryFilter& EntryStore::listFilter()
+{
+    return m_list.filter();
+}
+
+QItemSelectionModel* EntryStore::listCursor()
+{
+    return m_list.cursor();
+}
+
+void EntryStore::setCurrentRow(int row)
+{
+    m_list.setCurrentRow(row);
+}

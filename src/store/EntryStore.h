@@ -4,6 +4,9 @@
 
 #include <functional>
 
+class EntryFilter;
+class QAbstractItemModel;
+class QItemSelectionModel;
 class TConnection;
 class TEditQuery;
 class TListQuery;
@@ -49,6 +52,13 @@ public:
     QString currentTitle() const;
     // Deletes the list's current entry; nothing happens on an empty list.
     void deleteCurrent();
+
+    // The list as the window shows it: the rows of the mode, through the header filters, and the current row.
+    QAbstractItemModel* listModel();
+    EntryFilter& listFilter();
+    QItemSelectionModel* listCursor();
+    // Makes this row of the list (as listModel() has it) the current entry.
+    void setCurrentRow(int row);
 
     // The edit record: one entry's title and content, changed in memory until posted.
     TEditQuery& editRecord() { return m_edit; }

@@ -98,7 +98,7 @@ TfrmLumo_Main::TfrmLumo_Main(TdmMain& dataModule, const QString& applicationName
     lblDocumentSaved->setTextFormat(Qt::RichText);
     lblDocumentSaved->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     rbnStatusMain->addWidget(lblDocumentSaved, 1);
-    auto* entryCount = new EntryCountLabel(m_dm.qryModule.filter(), rbnStatusMain);
+    auto* entryCount = new EntryCountLabel(entries().listFilter(), rbnStatusMain);
     entryCount->setFont(WorkbenchFonts::statusFont());
     rbnStatusMain->addPermanentWidget(entryCount);
     setStatusBar(rbnStatusMain);
@@ -113,7 +113,7 @@ TfrmLumo_Main::TfrmLumo_Main(TdmMain& dataModule, const QString& applicationName
     setExportRunner({});
     setDocumentsFolder(QString());
 
-    grdLumo->bind(m_dm.qryModule.dataSource(), m_dm.qryModule.cursor());
+    grdLumo->bind(entries().listModel(), entries().listCursor());
     connect(grdLumo->openColumn(), &ButtonColumnDelegate::buttonClicked, this, [this](int row, int button) {
         makeRowCurrent(row);
         grdColOpenPropertiesButtonClick(grdLumo->openColumn(), button);
@@ -486,7 +486,7 @@ QString TfrmLumo_Main::GetNeiRong()
 
 void TfrmLumo_Main::makeRowCurrent(int row)
 {
-    RunGuarded([this, row] { m_dm.qryModule.setCurrentRow(row); });
+    RunGuarded([this, row] { entries().setCurrentRow(row); });
 }
 
 void TfrmLumo_Main::grdColOpenPropertiesButtonClick(QObject*, int buttonIndex)
