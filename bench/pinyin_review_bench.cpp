@@ -80,7 +80,7 @@ void BM_ReviewDialogOpens(benchmark::State& state)
     const QString text = BenchText::cycledWordList(static_cast<int>(state.range(0)));
     defaultPinyinSource();
     for (auto _ : state) {
-        TfrmPinyinReview dialog(database.connection(), text, etCiYu);
+        PinyinReviewDialog dialog(database.connection(), text, etCiYu);
         dialog.show();
         QApplication::processEvents();
         benchmark::DoNotOptimize(dialog.isVisible());

@@ -1,4 +1,4 @@
-// Builds the compact pinyin table (export/pinyin/PinyinDictionaryFormat.h) from the normalised word
+// Builds the compact pinyin table (pinyin/PinyinDictionaryFormat.h) from the normalised word
 // list that data/extract.mjs produces and the hand-kept corrections in data/corrections.tsv.
 // Runs as part of the build; needs no network.
 #include "pinyin/PinyinDictionaryFormat.h"

@@ -297,8 +297,8 @@ int main(int argc, char* argv[])
     {
         // The pinyin review with one remembered reading and one just typed, not yet saved.
         PinyinCorrectionStore(dm.conMain).save({{QStringLiteral("朝阳"), QStringLiteral("zhāo yáng")}});
-        TfrmPinyinReview review(dm.conMain, QStringLiteral("春天,长大,银行,朝阳,音乐,快乐,重要,一场大雨,是谁,ABC"),
-                                etCiYu, &window);
+        PinyinReviewDialog review(dm.conMain, QStringLiteral("春天,长大,银行,朝阳,音乐,快乐,重要,一场大雨,是谁,ABC"),
+                                  etCiYu, &window);
         PinyinReviewModel* rows = review.rows();
         rows->setData(rows->index(8, PinyinReviewModel::ColReading), QStringLiteral("shi4 shei2"));
         review.show();

@@ -1,7 +1,6 @@
 #include "app/LumoApplication.h"
 
 #include "base/CommandGuard.h"
-#include "store/uWinPublic.h"
 
 LumoApplication::LumoApplication(int& argc, char** argv) : QApplication(argc, argv)
 {

@@ -8,11 +8,10 @@
 #include "base/UserDialogs.h"
 #include "base/platform/QuitOnSignal.h"
 #include "base/uIniOptions.h"
-#include "worksheets/GridStyle.h"
-#include "store/uWinPublic.h"
 #include "store/udmMain.h"
 #include "workbench/WidgetDialogs.h"
 #include "workbench/uLumo_Main.h"
+#include "worksheets/GridStyle.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -87,16 +86,16 @@ int RunLumo(const StartupOptions& options)
 
     int exitCode = 0;
     {
-        TdmMain dm;
+        TdmMain dmMain;
         TdmMain::Hooks hooks;
         hooks.loadSettings = [&](const QString& path) { settings.LoadFromFile(path); };
         hooks.applySkin = [&] { settings.setSystemSkin(ApplySkin(settings.SystemSkin())); };
         hooks.saveSettings = [&](const QString& path) { settings.SaveToFile(path); };
-        dm.DataModuleCreate(options.appFolder, hooks);
+        dmMain.DataModuleCreate(options.appFolder, hooks);
 
         // A window that fails to come up is shown like any failure; the settings are still written.
         RunGuarded([&] {
-            auto window = std::make_unique<TfrmLumo_Main>(dm, settings.SystemApplicationName());
+            auto window = std::make_unique<TfrmLumo_Main>(dmMain, settings.SystemApplicationName());
             window->setDocumentsFolder(settings.SystemDocumentsFolder());
             QObject::connect(window.get(), &TfrmLumo_Main::documentsFolderChanged,
                              [&settings](const QString& folder) { settings.setSystemDocumentsFolder(folder); });
@@ -120,7 +119,7 @@ int RunLumo(const StartupOptions& options)
                 QApplication::processEvents();
             }
         });
-        dm.DataModuleDestroy();
+        dmMain.DataModuleDestroy();
     }
     SetUserDialogs(nullptr);
     return exitCode;

@@ -1,7 +1,6 @@
 #include "app/uSplash.h"
 
 #include "base/UserDialogs.h"
-#include "store/uWinPublic.h"
 
 #include <QCoreApplication>
 #include <QEvent>

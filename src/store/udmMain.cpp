@@ -2,9 +2,6 @@
 
 #include "base/CommandGuard.h"
 #include "store/Sql.h"
-#include "store/uWinPublic.h"
-
-TdmMain* dmMain = nullptr;
 
 namespace {
 QString g_appFolder;
@@ -19,14 +16,11 @@ TdmMain::TdmMain(QObject* parent)
     : QObject(parent), conMain(QStringLiteral("conMain")), qryModule(conMain, this), qryOther(conMain, this),
       entries(conMain, qryModule, qryOther)
 {
-    dmMain = this;
 }
 
 TdmMain::~TdmMain()
 {
     conMain.close();
-    if (dmMain == this)
-        dmMain = nullptr;
     g_appFolder.clear();
 }
 

@@ -51,10 +51,6 @@ private:
     Hooks m_hooks;
 };
 
-// The one instance, while it exists. Only the program body reaches it this way; everything else is
-// handed the data module it works on.
-extern TdmMain* dmMain;
-
 // True when the database opened; the failure is neither shown nor passed on.
 bool ConnectDatabase(TConnection& connection, const QString& filePath);
 // A new query on the connection holding the rows of the statement; values are bound to its placeholders.

@@ -115,12 +115,6 @@ void EntryGridView::bind(QAbstractItemModel* model, QItemSelectionModel* cursor)
     connect(model, &QAbstractItemModel::modelReset, this, &EntryGridView::applyColumns);
 }
 
-void EntryGridView::setEmptyText(const QString& text)
-{
-    m_emptyText = text;
-    viewport()->update();
-}
-
 int EntryGridView::designWidth(int column)
 {
     switch (column) {

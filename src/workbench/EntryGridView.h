@@ -25,7 +25,6 @@ public:
     HeaderFilter* headerFilter() const { return m_header; }
 
     QString emptyText() const { return m_emptyText; }
-    void setEmptyText(const QString& text);
     // Design widths of the columns; the visible ones share the grid's width in these proportions.
     static int designWidth(int column);
 

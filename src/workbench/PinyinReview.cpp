@@ -28,147 +28,146 @@ PinyinCorrections LoadPinyinCorrections(TConnection& connection)
     return corrections;
 }
 
-TfrmPinyinReview::TfrmPinyinReview(TConnection& connection, const QString& entryText, TExportType model,
-                                   QWidget* parent)
-    : QDialog(parent), m_connection(connection), pcReview(new QTabWidget(this)), grdRows(new QTableView),
-      chkPolyphonicOnly(new QCheckBox(QStringLiteral("只显示含多音字的词语"))), lblMessage(new QLabel),
-      btnSave(new QPushButton(QStringLiteral("保存"))), btnClose(new QPushButton(QStringLiteral("关闭"))),
-      edtSearch(new QLineEdit), grdCorrections(new QTableView), m_rows(new PinyinReviewModel(entryText, model, this)),
+PinyinReviewDialog::PinyinReviewDialog(TConnection& connection, const QString& entryText, TExportType model,
+                                       QWidget* parent)
+    : QDialog(parent), m_connection(connection), m_pages(new QTabWidget(this)), m_rowsView(new QTableView),
+      m_polyphonicOnly(new QCheckBox(QStringLiteral("只显示含多音字的词语"))), m_message(new QLabel),
+      m_save(new QPushButton(QStringLiteral("保存"))), m_close(new QPushButton(QStringLiteral("关闭"))),
+      m_search(new QLineEdit), m_storedView(new QTableView), m_rows(new PinyinReviewModel(entryText, model, this)),
       m_stored(new PinyinCorrectionListModel(this)), m_storedFilter(new QSortFilterProxyModel(this)),
-      grdColRemove(new ButtonColumnDelegate(QStringLiteral("grdColRemove"), {QStringLiteral("删除")}, this))
+      m_removeColumn(new ButtonColumnDelegate(QStringLiteral("removeColumn"), {QStringLiteral("删除")}, this))
 {
-    setObjectName(QStringLiteral("frmPinyinReview"));
+    setObjectName(QStringLiteral("pinyinReview"));
     setWindowTitle(QStringLiteral("校对拼音"));
     setModal(true);
     setFont(WorkbenchFonts::windowFont());
 
-    pcReview->setObjectName(QStringLiteral("pcReview"));
-    grdRows->setObjectName(QStringLiteral("grdRows"));
-    chkPolyphonicOnly->setObjectName(QStringLiteral("chkPolyphonicOnly"));
-    lblMessage->setObjectName(QStringLiteral("lblMessage"));
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    edtSearch->setObjectName(QStringLiteral("edtSearch"));
-    grdCorrections->setObjectName(QStringLiteral("grdCorrections"));
-    for (QPushButton* button : {btnSave, btnClose}) {
+    m_pages->setObjectName(QStringLiteral("pages"));
+    m_rowsView->setObjectName(QStringLiteral("rows"));
+    m_polyphonicOnly->setObjectName(QStringLiteral("polyphonicOnly"));
+    m_message->setObjectName(QStringLiteral("message"));
+    m_save->setObjectName(QStringLiteral("save"));
+    m_close->setObjectName(QStringLiteral("close"));
+    m_search->setObjectName(QStringLiteral("search"));
+    m_storedView->setObjectName(QStringLiteral("storedReadings"));
+    for (QPushButton* button : {m_save, m_close}) {
         // Enter ends the edit of a reading, never the dialog.
         button->setAutoDefault(false);
         button->setDefault(false);
     }
 
     // The first page: the rows of the sheets.
-    grdRows->setModel(m_rows);
-    grdRows->verticalHeader()->hide();
-    grdRows->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdRows->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdRows->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                             QAbstractItemView::AnyKeyPressed);
-    grdRows->horizontalHeader()->setSectionResizeMode(PinyinReviewModel::ColReading, QHeaderView::Stretch);
-    grdRows->setColumnWidth(PinyinReviewModel::ColNumber, 50);
-    grdRows->setColumnWidth(PinyinReviewModel::ColWord, 160);
-    grdRows->setColumnWidth(PinyinReviewModel::ColPolyphonic, 60);
-    grdRows->horizontalHeader()->setSectionResizeMode(PinyinReviewModel::ColPolyphonic, QHeaderView::Fixed);
+    m_rowsView->setModel(m_rows);
+    m_rowsView->verticalHeader()->hide();
+    m_rowsView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_rowsView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_rowsView->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                QAbstractItemView::AnyKeyPressed);
+    m_rowsView->horizontalHeader()->setSectionResizeMode(PinyinReviewModel::ColReading, QHeaderView::Stretch);
+    m_rowsView->setColumnWidth(PinyinReviewModel::ColNumber, 50);
+    m_rowsView->setColumnWidth(PinyinReviewModel::ColWord, 160);
+    m_rowsView->setColumnWidth(PinyinReviewModel::ColPolyphonic, 60);
+    m_rowsView->horizontalHeader()->setSectionResizeMode(PinyinReviewModel::ColPolyphonic, QHeaderView::Fixed);
     auto* hint = new QLabel(QStringLiteral("双击拼音即可修改，声调可用符号或数字（zhong4 yao4，lv4 即 lǜ，轻声写 0、5 "
                                            "或不写），保存后以后的练习卷都用这个读音。"));
     hint->setWordWrap(true);
-    lblMessage->setWordWrap(true);
-    lblMessage->setStyleSheet(QStringLiteral("color: #c0392b;"));
+    m_message->setWordWrap(true);
+    m_message->setStyleSheet(QStringLiteral("color: #c0392b;"));
     auto* rowsPage = new QWidget;
     auto* rowsLayout = new QVBoxLayout(rowsPage);
     rowsLayout->addWidget(hint);
-    rowsLayout->addWidget(chkPolyphonicOnly);
-    rowsLayout->addWidget(grdRows, 1);
-    rowsLayout->addWidget(lblMessage);
-    pcReview->addTab(rowsPage, QStringLiteral("本次词语"));
+    rowsLayout->addWidget(m_polyphonicOnly);
+    rowsLayout->addWidget(m_rowsView, 1);
+    rowsLayout->addWidget(m_message);
+    m_pages->addTab(rowsPage, QStringLiteral("本次词语"));
 
     // The second page: the remembered readings.
     m_storedFilter->setSourceModel(m_stored);
     m_storedFilter->setFilterKeyColumn(-1);
     m_storedFilter->setFilterCaseSensitivity(Qt::CaseInsensitive);
-    grdCorrections->setModel(m_storedFilter);
-    grdCorrections->verticalHeader()->hide();
-    grdCorrections->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdCorrections->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdCorrections->setItemDelegateForColumn(PinyinCorrectionListModel::ColRemove, grdColRemove);
-    grdCorrections->horizontalHeader()->setSectionResizeMode(PinyinCorrectionListModel::ColPinYin, QHeaderView::Stretch);
-    grdCorrections->setColumnWidth(PinyinCorrectionListModel::ColCiYu, 160);
-    grdCorrections->setColumnWidth(PinyinCorrectionListModel::ColRiQi, 100);
-    grdCorrections->setColumnWidth(PinyinCorrectionListModel::ColRemove, 70);
-    edtSearch->setPlaceholderText(QStringLiteral("查找词语或拼音"));
-    edtSearch->setClearButtonEnabled(true);
+    m_storedView->setModel(m_storedFilter);
+    m_storedView->verticalHeader()->hide();
+    m_storedView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_storedView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_storedView->setItemDelegateForColumn(PinyinCorrectionListModel::ColRemove, m_removeColumn);
+    m_storedView->horizontalHeader()->setSectionResizeMode(PinyinCorrectionListModel::ColPinYin, QHeaderView::Stretch);
+    m_storedView->setColumnWidth(PinyinCorrectionListModel::ColCiYu, 160);
+    m_storedView->setColumnWidth(PinyinCorrectionListModel::ColRiQi, 100);
+    m_storedView->setColumnWidth(PinyinCorrectionListModel::ColRemove, 70);
+    m_search->setPlaceholderText(QStringLiteral("查找词语或拼音"));
+    m_search->setClearButtonEnabled(true);
     auto* storedPage = new QWidget;
     auto* storedLayout = new QVBoxLayout(storedPage);
-    storedLayout->addWidget(edtSearch);
-    storedLayout->addWidget(grdCorrections, 1);
-    pcReview->addTab(storedPage, QStringLiteral("已记住的拼音"));
+    storedLayout->addWidget(m_search);
+    storedLayout->addWidget(m_storedView, 1);
+    m_pages->addTab(storedPage, QStringLiteral("已记住的拼音"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnClose);
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_close);
     auto* root = new QVBoxLayout(this);
-    root->addWidget(pcReview, 1);
+    root->addWidget(m_pages, 1);
     root->addLayout(buttons);
 
     connect(m_rows, &PinyinReviewModel::refused, this, [this](const QString& why) {
-        lblMessage->setText(why);
+        m_message->setText(why);
         WarningBox(why);
     });
     connect(m_rows, &QAbstractItemModel::dataChanged, this, [this] {
-        lblMessage->clear();
+        m_message->clear();
         applyFilter();
     });
-    connect(m_rows, &QAbstractItemModel::modelReset, this, &TfrmPinyinReview::applyFilter);
-    connect(chkPolyphonicOnly, &QCheckBox::toggled, this, &TfrmPinyinReview::chkPolyphonicOnlyToggled);
-    connect(btnSave, &QPushButton::clicked, this, &TfrmPinyinReview::btnSaveClick);
-    connect(btnClose, &QPushButton::clicked, this, &TfrmPinyinReview::reject);
-    connect(edtSearch, &QLineEdit::textChanged, m_storedFilter, &QSortFilterProxyModel::setFilterFixedString);
-    connect(grdColRemove, &ButtonColumnDelegate::buttonClicked, this,
-            [this](int row, int) { grdColRemoveClick(row); });
+    connect(m_rows, &QAbstractItemModel::modelReset, this, &PinyinReviewDialog::applyFilter);
+    connect(m_polyphonicOnly, &QCheckBox::toggled, this, &PinyinReviewDialog::polyphonicOnlyToggled);
+    connect(m_save, &QPushButton::clicked, this, &PinyinReviewDialog::saveClicked);
+    connect(m_close, &QPushButton::clicked, this, &PinyinReviewDialog::reject);
+    connect(m_search, &QLineEdit::textChanged, m_storedFilter, &QSortFilterProxyModel::setFilterFixedString);
+    connect(m_removeColumn, &ButtonColumnDelegate::buttonClicked, this, [this](int row, int) { removeClicked(row); });
 
     resize(640, 560);
     RunGuarded([this] { loadStored(); });
 }
 
-void TfrmPinyinReview::loadStored()
+void PinyinReviewDialog::loadStored()
 {
     std::vector<StoredCorrection> stored = PinyinCorrectionStore(m_connection).all();
     m_rows->setStored(stored);
     m_stored->setCorrections(std::move(stored));
 }
 
-void TfrmPinyinReview::applyFilter()
+void PinyinReviewDialog::applyFilter()
 {
-    const bool only = chkPolyphonicOnly->isChecked();
+    const bool only = m_polyphonicOnly->isChecked();
     // Nothing to show again and nothing to hide: every row stays as it is.
     if (!only && !m_filtered)
         return;
     m_filtered = only;
     for (int row = 0; row < m_rows->rowCount(); ++row)
-        grdRows->setRowHidden(row, only && !m_rows->row(row).polyphonic);
+        m_rowsView->setRowHidden(row, only && !m_rows->row(row).polyphonic);
 }
 
-void TfrmPinyinReview::chkPolyphonicOnlyToggled(bool)
+void PinyinReviewDialog::polyphonicOnlyToggled(bool)
 {
     applyFilter();
 }
 
-void TfrmPinyinReview::btnSaveClick()
+void PinyinReviewDialog::saveClicked()
 {
     RunGuarded([this] {
         const std::vector<std::pair<QString, QString>> changes = m_rows->changes();
         if (changes.empty()) {
-            lblMessage->setText(QStringLiteral("没有修改过的拼音。"));
+            m_message->setText(QStringLiteral("没有修改过的拼音。"));
             return;
         }
         PinyinCorrectionStore(m_connection).save(changes);
         m_rows->clearChanges();
         loadStored();
-        lblMessage->setText(QStringLiteral("已记住 %1 个词语的拼音。").arg(changes.size()));
+        m_message->setText(QStringLiteral("已记住 %1 个词语的拼音。").arg(changes.size()));
     });
 }
 
-void TfrmPinyinReview::grdColRemoveClick(int row)
+void PinyinReviewDialog::removeClicked(int row)
 {
     RunGuarded([this, row] {
         const QModelIndex at = m_storedFilter->index(row, PinyinCorrectionListModel::ColCiYu);
@@ -183,10 +182,10 @@ void TfrmPinyinReview::grdColRemoveClick(int row)
     });
 }
 
-void TfrmPinyinReview::reject()
+void PinyinReviewDialog::reject()
 {
     if (m_rows->hasChanges() && QuestionBox(QStringLiteral("修改过的拼音还没有保存，现在保存吗？"))) {
-        btnSaveClick();
+        saveClicked();
         if (m_rows->hasChanges())
             return; // the save failed and was shown; the changes stay
     }

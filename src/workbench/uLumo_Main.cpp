@@ -570,7 +570,7 @@ QString TfrmLumo_Main::RunExporter(const QString& entryText, TExportType model, 
 void TfrmLumo_Main::actReviewPinyinExecute()
 {
     RunGuarded([this] {
-        TfrmPinyinReview dialog(m_dm.conMain, entryText(), modeIndex() == ModeDuoYinZ ? etDuoYinZ : etCiYu, this);
+        PinyinReviewDialog dialog(m_dm.conMain, entryText(), modeIndex() == ModeDuoYinZ ? etDuoYinZ : etCiYu, this);
         dialog.exec();
     });
 }

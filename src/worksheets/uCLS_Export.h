@@ -32,10 +32,11 @@ enum TExportType : quint8
 // text and opens a new document with the worksheet margins), used for exactly one worksheet operation
 // (ExportCiYu for etCiYu, ExportDuoYinZ for etDuoYinZ), then destroyed.
 //
-// Each worksheet operation ends by showing the document: it is written as a .docx, either to the output path
-// given at creation or under a new name into the documents folder (WorksheetOutput), and documentPath() says
-// where; the window then hands it to the desktop. Any failure throws ExportError; a document that cannot be
-// written completely is not written at all.
+// Each worksheet operation ends by showing the document: it is written as a .docx or drawn as Lumo's own PDF
+// (setDocumentFormat), either to the output path given at creation or under a new name into the documents folder
+// (WorksheetOutput), and documentPath() says where; the window then hands it to the desktop. The print preview
+// keeps it in memory instead (DocumentFormat::InMemory). Any failure throws ExportError; a document that cannot
+// be written completely is not written at all.
 class TExport_Word
 {
 public:
@@ -50,8 +51,6 @@ public:
     static constexpr int MostWords = WordDocument::MaxTableRows - 1;
     // The teacher's documents folder; empty (the default) means WorksheetOutput's own. Unused with an output path.
     void setDocumentsFolder(const QString& folder) { m_documentsFolder = folder; }
-    // The box size of the writing-grid sheets in millimetres, one of GridGeometry::BoxSizes; 15 unless set.
-    void setGridBoxSize(int millimetres) { m_gridStyle.box = millimetres; }
     // Box size and pinyin band of the writing-grid sheets together; 15 mm, plain, unless set.
     void setGridStyle(const GridStyle& style) { m_gridStyle = style; }
     // Docx unless set.

@@ -2,8 +2,10 @@
 
 #include "workbench/BackstageView.h"
 #include "workbench/EntryGridView.h"
+#include "workbench/HeaderFilter.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -85,6 +87,10 @@ TEST_F(LookTexts, OurOwnWidgetsShowTheirBuiltInTextsInChinese)
     const auto* back = backstage.findChild<QToolButton*>(QStringLiteral("btnBackstageBack"));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->text(), QStringLiteral("← 返回"));
+    const HeaderFilterPopup filter;
+    EXPECT_EQ(filter.containsBox()->placeholderText(), QStringLiteral("包含"));
+    EXPECT_EQ(filter.allBox()->text(), QStringLiteral("(全部显示)"));
+    EXPECT_EQ(filter.clearButton()->text(), QStringLiteral("清除过滤"));
 }
 
 TEST_F(LookTexts, ATextOfOursThatTheTableLacksStaysAsWritten)
@@ -103,10 +109,10 @@ TEST_F(LookTexts, ASecondReplacementOfTheSameTextHolds)
 
 TEST_F(LookTexts, QtsOwnTranslationsComeBeforeOurTable)
 {
-    // "&Undo" is in both, worded differently: Qt's widgets read as Qt's own catalogue has it,
+    // "Back" is in both, worded differently: Qt's widgets read as Qt's own catalogue has it,
     // and only a context that Qt does not know falls to our table.
-    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("撤消(&U)"));
-    EXPECT_EQ(QCoreApplication::translate("EntryGridView", "&Undo"), QStringLiteral("撤销(&U)"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Back"), QStringLiteral("后退"));
+    EXPECT_EQ(QCoreApplication::translate("BackstageView", "Back"), QStringLiteral("返回"));
 }
 
 TEST_F(LookTexts, DateWordsFollowTheChineseLocale)

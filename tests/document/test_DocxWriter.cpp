@@ -6,7 +6,6 @@
 #include "document/docx/DocxParts.h"
 #include "document/WordDocument.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -47,36 +46,15 @@ TEST(DocxWriterTest, ContentTypesComeFirstInTheArchive)
 {
     QTemporaryDir dir;
     WordDocument doc;
+    DocxWriter writer(doc);
+    const QByteArray bytes = writer.toByteArray();
+    ASSERT_FALSE(bytes.isEmpty()) << writer.errorString().toStdString();
     const QString path = dir.filePath(u"a.docx"_s);
-    DocxWriter writer(doc);
-    ASSERT_TRUE(writer.writeFile(path)) << writer.errorString().toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
     EXPECT_EQ(DocxReader::entryOrder(path).value(0), u"[Content_Types].xml"_s);
-}
-
-TEST(DocxWriterTest, FailedWriteLeavesNothingAndKeepsWhatWasThere)
-{
-    QTemporaryDir dir;
-    WordDocument doc;
-    DocxWriter writer(doc);
-
-    const QString missingFolder = dir.filePath(u"missing/a.docx"_s);
-    EXPECT_FALSE(writer.writeFile(missingFolder));
-    EXPECT_FALSE(writer.errorString().isEmpty());
-    EXPECT_FALSE(QFile::exists(missingFolder));
-
-    // A folder where the file should go cannot be replaced.
-    ASSERT_TRUE(QDir(dir.path()).mkdir(u"taken.docx"_s));
-    EXPECT_FALSE(writer.writeFile(dir.filePath(u"taken.docx"_s)));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
-
-    // A successful write replaces an existing file whole.
-    const QString existing = dir.filePath(u"old.docx"_s);
-    QFile old(existing);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write(QByteArray(100000, 'x'));
-    old.close();
-    ASSERT_TRUE(writer.writeFile(existing));
-    EXPECT_TRUE(DocxRules::checkAll(DocxReader::entries(existing)).isEmpty());
 }
 
 // The rules must catch the faults that make Word ask to repair a file.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/UserDialogs.h"
-#include "store/uWinPublic.h"
 
 #include <QString>
 #include <QStringList>

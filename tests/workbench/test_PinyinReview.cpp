@@ -33,12 +33,12 @@ protected:
     }
 
     // Types the text, clicks the mode's 校对拼音 button and runs `act` on the dialog, which it must close.
-    void review(int mode, const QString& text, const std::function<void(TfrmPinyinReview*)>& act)
+    void review(int mode, const QString& text, const std::function<void(PinyinReviewDialog*)>& act)
     {
         switchTo(mode);
         box()->setPlainText(text);
         bool ran = false;
-        WhenModal<TfrmPinyinReview>([&](TfrmPinyinReview* dialog) {
+        WhenModal<PinyinReviewDialog>([&](PinyinReviewDialog* dialog) {
             ran = true;
             act(dialog);
             // Closing as the close box does; a dialog that stays open (a failed save) is ended.
@@ -55,9 +55,9 @@ protected:
         EXPECT_TRUE(ran);
     }
 
-    static QStringList shownRows(TfrmPinyinReview* dialog)
+    static QStringList shownRows(PinyinReviewDialog* dialog)
     {
-        auto* view = dialog->findChild<QTableView*>(QStringLiteral("grdRows"));
+        auto* view = dialog->findChild<QTableView*>(QStringLiteral("rows"));
         QStringList rows;
         for (int row = 0; row < view->model()->rowCount(); ++row) {
             if (view->isRowHidden(row))
@@ -71,9 +71,9 @@ protected:
     }
 
     // Edits the pinyin cell of a row as the teacher does: starts the editor, types, presses Enter.
-    static void typeReading(TfrmPinyinReview* dialog, int row, const QString& typed)
+    static void typeReading(PinyinReviewDialog* dialog, int row, const QString& typed)
     {
-        auto* view = dialog->findChild<QTableView*>(QStringLiteral("grdRows"));
+        auto* view = dialog->findChild<QTableView*>(QStringLiteral("rows"));
         const QModelIndex cell = view->model()->index(row, PinyinReviewModel::ColReading);
         view->setCurrentIndex(cell);
         view->edit(cell);
@@ -86,7 +86,7 @@ protected:
         QCoreApplication::processEvents(); // the view commits the edit from the event loop
     }
 
-    static void click(TfrmPinyinReview* dialog, const char* name)
+    static void click(PinyinReviewDialog* dialog, const char* name)
     {
         QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromUtf8(name)), Qt::LeftButton);
     }
@@ -108,13 +108,13 @@ protected:
 TEST_F(PinyinReviewTest, ListsEveryRowTheSheetsPrintAsTheyPrintIt)
 {
     // Repeats and text that is not Chinese are rows, as on the sheet; an empty item is no row there or here.
-    review(0, QStringLiteral("长大,长大,ABC,,银行"), [](TfrmPinyinReview* dialog) {
+    review(0, QStringLiteral("长大,长大,ABC,,银行"), [](PinyinReviewDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("校对拼音"));
         EXPECT_EQ(shownRows(dialog), (QStringList{QStringLiteral("1|长大|zhǎng dà|多音"), QStringLiteral("2|长大|zhǎng dà|多音"),
                                                   QStringLiteral("3|ABC|A B C|"), QStringLiteral("4|银行|yín háng|多音")}));
     });
     // Every example word of every polyphonic line; a line of one word is no row.
-    review(1, QStringLiteral("计划,划船\n长大,长短\n孤单"), [](TfrmPinyinReview* dialog) {
+    review(1, QStringLiteral("计划,划船\n长大,长短\n孤单"), [](PinyinReviewDialog* dialog) {
         EXPECT_EQ(shownRows(dialog), (QStringList{QStringLiteral("1|计划|jì huà|多音"), QStringLiteral("2|划船|huá chuán|多音"),
                                                   QStringLiteral("3|长大|zhǎng dà|多音"),
                                                   QStringLiteral("4|长短|cháng duǎn|多音")}));
@@ -124,8 +124,8 @@ TEST_F(PinyinReviewTest, ListsEveryRowTheSheetsPrintAsTheyPrintIt)
 
 TEST_F(PinyinReviewTest, TheFilterShowsOnlyRowsWithAPolyphonicCharacter)
 {
-    review(0, QStringLiteral("长大,春天,ABC,银行"), [](TfrmPinyinReview* dialog) {
-        auto* only = dialog->findChild<QCheckBox*>(QStringLiteral("chkPolyphonicOnly"));
+    review(0, QStringLiteral("长大,春天,ABC,银行"), [](PinyinReviewDialog* dialog) {
+        auto* only = dialog->findChild<QCheckBox*>(QStringLiteral("polyphonicOnly"));
         only->click();
         ASSERT_TRUE(only->isChecked());
         EXPECT_EQ(shownRows(dialog),
@@ -156,7 +156,7 @@ TEST_F(PinyinReviewTest, TypedDigitsBecomeToneMarksInEveryRowOfTheWord)
         const QString word = QString::fromUtf8(c.word);
         const QString shown = QString::fromUtf8(c.shown);
         // The same word twice, and inside a longer item.
-        review(0, word + u',' + word + QStringLiteral(",我") + word, [&](TfrmPinyinReview* dialog) {
+        review(0, word + u',' + word + QStringLiteral(",我") + word, [&](PinyinReviewDialog* dialog) {
             typeReading(dialog, 0, QString::fromUtf8(c.typed));
             const QStringList rows = shownRows(dialog);
             ASSERT_EQ(rows.size(), 3);
@@ -189,11 +189,12 @@ TEST_F(PinyinReviewTest, AnInvalidReadingIsRefusedWithItsReasonAndTheCellKeepsIt
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         m_dialogs.messages.clear();
-        review(0, QStringLiteral("长大"), [&](TfrmPinyinReview* dialog) {
+        review(0, QStringLiteral("长大"), [&](PinyinReviewDialog* dialog) {
             typeReading(dialog, 0, QString::fromUtf8(c.typed));
             EXPECT_EQ(shownRows(dialog), QStringList{QStringLiteral("1|长大|zhǎng dà|多音")});
             EXPECT_FALSE(dialog->rows()->hasChanges());
-            EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("lblMessage"))->text().startsWith(QString::fromUtf8(c.said)));
+            EXPECT_TRUE(
+                dialog->findChild<QLabel*>(QStringLiteral("message"))->text().startsWith(QString::fromUtf8(c.said)));
         });
         ASSERT_EQ(m_dialogs.warnings().size(), 1);
         EXPECT_TRUE(m_dialogs.warnings().at(0).startsWith(QString::fromUtf8(c.said))) << m_dialogs.warnings().at(0).toStdString();
@@ -203,7 +204,7 @@ TEST_F(PinyinReviewTest, AnInvalidReadingIsRefusedWithItsReasonAndTheCellKeepsIt
 
 TEST_F(PinyinReviewTest, TextWithoutChineseHasNoReadingToEdit)
 {
-    review(0, QStringLiteral("ABC,长大"), [](TfrmPinyinReview* dialog) {
+    review(0, QStringLiteral("ABC,长大"), [](PinyinReviewDialog* dialog) {
         QAbstractItemModel* rows = dialog->rows();
         EXPECT_FALSE(rows->flags(rows->index(0, PinyinReviewModel::ColReading)).testFlag(Qt::ItemIsEditable));
         EXPECT_TRUE(rows->flags(rows->index(1, PinyinReviewModel::ColReading)).testFlag(Qt::ItemIsEditable));
@@ -212,15 +213,15 @@ TEST_F(PinyinReviewTest, TextWithoutChineseHasNoReadingToEdit)
 
 TEST_F(PinyinReviewTest, SavedReadingsAreRememberedAndTheNextWorksheetPrintsThem)
 {
-    review(0, QStringLiteral("长大,他长大了"), [&](TfrmPinyinReview* dialog) {
+    review(0, QStringLiteral("长大,他长大了"), [&](PinyinReviewDialog* dialog) {
         typeReading(dialog, 0, QStringLiteral("chang2 da4"));
-        click(dialog, "btnSave");
+        click(dialog, "save");
         EXPECT_FALSE(dialog->rows()->hasChanges());
         // The second page lists it at once.
-        auto* list = dialog->findChild<QTableView*>(QStringLiteral("grdCorrections"));
+        auto* list = dialog->findChild<QTableView*>(QStringLiteral("storedReadings"));
         ASSERT_EQ(list->model()->rowCount(), 1);
         EXPECT_EQ(list->model()->index(0, PinyinCorrectionListModel::ColPinYin).data().toString(), QStringLiteral("cháng dà"));
-        click(dialog, "btnClose");
+        click(dialog, "close");
     });
     EXPECT_TRUE(m_dialogs.questions.isEmpty());
     EXPECT_EQ(storedRows(), QStringList{QStringLiteral("长大|cháng dà|") + today()});
@@ -255,11 +256,11 @@ TEST_F(PinyinReviewTest, RememberedReadingsThatCannotBeReadAreToldAndTheSheetIsS
 
 TEST_F(PinyinReviewTest, AFailedSaveIsShownAndKeepsTheChange)
 {
-    review(0, QStringLiteral("长大"), [&](TfrmPinyinReview* dialog) {
+    review(0, QStringLiteral("长大"), [&](PinyinReviewDialog* dialog) {
         typeReading(dialog, 0, QStringLiteral("chang2 da4"));
         m_dm->conMain.close();
         ASSERT_TRUE(QFile::remove(m_dbPath));
-        click(dialog, "btnSave");
+        click(dialog, "save");
         EXPECT_TRUE(dialog->rows()->hasChanges());
         m_dialogs.answers = {false};
     });
@@ -272,12 +273,12 @@ TEST_F(PinyinReviewTest, TheSecondPageFindsAndRemovesRememberedReadings)
 {
     ASSERT_TRUE(InsertPinYin(m_dbPath, QStringLiteral("长大"), QStringLiteral("cháng dà"), QStringLiteral("2026-01-05")));
     ASSERT_TRUE(InsertPinYin(m_dbPath, QStringLiteral("中药"), QStringLiteral("zhòng yào"), QStringLiteral("2026-02-01")));
-    review(0, QStringLiteral("长大,中药"), [&](TfrmPinyinReview* dialog) {
+    review(0, QStringLiteral("长大,中药"), [&](PinyinReviewDialog* dialog) {
         EXPECT_EQ(shownRows(dialog),
                   (QStringList{QStringLiteral("1|长大|cháng dà|多音"), QStringLiteral("2|中药|zhòng yào|多音")}));
-        dialog->findChild<QTabWidget*>(QStringLiteral("pcReview"))->setCurrentIndex(1);
-        auto* list = dialog->findChild<QTableView*>(QStringLiteral("grdCorrections"));
-        auto* search = dialog->findChild<QLineEdit*>(QStringLiteral("edtSearch"));
+        dialog->findChild<QTabWidget*>(QStringLiteral("pages"))->setCurrentIndex(1);
+        auto* list = dialog->findChild<QTableView*>(QStringLiteral("storedReadings"));
+        auto* search = dialog->findChild<QLineEdit*>(QStringLiteral("search"));
         search->setFocus();
         TypeText(search, QStringLiteral("zhòng"));
         ASSERT_EQ(list->model()->rowCount(), 1);

@@ -362,25 +362,37 @@ TEST_F(MainWindowTest, SwitchingModesChangesPageHintAndListButNeverTheEntryBox)
 TEST_F(MainWindowTest, EmptyListPaintsItsEmptyText)
 {
     EXPECT_EQ(grid()->emptyText(), QStringLiteral("<没有任何记录>"));
-    const auto inkIn = [this] {
-        const QImage image = grid()->viewport()->grab().toImage();
-        const QRgb background = image.pixel(image.width() - 2, image.height() - 2);
-        int ink = 0;
-        for (int y = 0; y < qMin(image.height(), 40); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                ink += image.pixel(x, y) != background;
-        return ink;
-    };
     switchTo(2);
     switchTo(1);
     ExecuteSQL(m_dm->conMain, QStringLiteral("delete from lumo where FenLei=1"));
     switchTo(0);
     switchTo(1);
     ASSERT_EQ(gridModel()->rowCount(), 0);
-    const int emptyInk = inkIn();
-    EXPECT_GT(emptyInk, 20);
-    grid()->setEmptyText(QString());
-    EXPECT_LT(inkIn(), emptyInk);
+
+    // An empty table paints nothing of its own: all ink is the text, centred in the first row's strip.
+    const QImage image = grid()->viewport()->grab().toImage();
+    const QRgb background = image.pixel(image.width() - 2, image.height() - 2);
+    const int strip = qMin(image.height(), 40);
+    int ink = 0;
+    int inkBelow = 0;
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == background)
+                continue;
+            if (y >= strip) {
+                ++inkBelow;
+                continue;
+            }
+            ++ink;
+            left = qMin(left, x);
+            right = qMax(right, x);
+        }
+    }
+    EXPECT_GT(ink, 20);
+    EXPECT_EQ(inkBelow, 0);
+    EXPECT_LE(qAbs(left - (image.width() - 1 - right)), 4) << left << " " << right << " of " << image.width();
 }
 
 TEST_F(MainWindowTest, HeadersSortByDateAndTitleOnly)

@@ -335,7 +335,7 @@ TEST(GridSheetsTest, LargeBoxesMakeShorterTracingRowsAndLargerCharacters)
     const QString path = dir.filePath(u"large.docx"_s);
     FakePinyinSource pinyin;
     TExport_Word exporter(u"长大"_s, etCiYu, &pinyin, path);
-    exporter.setGridBoxSize(18);
+    exporter.setGridStyle({18, PinyinBand::Plain});
     RunWorksheet(exporter, kTracing);
     const std::vector<DocxTable> tables = DocxReader::bodyOf(path).tables();
     ASSERT_EQ(tables.size(), 2u);

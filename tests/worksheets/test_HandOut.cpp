@@ -419,7 +419,7 @@ TEST_F(HandOutTest, HeadLinesFitTheRoomTheGridLeavesThem)
 
             TExport_Word exporter(words, etCiYu, &m_pinyin);
             exporter.setDocumentFormat(DocumentFormat::InMemory);
-            exporter.setGridBoxSize(box);
+            exporter.setGridStyle({box, PinyinBand::Plain});
             exporter.setHandOut(options);
             exporter.ExportCiYu(3);
             const PageLayout layout(exporter.document());

@@ -208,17 +208,36 @@ TEST(WorksheetOutputTest, FreePathIsTheNameANewDocumentWouldTake)
 
 TEST(WorksheetOutputTest, UnwritableOutputIsAClearFailureAndLeavesNoFile)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"missing/sheet.docx"_s);
-    TExport_Word exporter(u"计划"_s, etCiYu, nullptr, path);
-    try {
-        exporter.ExportCiYu(0);
-        FAIL() << "no error";
-    } catch (const ExportError& error) {
-        EXPECT_TRUE(error.text().startsWith(u"无法写入文档“"_s + path + u"”"_s)) << error.what();
+    struct Case
+    {
+        const char* name;
+        const char* path;
+        bool folderInTheWay;
+    };
+    const Case cases[] = {
+        {"missing folder", "missing/sheet.docx", false},
+        {"a folder where the file should go", "taken.docx", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString::fromUtf8(c.path));
+        if (c.folderInTheWay) {
+            ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromUtf8(c.path)));
+        }
+        TExport_Word exporter(u"计划"_s, etCiYu, nullptr, path);
+        try {
+            exporter.ExportCiYu(0);
+            FAIL() << "no error";
+        } catch (const ExportError& error) {
+            EXPECT_TRUE(error.text().startsWith(u"无法写入文档“"_s + path + u"”"_s)) << error.what();
+        }
+        EXPECT_EQ(QFileInfo(path).isDir(), c.folderInTheWay);
+        // No file at all: neither the document nor a temporary one beside it.
+        QDirIterator files(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        EXPECT_FALSE(files.hasNext()) << files.next().toStdString();
+        EXPECT_TRUE(exporter.documentPath().isEmpty());
     }
-    EXPECT_FALSE(QFileInfo::exists(path));
-    EXPECT_TRUE(exporter.documentPath().isEmpty());
 }
 
 TEST(WorksheetOutputTest, WriteToReplacesAFileWhole)

@@ -1,10 +1,7 @@
 #include "document/docx/DocxWriter.h"
 
-#include "base/platform/AtomicFile.h"
 #include "document/docx/DocxParts.h"
 #include "document/WordDocument.h"
-
-#include <QIODevice>
 
 #include <zip.h>
 
@@ -43,8 +40,7 @@ QByteArray DocxWriter::toByteArray()
     std::vector<std::pair<const char*, QByteArray>> parts;
     parts.emplace_back(DocxParts::kContentTypesPath, DocxParts::contentTypesXml());
     parts.emplace_back(DocxParts::kPackageRelationshipsPath, DocxParts::packageRelationshipsXml());
-    parts.emplace_back(DocxParts::kCorePropertiesPath,
-                       DocxParts::corePropertiesXml(m_created.isValid() ? m_created : QDateTime::currentDateTimeUtc()));
+    parts.emplace_back(DocxParts::kCorePropertiesPath, DocxParts::corePropertiesXml(QDateTime::currentDateTimeUtc()));
     parts.emplace_back(DocxParts::kAppPropertiesPath, DocxParts::appPropertiesXml());
     parts.emplace_back(DocxParts::kDocumentPath, DocxParts::documentXml(m_document, &used));
     for (const QString& font : std::as_const(used)) {
@@ -115,29 +111,4 @@ QByteArray DocxWriter::toByteArray()
         return {};
     }
     return bytes;
-}
-
-bool DocxWriter::write(QIODevice* device)
-{
-    const QByteArray bytes = toByteArray();
-    if (bytes.isEmpty())
-        return false;
-    if (device->write(bytes) != bytes.size()) {
-        m_error = device->errorString();
-        return false;
-    }
-    return true;
-}
-
-bool DocxWriter::writeFile(const QString& path)
-{
-    const QByteArray bytes = toByteArray();
-    if (bytes.isEmpty())
-        return false;
-    AtomicFile file(path, AtomicFile::Existing::Rewrite);
-    if (!file.open() || !file.write(bytes) || !file.commit()) {
-        m_error = file.errorString();
-        return false;
-    }
-    return true;
 }
