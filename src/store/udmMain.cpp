@@ -2,6 +2,7 @@
 
 #include "base/CommandGuard.h"
 #include "store/Sql.h"
+#include "store/Statement.h"
 #include "store/uWinPublic.h"
 
 TdmMain* dmMain = nullptr;
