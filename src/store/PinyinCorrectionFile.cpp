@@ -32,7 +32,7 @@ std::string failureText(int code, const std::string& path, const char* detail)
 bool PinyinCorrectionFile::read(
     const std::string& path,
     const std::function<void(std::u16string_view ciYu, std::u16string_view pinYin, std::u16string_view riQi)>& take,
-    std::string& error)
+    std::string& error, Order order)
 {
     struct stat info{};
     if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -66,7 +66,7 @@ bool PinyinCorrectionFile::read(
         return fail(rc);
     if (sqlite3_column_int(exists.get(), 0) == 0)
         return true;
-    const Statement rows = prepare(Sql::PinYinAll, rc);
+    const Statement rows = prepare(order == Order::ByWord ? Sql::PinYinAll : Sql::PinYinReadings, rc);
     if (rc != SQLITE_OK)
         return fail(rc);
     std::u16string columns[3];

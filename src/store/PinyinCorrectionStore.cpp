@@ -47,7 +47,7 @@ std::vector<StoredCorrection> PinyinCorrectionStore::all()
             [&](std::u16string_view ciYu, std::u16string_view pinYin, std::u16string_view riQi) {
                 corrections.push_back({textOf(ciYu), textOf(pinYin), textOf(riQi)});
             },
-            error))
+            error, PinyinCorrectionFile::Order::ByWord))
         throw StoreError(QString::fromUtf8(error));
     return corrections;
 }
