@@ -21,9 +21,10 @@ enum class Order
 // valid only during the call, decoded as the program decodes UTF-8. The file is opened read-only, so it is
 // never written, locked for writing or created. A database without the table has none. False, with the
 // reason in the user's words (UTF-8) in `error`, when the file is missing, cannot be read or is no database.
-bool read(const std::string& path,
-          const std::function<void(std::u16string_view ciYu, std::u16string_view pinYin, std::u16string_view riQi)>& take,
-          std::string& error, Order order = Order::AsStored);
+bool read(
+    const std::string& path,
+    const std::function<void(std::u16string_view ciYu, std::u16string_view pinYin, std::u16string_view riQi)>& take,
+    std::string& error, Order order = Order::AsStored);
 
 // The readings of the file at `path`, ready to be asked: what `read` gives, each added to `readings` (a
 // reading that does not fit its word is left out, as PinyinCorrectionTable::add does). False as for `read`.

@@ -23,8 +23,7 @@ inline constexpr char Vacuum[] = "VACUUM;";
 // database has it from the start.
 inline constexpr char CreatePinYinTable[] =
     "create table if not exists PinYin (CiYu TEXT PRIMARY KEY NOT NULL, PinYin TEXT NOT NULL, RiQi TEXT);";
-inline constexpr char PinYinTableExists[] =
-    "select count(*) from sqlite_master where type='table' and name='PinYin'";
+inline constexpr char PinYinTableExists[] = "select count(*) from sqlite_master where type='table' and name='PinYin'";
 // All of them in word order, for the list of them; and as they come, for a sheet (no walk through the index).
 inline constexpr char PinYinAll[] = "select CiYu,PinYin,RiQi from PinYin order by CiYu";
 inline constexpr char PinYinReadings[] = "select CiYu,PinYin,RiQi from PinYin";

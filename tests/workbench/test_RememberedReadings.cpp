@@ -4,9 +4,9 @@
 
 #include "pinyin/PinyinCorrections.h"
 #include "pinyin/PinyinSource.h"
+#include "support/ToolRun.h"
 #include "worksheets/uCLS_Export.h"
 
-#include <QProcess>
 #include <QSqlQuery>
 
 namespace {
@@ -14,30 +14,6 @@ namespace {
 using RememberedReadingsTest = MainWindowTest;
 
 const QString Unreadable = QStringLiteral("无法读取已记住的拼音，这份练习卷将使用词典的读音。\n");
-
-struct ToolAnswer
-{
-    int exitCode = -1;
-    QStringList lines;
-    QString error;
-};
-
-ToolAnswer askTool(const QString& database, const QStringList& words)
-{
-    QProcess tool;
-    tool.start(QStringLiteral(LUMO_PINYIN_TOOL), {QStringLiteral("--database"), database});
-    ToolAnswer answer;
-    if (!tool.waitForStarted(10000))
-        return answer;
-    tool.write(words.join(u'\n').toUtf8() + '\n');
-    tool.closeWriteChannel();
-    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit)
-        return answer;
-    answer.exitCode = tool.exitCode();
-    answer.lines = QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    answer.error = QString::fromUtf8(tool.readAllStandardError()).trimmed();
-    return answer;
-}
 
 TEST_F(RememberedReadingsTest, TheWindowAndTheToolReadTheSameReadingsFromOneDatabase)
 {
@@ -61,9 +37,7 @@ TEST_F(RememberedReadingsTest, TheWindowAndTheToolReadTheSameReadingsFromOneData
         {"a word stored with a byte that is not UTF-8",
          {"delete from PinYin", "insert into PinYin values(cast(X'E995BF80E5A4A7' as text),'zhǎng dà','2026-12-13')"},
          {"zhǎng dà", "tā zhǎng dà le", "zhōng yào", "zhǎng \uFFFD dà"}},
-        {"a table of that name without the columns",
-         {"drop table PinYin", "create table PinYin (Other TEXT)"},
-         {}},
+        {"a table of that name without the columns", {"drop table PinYin", "create table PinYin (Other TEXT)"}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,20 +52,23 @@ TEST_F(RememberedReadingsTest, TheWindowAndTheToolReadTheSameReadingsFromOneData
         QStringList printed;
         for (const QString& word : words)
             printed << TExport_Word::PrintedPinYin(source, word);
-        const ToolAnswer tool = askTool(m_dbPath, words);
+        const ToolRun tool = RunTool(QStringLiteral(LUMO_PINYIN_TOOL), {QStringLiteral("--database"), m_dbPath},
+                                     words.join(u'\n').toUtf8() + '\n');
+        const QStringList toolLines = QString::fromUtf8(tool.out).split(u'\n', Qt::SkipEmptyParts);
+        const QString toolError = QString::fromUtf8(tool.err).trimmed();
 
         if (c.printed.isEmpty()) {
             ASSERT_EQ(m_dialogs.warnings().size(), 1);
             EXPECT_EQ(tool.exitCode, 1);
-            EXPECT_TRUE(tool.lines.isEmpty());
-            EXPECT_EQ(m_dialogs.warnings().at(0), Unreadable + tool.error.mid(QStringLiteral("lumo-pinyin: ").size()));
+            EXPECT_TRUE(toolLines.isEmpty());
+            EXPECT_EQ(m_dialogs.warnings().at(0), Unreadable + toolError.mid(QStringLiteral("lumo-pinyin: ").size()));
             EXPECT_TRUE(readings.isEmpty());
             continue;
         }
         EXPECT_TRUE(m_dialogs.warnings().isEmpty());
-        EXPECT_EQ(tool.exitCode, 0) << tool.error.toStdString();
+        EXPECT_EQ(tool.exitCode, 0) << toolError.toStdString();
         EXPECT_EQ(printed, c.printed);
-        EXPECT_EQ(tool.lines, c.printed);
+        EXPECT_EQ(toolLines, c.printed);
     }
 }
 
