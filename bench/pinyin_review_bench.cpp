@@ -41,9 +41,9 @@ public:
         const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
         sqlite3_exec(db.get(), Sql::CreateTable, nullptr, nullptr, nullptr);
         sqlite3_exec(db.get(), Sql::CreatePinYinTable, nullptr, nullptr, nullptr);
-        sqlite3_exec(db.get(), "begin", nullptr, nullptr, nullptr);
+        sqlite3_exec(db.get(), Sql::Begin, nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db.get(), "insert or replace into PinYin values (?,?,'2026-12-13')", -1, &insert, nullptr);
+        sqlite3_prepare_v2(db.get(), Sql::PinYinSave, -1, &insert, nullptr);
         for (int i = 0; i < count; ++i) {
             QString word;
             if (i < static_cast<int>(std::size(BenchText::CycledWords))) {
@@ -57,11 +57,12 @@ public:
             const QByteArray r = QStringList(word.size(), QStringLiteral("ā")).join(u' ').toUtf8();
             sqlite3_bind_text(insert, 1, w.constData(), int(w.size()), SQLITE_TRANSIENT);
             sqlite3_bind_text(insert, 2, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 3, "2026-12-13", -1, SQLITE_STATIC);
             sqlite3_step(insert);
             sqlite3_reset(insert);
         }
         sqlite3_finalize(insert);
-        sqlite3_exec(db.get(), "commit", nullptr, nullptr, nullptr);
+        sqlite3_exec(db.get(), Sql::Commit, nullptr, nullptr, nullptr);
         m_connection.setDatabase(m_path);
     }
 
@@ -95,7 +96,7 @@ void BM_ExportWithCorrections(benchmark::State& state)
     const QString path = QDir(database.folder()).filePath(QStringLiteral("sheet.docx"));
     defaultPinyinSource();
     for (auto _ : state) {
-        const PinyinCorrections corrections = LoadPinyinCorrections(database.connection());
+        const PinyinCorrections corrections = LoadRememberedReadings(database.connection().database());
         CorrectedPinyinSource source(defaultPinyinSource(), corrections);
         TExport_Word exporter(text, etCiYu, &source, path);
         exporter.ExportCiYu(2);
@@ -117,7 +118,7 @@ void BM_LoadCorrections(benchmark::State& state)
 {
     CorrectionDatabase database(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(LoadPinyinCorrections(database.connection()));
+        benchmark::DoNotOptimize(LoadRememberedReadings(database.connection().database()));
 }
 BENCHMARK(BM_LoadCorrections)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -126,13 +126,7 @@ int main(int argc, char* argv[])
     PinyinCorrectionTable corrections;
     if (haveDatabase) {
         std::string error;
-        const bool read = PinyinCorrectionFile::read(
-            database,
-            [&](std::u16string_view ciYu, std::u16string_view pinYin, std::u16string_view) {
-                corrections.add(ciYu, pinYin);
-            },
-            error);
-        if (!read) {
+        if (!PinyinCorrectionFile::load(database, corrections, error)) {
             std::fprintf(stderr, "lumo-pinyin: %s\n", error.c_str());
             return 1;
         }

@@ -2,13 +2,14 @@
 //                [--database DB] [--box 12|15|18] [--band plain|lines]
 //                [--name-line] [--subtitle TEXT] [--shuffle SEED] [--answers]
 // Writes one worksheet from a UTF-8 word list with the same exporter as the window's export commands.
-#include "ToolCorrections.h"
 #include "document/ExportError.h"
 #include "worksheets/GridStyle.h"
 #include "worksheets/HandOut.h"
 #include "worksheets/WordListParser.h"
 #include "worksheets/Worksheets.h"
 #include "pinyin/PinyinCorrections.h"
+#include "store/PinyinCorrectionStore.h"
+#include "store/StoreError.h"
 #include "worksheets/uCLS_Export.h"
 
 #include <QByteArray>
@@ -241,9 +242,10 @@ int main(int argc, char* argv[])
 
     PinyinCorrections corrections;
     if (haveDatabase) {
-        QString error;
-        if (!LoadToolCorrections(database, corrections, error)) {
-            complain(error);
+        try {
+            corrections = LoadRememberedReadings(database);
+        } catch (const StoreError& error) {
+            complain(QString::fromUtf8(error.what()));
             return kExitFailure;
         }
     }

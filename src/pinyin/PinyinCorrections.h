@@ -7,11 +7,15 @@
 #include <QStringView>
 
 #include <optional>
+#include <utility>
 
 // The teacher's remembered readings (PinyinCorrectionTable) for the program's Qt code.
 class PinyinCorrections
 {
 public:
+    PinyinCorrections() = default;
+    explicit PinyinCorrections(PinyinCorrectionTable table) : m_table(std::move(table)) {}
+
     // Keeps the reading of a word; a later reading of the same word wins. A reading whose syllables do not
     // match the word's Chinese characters one for one (or a word without any) is not kept: false.
     bool add(QStringView word, QStringView reading) { return m_table.add(viewOf(word), viewOf(reading)); }

@@ -1,6 +1,7 @@
 #include "store/EntryStore.h"
 
 #include "store/Sql.h"
+#include "store/Statement.h"
 #include "store/TEditQuery.h"
 #include "store/TListQuery.h"
 #include "store/uWinPublic.h"

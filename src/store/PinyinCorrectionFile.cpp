@@ -1,7 +1,9 @@
 #include "store/PinyinCorrectionFile.h"
 
+#include "pinyin/PinyinCorrectionTable.h"
 #include "pinyin/PinyinText.h"
 #include "store/DatabaseSituation.h"
+#include "store/Sql.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -30,7 +32,7 @@ std::string failureText(int code, const std::string& path, const char* detail)
 bool PinyinCorrectionFile::read(
     const std::string& path,
     const std::function<void(std::u16string_view ciYu, std::u16string_view pinYin, std::u16string_view riQi)>& take,
-    std::string& error)
+    std::string& error, Order order)
 {
     struct stat info{};
     if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -56,7 +58,7 @@ bool PinyinCorrectionFile::read(
         return Statement(statement, sqlite3_finalize);
     };
     int rc = SQLITE_OK;
-    const Statement exists = prepare(TableExistsSql, rc);
+    const Statement exists = prepare(Sql::PinYinTableExists, rc);
     if (rc != SQLITE_OK)
         return fail(rc);
     rc = sqlite3_step(exists.get());
@@ -64,7 +66,7 @@ bool PinyinCorrectionFile::read(
         return fail(rc);
     if (sqlite3_column_int(exists.get(), 0) == 0)
         return true;
-    const Statement rows = prepare(AllSql, rc);
+    const Statement rows = prepare(order == Order::ByWord ? Sql::PinYinAll : Sql::PinYinReadings, rc);
     if (rc != SQLITE_OK)
         return fail(rc);
     std::u16string columns[3];
@@ -81,4 +83,14 @@ bool PinyinCorrectionFile::read(
     if (rc != SQLITE_DONE)
         return fail(rc);
     return true;
+}
+
+bool PinyinCorrectionFile::load(const std::string& path, PinyinCorrectionTable& readings, std::string& error)
+{
+    return read(
+        path,
+        [&readings](std::u16string_view ciYu, std::u16string_view pinYin, std::u16string_view) {
+            readings.add(ciYu, pinYin);
+        },
+        error);
 }

@@ -1,6 +1,7 @@
 #include "store/TEditQuery.h"
 
 #include "store/Sql.h"
+#include "store/Statement.h"
 #include "store/StoreError.h"
 
 #include <QSqlQuery>
@@ -40,7 +41,7 @@ void TEditQuery::post()
         values << m_fields.value(name);
     }
     values << m_saved.value(Sql::ColumnID);
-    QSqlQuery done = runStatement(connection(), Sql::Update(columns), values);
+    QSqlQuery done = runStatement(connection(), UpdateStatement(columns), values);
     if (done.numRowsAffected() != 1)
         throw StoreError(QStringLiteral("这条记录已不在数据库中，修改没有保存。"));
     m_saved = m_fields;

@@ -1,6 +1,7 @@
 #include "store/TListQuery.h"
 
 #include "store/Sql.h"
+#include "store/Statement.h"
 
 #include <QItemSelectionModel>
 #include <QSqlQuery>

@@ -1,6 +1,7 @@
 #include "store/TQuery.h"
 
 #include "store/Sql.h"
+#include "store/Statement.h"
 #include "store/TConnection.h"
 
 TQuery::TQuery(TConnection& connection, QObject* parent) : QObject(parent), m_connection(connection)

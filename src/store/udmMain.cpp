@@ -2,6 +2,7 @@
 
 #include "base/CommandGuard.h"
 #include "store/Sql.h"
+#include "store/Statement.h"
 
 namespace {
 QString g_appFolder;

@@ -4,6 +4,7 @@
 #include "base/UserDialogs.h"
 #include "pinyin/PinyinCorrections.h"
 #include "store/PinyinCorrectionStore.h"
+#include "store/TConnection.h"
 #include "workbench/ButtonColumnDelegate.h"
 #include "workbench/PinyinCorrectionListModel.h"
 #include "workbench/PinyinReviewModel.h"
@@ -19,14 +20,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
-
-PinyinCorrections LoadPinyinCorrections(TConnection& connection)
-{
-    PinyinCorrections corrections;
-    PinyinCorrectionStore(connection).readings(
-        [&corrections](QStringView ciYu, QStringView pinYin) { corrections.add(ciYu, pinYin); });
-    return corrections;
-}
 
 PinyinReviewDialog::PinyinReviewDialog(TConnection& connection, const QString& entryText, TExportType model,
                                        QWidget* parent)
@@ -131,9 +124,9 @@ PinyinReviewDialog::PinyinReviewDialog(TConnection& connection, const QString& e
 
 void PinyinReviewDialog::loadStored()
 {
-    std::vector<StoredCorrection> stored = PinyinCorrectionStore(m_connection).all();
-    m_rows->setStored(stored);
-    m_stored->setCorrections(std::move(stored));
+    // The rows read with what every sheet prints with; the second page lists the same rows with their dates.
+    m_rows->setStored(LoadRememberedReadings(m_connection.database()));
+    m_stored->setCorrections(PinyinCorrectionStore(m_connection).all());
 }
 
 void PinyinReviewDialog::applyFilter()

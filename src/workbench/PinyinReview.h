@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-class PinyinCorrections;
 class PinyinCorrectionListModel;
 class PinyinReviewModel;
 class QCheckBox;
@@ -16,9 +15,6 @@ class QTabWidget;
 class QTableView;
 class TConnection;
 class ButtonColumnDelegate;
-
-// The teacher's remembered readings of the database, ready for one export.
-PinyinCorrections LoadPinyinCorrections(TConnection& connection);
 
 // "校对拼音": every word the worksheets would print from the entry text, with its pinyin as printed. A
 // reading is corrected in place and "保存" remembers it in the entry database, so every later sheet prints

@@ -10,17 +10,16 @@ PinyinReviewModel::PinyinReviewModel(const QString& entryText, TExportType model
     reread();
 }
 
-void PinyinReviewModel::setStored(const std::vector<StoredCorrection>& stored)
+void PinyinReviewModel::setStored(PinyinCorrections stored)
 {
-    m_stored = stored;
+    m_stored = std::move(stored);
     reread();
 }
 
 void PinyinReviewModel::reread()
 {
-    PinyinCorrections corrections;
-    for (const StoredCorrection& correction : m_stored)
-        corrections.add(correction.ciYu, correction.pinYin);
+    // The changed readings win over the saved ones of the same words.
+    PinyinCorrections corrections = m_stored;
     for (auto it = m_changed.cbegin(); it != m_changed.cend(); ++it)
         corrections.add(it.key(), it.value());
     CorrectedPinyinSource source(defaultPinyinSource(), corrections);

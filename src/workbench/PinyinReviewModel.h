@@ -2,7 +2,6 @@
 
 #include "worksheets/PinyinReviewRows.h"
 #include "pinyin/PinyinCorrections.h"
-#include "store/PinyinCorrectionStore.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -28,7 +27,7 @@ public:
     PinyinReviewModel(const QString& entryText, TExportType model, QObject* parent = nullptr);
 
     // The remembered readings the rows are read with; the rows are read again.
-    void setStored(const std::vector<StoredCorrection>& stored);
+    void setStored(PinyinCorrections stored);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -55,7 +54,7 @@ private:
     QString m_entryText;
     TExportType m_model;
     std::vector<PinyinReviewRow> m_rows;
-    std::vector<StoredCorrection> m_stored;
+    PinyinCorrections m_stored;
     QHash<QString, QString> m_changed;
     QStringList m_changeOrder;
 };

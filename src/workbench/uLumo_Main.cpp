@@ -7,6 +7,7 @@
 #include "pinyin/PinyinCorrections.h"
 #include "store/EntryListModel.h"
 #include "store/EntryStore.h"
+#include "store/PinyinCorrectionStore.h"
 #include "store/StoreError.h"
 #include "store/udmMain.h"
 #include "workbench/BackstageView.h"
@@ -414,7 +415,7 @@ PinyinCorrections TfrmLumo_Main::rememberedReadings() const
     // Read once for the whole sheet. A database that cannot be read must not stop the sheet, but the teacher
     // is told that it prints the dictionary's readings, not the corrected ones.
     try {
-        return LoadPinyinCorrections(m_dm.conMain);
+        return LoadRememberedReadings(m_dm.conMain.database());
     } catch (const StoreError& error) {
         WarningBox(QStringLiteral("无法读取已记住的拼音，这份练习卷将使用词典的读音。\n") + QString::fromUtf8(error.what()));
         return {};

@@ -1,5 +1,6 @@
 #include "support/EntryDatabase.h"
 #include "support/FileBytes.h"
+#include "support/ToolRun.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,28 +15,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct ToolRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
 ToolRun runTool(const QStringList& args, const QByteArray& input)
 {
-    QProcess tool;
-    tool.start(QStringLiteral(LUMO_PINYIN_TOOL), args);
-    ToolRun run;
-    if (!tool.waitForStarted(10000))
-        return run;
-    tool.write(input);
-    tool.closeWriteChannel();
-    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = tool.exitCode();
-    run.out = tool.readAllStandardOutput();
-    run.err = tool.readAllStandardError();
-    return run;
+    return RunTool(QStringLiteral(LUMO_PINYIN_TOOL), args, input);
 }
 
 struct ToolCase

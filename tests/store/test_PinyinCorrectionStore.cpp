@@ -65,7 +65,7 @@ TEST(FreshDatabase, TheBuildsEmptyDatabaseHasTheCorrectionTable)
     const QString path = dir.filePath(QStringLiteral("Pavex_Lumo.db"));
     ASSERT_EQ(QProcess::execute(QStringLiteral(LUMO_MAKEDB), {path}), 0);
     // Read as a tool reads it: the table is there, and empty.
-    EXPECT_TRUE(PinyinCorrectionStore::readFile(path).empty());
+    EXPECT_TRUE(LoadRememberedReadings(path).isEmpty());
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fresh"));
     db.setDatabaseName(path);
     ASSERT_TRUE(db.open());
@@ -119,7 +119,10 @@ TEST_F(PinyinCorrectionStoreTest, ReadingTheFileForAToolChangesNothing)
     store().save({{QStringLiteral("长大"), QStringLiteral("cháng dà")}}, Today);
     m_dm->conMain.close();
     const QByteArray before = readBytes(m_dbPath);
-    EXPECT_EQ(rowsOf(PinyinCorrectionStore::readFile(m_dbPath)), QStringList{QStringLiteral("长大|cháng dà|2026-12-13")});
+    const PinyinCorrections readings = LoadRememberedReadings(m_dbPath);
+    const std::optional<QStringView> found = readings.find(QStringLiteral("长大"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->toString(), QStringLiteral("cháng dà"));
     EXPECT_EQ(readBytes(m_dbPath), before);
     EXPECT_FALSE(QFileInfo::exists(m_dbPath + QStringLiteral("-journal")));
 }
@@ -143,12 +146,12 @@ TEST_F(PinyinCorrectionStoreTest, AToolIsToldOfAFileItCannotUse)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        const QString failure = StoreFailureOf([&] { PinyinCorrectionStore::readFile(c.path); });
+        const QString failure = StoreFailureOf([&] { LoadRememberedReadings(c.path); });
         EXPECT_TRUE(failure.contains(QString::fromUtf16(c.said))) << failure.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("missing.db"))));
     // A database from before the table existed simply has no corrections.
-    EXPECT_TRUE(PinyinCorrectionStore::readFile(m_dbPath).empty());
+    EXPECT_TRUE(LoadRememberedReadings(m_dbPath).isEmpty());
 }
 
 TEST_F(PinyinCorrectionStoreTest, BackupAndRestoreCarryTheCorrections)

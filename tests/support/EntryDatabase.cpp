@@ -55,7 +55,7 @@ bool InsertPinYin(const QString& path, const QString& ciYu, const QString& pinYi
     Db db = openDb(path, SQLITE_OPEN_READWRITE);
     sqlite3_stmt* stmt = nullptr;
     if (!db || sqlite3_exec(db.get(), Sql::CreatePinYinTable, nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db.get(), "INSERT OR REPLACE INTO PinYin VALUES (?,?,?)", -1, &stmt, nullptr) != SQLITE_OK)
+        sqlite3_prepare_v2(db.get(), Sql::PinYinSave, -1, &stmt, nullptr) != SQLITE_OK)
         return false;
     const QByteArray texts[] = {ciYu.toUtf8(), pinYin.toUtf8(), riQi.toUtf8()};
     for (int i = 0; i < 3; ++i)

@@ -1,5 +1,6 @@
-#include "store/Sql.h"
+#include "store/Statement.h"
 
+#include "store/Sql.h"
 #include "store/StoreError.h"
 #include "store/TConnection.h"
 
@@ -34,10 +35,10 @@ QSqlQuery runStatement(TConnection& connection, const QString& sql, const QVaria
     throw StoreError::fromDatabase(query.lastError(), connection.database());
 }
 
-QString Sql::Update(const QStringList& columns)
+QString UpdateStatement(const QStringList& columns)
 {
     QStringList assignments;
     for (const QString& column : columns)
-        assignments << QStringLiteral("\"%1\"=?").arg(column);
-    return QStringLiteral("update lumo set %1 where ID=?").arg(assignments.join(QLatin1Char(',')));
+        assignments << QString::fromLatin1(Sql::UpdateColumn).arg(column);
+    return QString::fromLatin1(Sql::Update).arg(assignments.join(QLatin1Char(',')));
 }
