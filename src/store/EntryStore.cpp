@@ -1,6 +1,8 @@
 #include "store/EntryStore.h"
 
+#include "store/PinyinCorrectionStore.h"
 #include "store/Sql.h"
+#include "store/TConnection.h"
 #include "store/Statement.h"
 #include "store/TEditQuery.h"
 #include "store/TListQuery.h"
@@ -125,4 +127,9 @@ QItemSelectionModel* EntryStore::listCursor()
 void EntryStore::setCurrentRow(int row)
 {
     m_list.setCurrentRow(row);
+}
+
+PinyinCorrections EntryStore::rememberedReadings() const
+{
+    return LoadRememberedReadings(m_connection.database());
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 class EntryFilter;
+class PinyinCorrections;
 class QAbstractItemModel;
 class QItemSelectionModel;
 class TConnection;
@@ -59,6 +60,11 @@ public:
     QItemSelectionModel* listCursor();
     // Makes this row of the list (as listModel() has it) the current entry.
     void setCurrentRow(int row);
+
+    // The readings the teacher had remembered (table "PinYin"), as every sheet prints with them.
+    PinyinCorrections rememberedReadings() const;
+    // The connection the review of readings stores its changes through.
+    TConnection& connection() { return m_connection; }
 
     // The edit record: one entry's title and content, changed in memory until posted.
     TEditQuery& editRecord() { return m_edit; }

@@ -415,7 +415,7 @@ PinyinCorrections TfrmLumo_Main::rememberedReadings() const
     // Read once for the whole sheet. A database that cannot be read must not stop the sheet, but the teacher
     // is told that it prints the dictionary's readings, not the corrected ones.
     try {
-        return LoadRememberedReadings(m_dm.conMain.database());
+        return entries().rememberedReadings();
     } catch (const StoreError& error) {
         WarningBox(QStringLiteral("无法读取已记住的拼音，这份练习卷将使用词典的读音。\n") + QString::fromUtf8(error.what()));
         return {};
@@ -571,7 +571,7 @@ QString TfrmLumo_Main::RunExporter(const QString& entryText, TExportType model, 
 void TfrmLumo_Main::actReviewPinyinExecute()
 {
     RunGuarded([this] {
-        PinyinReviewDialog dialog(m_dm.conMain, entryText(), modeIndex() == ModeDuoYinZ ? etDuoYinZ : etCiYu, this);
+        PinyinReviewDialog dialog(entries().connection(), entryText(), modeIndex() == ModeDuoYinZ ? etDuoYinZ : etCiYu, this);
         dialog.exec();
     });
 }
