@@ -17,12 +17,12 @@
 #include "store/uWinPublic.h"
 #include "store/udmMain.h"
 #include "store/EntryListModel.h"
-#include "workbench/EntryGridView.h"
-#include "workbench/EntryText.h"
-#include "workbench/HeaderFilter.h"
-#include "workbench/RibbonBar.h"
+#include "workbench/list/EntryGridView.h"
+#include "workbench/entry/EntryText.h"
+#include "workbench/list/HeaderFilter.h"
+#include "workbench/ribbon/RibbonBar.h"
 #include "workbench/uLumo_Main.h"
-#include "workbench/uNeiRong_Edit.h"
+#include "workbench/list/uNeiRong_Edit.h"
 
 #include <sqlite3.h>
 

@@ -11,7 +11,7 @@
 #include "store/PinyinCorrectionStore.h"
 #include "store/Sql.h"
 #include "store/TConnection.h"
-#include "workbench/PinyinReview.h"
+#include "workbench/review/PinyinReview.h"
 
 #include <QApplication>
 #include <QDir>

@@ -11,9 +11,9 @@
 #include "WidgetBenchMain.h"
 #include "BenchText.h"
 
-#include "workbench/EntryText.h"
-#include "workbench/TypingAid.h"
-#include "workbench/TypingAidBar.h"
+#include "workbench/entry/EntryText.h"
+#include "workbench/entry/TypingAid.h"
+#include "workbench/entry/TypingAidBar.h"
 
 #include <QApplication>
 #include <QKeyEvent>

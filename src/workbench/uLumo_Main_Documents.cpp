@@ -4,7 +4,7 @@
 #include "base/UserDialogs.h"
 #include "worksheets/DocumentOpener.h"
 #include "worksheets/WorksheetOutput.h"
-#include "workbench/BackstageView.h"
+#include "workbench/ribbon/BackstageView.h"
 
 #include <QDir>
 #include <QFileInfo>

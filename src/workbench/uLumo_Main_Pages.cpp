@@ -3,9 +3,9 @@
 #include "workbench/uLumo_Main.h"
 
 #include "store/udmMain.h"
-#include "workbench/BackstageView.h"
-#include "workbench/CompanionPages.h"
-#include "workbench/RibbonGroup.h"
+#include "workbench/ribbon/BackstageView.h"
+#include "workbench/pages/CompanionPages.h"
+#include "workbench/ribbon/RibbonGroup.h"
 
 #include <QAction>
 #include <QLayout>

@@ -2,8 +2,8 @@
 
 #include "WorkbenchFixture.h"
 #include "store/EntryListModel.h"
-#include "workbench/EntryGridView.h"
-#include "workbench/RibbonBar.h"
+#include "workbench/list/EntryGridView.h"
+#include "workbench/ribbon/RibbonBar.h"
 #include "workbench/uLumo_Main.h"
 
 #include <QAction>

@@ -2,9 +2,9 @@
 
 #include "support/DatabaseFixture.h"
 #include "test_BackupSupport.h"
-#include "workbench/BackstageView.h"
-#include "workbench/EntryGridView.h"
-#include "workbench/RibbonBar.h"
+#include "workbench/ribbon/BackstageView.h"
+#include "workbench/list/EntryGridView.h"
+#include "workbench/ribbon/RibbonBar.h"
 #include "workbench/WidgetDialogs.h"
 #include "WorkbenchFixture.h"
 

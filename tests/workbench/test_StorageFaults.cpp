@@ -7,8 +7,8 @@
 #include "support/ScopedEnvironment.h"
 #include "support/SmallVolume.h"
 #include "support/UnprivilegedUser.h"
-#include "workbench/EntryText.h"
-#include "workbench/uNeiRong_Edit.h"
+#include "workbench/entry/EntryText.h"
+#include "workbench/list/uNeiRong_Edit.h"
 
 #include <QDir>
 #include <QDirIterator>

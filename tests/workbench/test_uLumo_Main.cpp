@@ -5,14 +5,14 @@
 #include "worksheets/DocumentOpener.h"
 #include "support/FileBytes.h"
 #include "support/ScopedEnvironment.h"
-#include "workbench/BackstageView.h"
-#include "workbench/ButtonColumnDelegate.h"
+#include "workbench/ribbon/BackstageView.h"
+#include "workbench/list/ButtonColumnDelegate.h"
 #include "store/EntryListModel.h"
-#include "workbench/EntryGridView.h"
-#include "workbench/EntryText.h"
-#include "workbench/RibbonBar.h"
-#include "workbench/RibbonGroup.h"
-#include "workbench/uNeiRong_Edit.h"
+#include "workbench/list/EntryGridView.h"
+#include "workbench/entry/EntryText.h"
+#include "workbench/ribbon/RibbonBar.h"
+#include "workbench/ribbon/RibbonGroup.h"
+#include "workbench/list/uNeiRong_Edit.h"
 
 #include <QAction>
 #include <QDate>
