@@ -4,11 +4,12 @@
 // Writes one worksheet from a UTF-8 word list with the same exporter as the window's export commands.
 #include "ToolCorrections.h"
 #include "document/ExportError.h"
+#include "pinyin/PinyinCorrections.h"
 #include "worksheets/GridStyle.h"
 #include "worksheets/HandOut.h"
+#include "worksheets/SheetKind.h"
 #include "worksheets/WordListParser.h"
 #include "worksheets/Worksheets.h"
-#include "pinyin/PinyinCorrections.h"
 #include "worksheets/uCLS_Export.h"
 
 #include <QByteArray>
@@ -24,20 +25,48 @@
 #include <iterator>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
+// "  words:      kind 0 根据拼音写汉字, 1 …", a line for each model, from the table of the sheets.
+QString kindLines()
+{
+    QString lines;
+    for (const WorksheetModel& model : WorksheetModels()) {
+        QString line = QStringLiteral("  %1:").arg(QString::fromUtf16(model.name)).leftJustified(14) + u"kind "_s;
+        const int start = static_cast<int>(line.size());
+        QStringList sheets;
+        for (const SheetKindInfo& sheet : SheetKinds()) {
+            if (sheet.model == model.type) {
+                sheets << QStringLiteral("%1 %2%3")
+                              .arg(sheet.number)
+                              .arg(QString::fromUtf16(sheet.title),
+                                   IsGridSheet(sheet.kind) ? u" (田字格)"_s : QString());
+            }
+        }
+        // Three sheets to a line.
+        for (qsizetype i = 0; i < sheets.size(); ++i) {
+            if (i > 0)
+                line += i % 3 == 0 ? u",\n"_s + QString(start - 5, u' ') : u", "_s;
+            line += sheets.at(i);
+        }
+        lines += line + u'\n';
+    }
+    return lines;
+}
+
 void usage(std::FILE* to)
 {
     std::fputs("usage: lumo-worksheet --model words|polyphonic --kind N --input FILE --output OUT.docx|OUT.pdf\n"
                "                      [--format docx|pdf] [--database DB] [--box 12|15|18] [--band plain|lines]\n"
-               "                      [--name-line] [--subtitle TEXT] [--shuffle SEED] [--answers]\n"
-               "  words:      kind 0 根据拼音写汉字, 1 根据词语写拼音, 2 词语复习资料,\n"
-               "              3 看拼音写词语 (田字格), 4 生字描红\n"
-               "  polyphonic: kind 0 多音字测试卷, 1 多音字资料\n"
-               "FILE is UTF-8 text; the output is replaced only when the worksheet is complete.\n"
+               "                      [--name-line] [--subtitle TEXT] [--shuffle SEED] [--answers]\n",
+               to);
+    std::fputs(kindLines().toUtf8().constData(), to);
+    std::fputs("FILE is UTF-8 text; the output is replaced only when the worksheet is complete.\n"
                "An output ending in .pdf is a PDF drawn by Lumo itself (no office suite needed), any other a Word\n"
                "document (.docx); --format says which whatever the name.\n"
                "--database DB uses the readings remembered in the entry database DB (opened read-only).\n"

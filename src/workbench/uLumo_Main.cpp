@@ -150,23 +150,27 @@ QAction* TfrmLumo_Main::makeAction(const QString& name, const QString& caption, 
 
 void TfrmLumo_Main::buildRibbon()
 {
+    // An export action carries the number of its sheet within the model, as lumo-worksheet's --kind does.
+    const auto sheetNumber = [](SheetKind kind) { return SheetInfo(kind).number; };
     const QColor exportTile(0x2b, 0x57, 0x9a);
     const QColor dataTile(0x21, 0x73, 0x46);
-    actCiYu_Export_Juan_HanZi = makeAction(QStringLiteral("actCiYu_Export_Juan_HanZi"),
-                                           QStringLiteral("根据拼音 写汉字"), 0, QStringLiteral("字"), exportTile);
-    actCiYu_Export_Juan_PinYin = makeAction(QStringLiteral("actCiYu_Export_Juan_PinYin"),
-                                            QStringLiteral("根据汉字 写拼音"), 1, QStringLiteral("拼"), exportTile);
-    actCiYu_Export_ZiLiao = makeAction(QStringLiteral("actCiYu_Export_ZiLiao"), QStringLiteral("输出资料"), 2,
-                                       QStringLiteral("资"), exportTile);
-    // The writing-grid sheets, kinds 3 and 4 of the same command.
-    actCiYu_Export_TianZiGe = makeAction(QStringLiteral("actCiYu_Export_TianZiGe"), QStringLiteral("看拼音 写词语"), 3,
-                                         QStringLiteral("田"), exportTile);
-    actCiYu_Export_MiaoHong = makeAction(QStringLiteral("actCiYu_Export_MiaoHong"), QStringLiteral("生字 描红"), 4,
-                                         QStringLiteral("描"), exportTile);
-    actDuoYinZ_Export_Juan = makeAction(QStringLiteral("actDuoYinZ_Export_Juan"), QStringLiteral("写出拼音 并组词"), 0,
-                                        QStringLiteral("多"), exportTile);
-    actDuoYinZ_Export_ZiLiao = makeAction(QStringLiteral("actDuoYinZ_Export_ZiLiao"), QStringLiteral("输出资料"), 1,
-                                          QStringLiteral("资"), exportTile);
+    actCiYu_Export_Juan_HanZi =
+        makeAction(QStringLiteral("actCiYu_Export_Juan_HanZi"), QStringLiteral("根据拼音 写汉字"),
+                   sheetNumber(SheetKind::CharactersFromPinyin), QStringLiteral("字"), exportTile);
+    actCiYu_Export_Juan_PinYin =
+        makeAction(QStringLiteral("actCiYu_Export_Juan_PinYin"), QStringLiteral("根据汉字 写拼音"),
+                   sheetNumber(SheetKind::PinyinFromWords), QStringLiteral("拼"), exportTile);
+    actCiYu_Export_ZiLiao = makeAction(QStringLiteral("actCiYu_Export_ZiLiao"), QStringLiteral("输出资料"),
+                                       sheetNumber(SheetKind::WordReview), QStringLiteral("资"), exportTile);
+    // The writing-grid sheets, on the same command.
+    actCiYu_Export_TianZiGe = makeAction(QStringLiteral("actCiYu_Export_TianZiGe"), QStringLiteral("看拼音 写词语"),
+                                         sheetNumber(SheetKind::WordsInGrid), QStringLiteral("田"), exportTile);
+    actCiYu_Export_MiaoHong = makeAction(QStringLiteral("actCiYu_Export_MiaoHong"), QStringLiteral("生字 描红"),
+                                         sheetNumber(SheetKind::CharacterTracing), QStringLiteral("描"), exportTile);
+    actDuoYinZ_Export_Juan = makeAction(QStringLiteral("actDuoYinZ_Export_Juan"), QStringLiteral("写出拼音 并组词"),
+                                        sheetNumber(SheetKind::PolyphonicTest), QStringLiteral("多"), exportTile);
+    actDuoYinZ_Export_ZiLiao = makeAction(QStringLiteral("actDuoYinZ_Export_ZiLiao"), QStringLiteral("输出资料"),
+                                          sheetNumber(SheetKind::PolyphonicReview), QStringLiteral("资"), exportTile);
     actClearData = makeAction(QStringLiteral("actClearData"), QStringLiteral("清空 录入框"), 0, QStringLiteral("清"),
                               QColor(0xc0, 0x39, 0x2b));
     actSaveData = makeAction(QStringLiteral("actSaveData"), QStringLiteral("保存当前 编辑数据"), 0,
