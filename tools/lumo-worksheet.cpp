@@ -8,9 +8,9 @@
 #include "worksheets/GridStyle.h"
 #include "worksheets/HandOut.h"
 #include "worksheets/SheetKind.h"
+#include "worksheets/SheetRequest.h"
 #include "worksheets/WordListParser.h"
 #include "worksheets/Worksheets.h"
-#include "worksheets/uCLS_Export.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -198,8 +198,9 @@ int main(int argc, char* argv[])
     const WorksheetModel* const sheetModel = FindWorksheetModel(model);
     if (!sheetModel)
         return badArguments(QStringLiteral("--model must be 'words' or 'polyphonic', not '%1'").arg(model));
-    const std::optional<int> kind = parseKind(kindText);
-    if (!kind || !IsWorksheetKind(*sheetModel, *kind)) {
+    const std::optional<int> number = parseKind(kindText);
+    const std::optional<SheetKind> sheetKind = number ? FindSheetKind(sheetModel->type, *number) : std::nullopt;
+    if (!sheetKind) {
         return badArguments(QStringLiteral("--kind must be a number from 0 to %1 for --model %2, not '%3'")
                                 .arg(sheetModel->highestKind)
                                 .arg(model, kindText));
@@ -238,7 +239,7 @@ int main(int argc, char* argv[])
     // grids ask its font database for their pinyin face.
     // Qt's own notes about the platform (no runtime folder and the like) are no business of the caller.
     std::optional<QGuiApplication> gui;
-    if (*documentFormat == DocumentFormat::Pdf || IsGridSheet(sheetModel->type, *kind)) {
+    if (*documentFormat == DocumentFormat::Pdf || IsGridSheet(*sheetKind)) {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
@@ -276,14 +277,17 @@ int main(int argc, char* argv[])
             return kExitFailure;
         }
     }
-    CorrectedPinyinSource source(defaultPinyinSource(), corrections);
 
+    SheetRequest request;
+    request.entryText = entryText;
+    request.kind = *sheetKind;
+    request.corrections = &corrections;
+    request.gridStyle = gridStyle;
+    request.handOut = handOut;
+    request.format = *documentFormat;
+    request.outputPath = output;
     try {
-        TExport_Word exporter(entryText, sheetModel->type, &source, output);
-        exporter.setDocumentFormat(*documentFormat);
-        exporter.setGridStyle(gridStyle);
-        exporter.setHandOut(handOut);
-        RunWorksheet(exporter, *kind);
+        makeSheet(request);
     } catch (const ExportError& error) {
         complain(error.text());
         return kExitFailure;

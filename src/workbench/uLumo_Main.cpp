@@ -2,8 +2,6 @@
 
 #include "base/CommandGuard.h"
 #include "base/UserDialogs.h"
-#include "worksheets/DocumentOpener.h"
-#include "worksheets/Worksheets.h"
 #include "pinyin/PinyinCorrections.h"
 #include "store/EntryListModel.h"
 #include "store/EntryStore.h"
@@ -25,6 +23,9 @@
 #include "workbench/WorkAreaFit.h"
 #include "workbench/WorkbenchFonts.h"
 #include "workbench/uNeiRong_Edit.h"
+#include "worksheets/DocumentOpener.h"
+#include "worksheets/SheetRequest.h"
+#include "worksheets/Worksheets.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -562,13 +563,17 @@ QString TfrmLumo_Main::RunExporter(const QString& entryText, TExportType model, 
                                    const QString& documentsFolder, const PinyinCorrections* corrections,
                                    const GridStyle& gridStyle)
 {
-    const PinyinCorrections none;
-    CorrectedPinyinSource source(defaultPinyinSource(), corrections ? *corrections : none);
-    TExport_Word exporter(entryText, model, &source);
-    exporter.setDocumentsFolder(documentsFolder);
-    exporter.setGridStyle(gridStyle);
-    RunWorksheet(exporter, kind);
-    return exporter.documentPath();
+    // Every export action carries a number its model has.
+    const std::optional<SheetKind> sheet = FindSheetKind(model, kind);
+    if (!sheet)
+        return {};
+    SheetRequest request;
+    request.entryText = entryText;
+    request.kind = *sheet;
+    request.corrections = corrections;
+    request.gridStyle = gridStyle;
+    request.documentsFolder = documentsFolder;
+    return makeSheet(request).path();
 }
 
 void TfrmLumo_Main::actReviewPinyinExecute()

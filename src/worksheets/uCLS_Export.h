@@ -2,6 +2,7 @@
 
 #include "document/WordDocument.h"
 #include "pinyin/PinyinSource.h"
+#include "worksheets/DocumentFormat.h"
 #include "worksheets/GridStyle.h"
 #include "worksheets/HandOut.h"
 #include "worksheets/WorksheetModel.h"
@@ -14,16 +15,7 @@
 #include <optional>
 #include <vector>
 
-// What a worksheet operation makes of the finished document: a .docx, Lumo's own PDF, or nothing, the document
-// staying with the exporter for the print preview.
 enum class SheetKind : quint8;
-
-enum class DocumentFormat
-{
-    Docx,
-    Pdf,
-    InMemory
-};
 
 // Turns one entry text into one new worksheet document. Created with the text and the model (which parses the
 // text and opens a new document with the worksheet margins), used for exactly one worksheet operation
