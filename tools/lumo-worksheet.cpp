@@ -3,8 +3,11 @@
 //                [--name-line] [--subtitle TEXT] [--shuffle SEED] [--answers]
 // Writes one worksheet from a UTF-8 word list with the same exporter as the window's export commands.
 #include "document/ExportError.h"
+#include "pinyin/PinyinCorrections.h"
 #include "worksheets/GridStyle.h"
 #include "worksheets/HandOut.h"
+#include "worksheets/SheetKind.h"
+#include "worksheets/SheetRequest.h"
 #include "worksheets/WordListParser.h"
 #include "worksheets/Worksheets.h"
 #include "pinyin/PinyinCorrections.h"
@@ -25,20 +28,48 @@
 #include <iterator>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
+// "  words:      kind 0 根据拼音写汉字, 1 …", a line for each model, from the table of the sheets.
+QString kindLines()
+{
+    QString lines;
+    for (const WorksheetModel& model : WorksheetModels()) {
+        QString line = QStringLiteral("  %1:").arg(QString::fromUtf16(model.name)).leftJustified(14) + u"kind "_s;
+        const int start = static_cast<int>(line.size());
+        QStringList sheets;
+        for (const SheetKindInfo& sheet : SheetKinds()) {
+            if (sheet.model == model.type) {
+                sheets << QStringLiteral("%1 %2%3")
+                              .arg(sheet.number)
+                              .arg(QString::fromUtf16(sheet.title),
+                                   IsGridSheet(sheet.kind) ? u" (田字格)"_s : QString());
+            }
+        }
+        // Three sheets to a line.
+        for (qsizetype i = 0; i < sheets.size(); ++i) {
+            if (i > 0)
+                line += i % 3 == 0 ? u",\n"_s + QString(start - 5, u' ') : u", "_s;
+            line += sheets.at(i);
+        }
+        lines += line + u'\n';
+    }
+    return lines;
+}
+
 void usage(std::FILE* to)
 {
     std::fputs("usage: lumo-worksheet --model words|polyphonic --kind N --input FILE --output OUT.docx|OUT.pdf\n"
                "                      [--format docx|pdf] [--database DB] [--box 12|15|18] [--band plain|lines]\n"
-               "                      [--name-line] [--subtitle TEXT] [--shuffle SEED] [--answers]\n"
-               "  words:      kind 0 根据拼音写汉字, 1 根据词语写拼音, 2 词语复习资料,\n"
-               "              3 看拼音写词语 (田字格), 4 生字描红\n"
-               "  polyphonic: kind 0 多音字测试卷, 1 多音字资料\n"
-               "FILE is UTF-8 text; the output is replaced only when the worksheet is complete.\n"
+               "                      [--name-line] [--subtitle TEXT] [--shuffle SEED] [--answers]\n",
+               to);
+    std::fputs(kindLines().toUtf8().constData(), to);
+    std::fputs("FILE is UTF-8 text; the output is replaced only when the worksheet is complete.\n"
                "An output ending in .pdf is a PDF drawn by Lumo itself (no office suite needed), any other a Word\n"
                "document (.docx); --format says which whatever the name.\n"
                "--database DB uses the readings remembered in the entry database DB (opened read-only).\n"
@@ -170,8 +201,9 @@ int main(int argc, char* argv[])
     const WorksheetModel* const sheetModel = FindWorksheetModel(model);
     if (!sheetModel)
         return badArguments(QStringLiteral("--model must be 'words' or 'polyphonic', not '%1'").arg(model));
-    const std::optional<int> kind = parseKind(kindText);
-    if (!kind || !IsWorksheetKind(*sheetModel, *kind)) {
+    const std::optional<int> number = parseKind(kindText);
+    const std::optional<SheetKind> sheetKind = number ? FindSheetKind(sheetModel->type, *number) : std::nullopt;
+    if (!sheetKind) {
         return badArguments(QStringLiteral("--kind must be a number from 0 to %1 for --model %2, not '%3'")
                                 .arg(sheetModel->highestKind)
                                 .arg(model, kindText));
@@ -210,7 +242,7 @@ int main(int argc, char* argv[])
     // grids ask its font database for their pinyin face.
     // Qt's own notes about the platform (no runtime folder and the like) are no business of the caller.
     std::optional<QGuiApplication> gui;
-    if (*documentFormat == DocumentFormat::Pdf || IsGridSheet(sheetModel->type, *kind)) {
+    if (*documentFormat == DocumentFormat::Pdf || IsGridSheet(*sheetKind)) {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
@@ -249,14 +281,17 @@ int main(int argc, char* argv[])
             return kExitFailure;
         }
     }
-    CorrectedPinyinSource source(defaultPinyinSource(), corrections);
 
+    SheetRequest request;
+    request.entryText = entryText;
+    request.kind = *sheetKind;
+    request.corrections = &corrections;
+    request.gridStyle = gridStyle;
+    request.handOut = handOut;
+    request.format = *documentFormat;
+    request.outputPath = output;
     try {
-        TExport_Word exporter(entryText, sheetModel->type, &source, output);
-        exporter.setDocumentFormat(*documentFormat);
-        exporter.setGridStyle(gridStyle);
-        exporter.setHandOut(handOut);
-        RunWorksheet(exporter, *kind);
+        makeSheet(request);
     } catch (const ExportError& error) {
         complain(error.text());
         return kExitFailure;

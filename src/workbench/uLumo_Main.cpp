@@ -2,8 +2,6 @@
 
 #include "base/CommandGuard.h"
 #include "base/UserDialogs.h"
-#include "worksheets/DocumentOpener.h"
-#include "worksheets/Worksheets.h"
 #include "pinyin/PinyinCorrections.h"
 #include "store/EntryListModel.h"
 #include "store/EntryStore.h"
@@ -26,6 +24,9 @@
 #include "workbench/WorkAreaFit.h"
 #include "workbench/WorkbenchFonts.h"
 #include "workbench/list/uNeiRong_Edit.h"
+#include "worksheets/DocumentOpener.h"
+#include "worksheets/SheetRequest.h"
+#include "worksheets/Worksheets.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -151,23 +152,27 @@ QAction* TfrmLumo_Main::makeAction(const QString& name, const QString& caption, 
 
 void TfrmLumo_Main::buildRibbon()
 {
+    // An export action carries the number of its sheet within the model, as lumo-worksheet's --kind does.
+    const auto sheetNumber = [](SheetKind kind) { return SheetInfo(kind).number; };
     const QColor exportTile(0x2b, 0x57, 0x9a);
     const QColor dataTile(0x21, 0x73, 0x46);
-    actCiYu_Export_Juan_HanZi = makeAction(QStringLiteral("actCiYu_Export_Juan_HanZi"),
-                                           QStringLiteral("根据拼音 写汉字"), 0, QStringLiteral("字"), exportTile);
-    actCiYu_Export_Juan_PinYin = makeAction(QStringLiteral("actCiYu_Export_Juan_PinYin"),
-                                            QStringLiteral("根据汉字 写拼音"), 1, QStringLiteral("拼"), exportTile);
-    actCiYu_Export_ZiLiao = makeAction(QStringLiteral("actCiYu_Export_ZiLiao"), QStringLiteral("输出资料"), 2,
-                                       QStringLiteral("资"), exportTile);
-    // The writing-grid sheets, kinds 3 and 4 of the same command.
-    actCiYu_Export_TianZiGe = makeAction(QStringLiteral("actCiYu_Export_TianZiGe"), QStringLiteral("看拼音 写词语"), 3,
-                                         QStringLiteral("田"), exportTile);
-    actCiYu_Export_MiaoHong = makeAction(QStringLiteral("actCiYu_Export_MiaoHong"), QStringLiteral("生字 描红"), 4,
-                                         QStringLiteral("描"), exportTile);
-    actDuoYinZ_Export_Juan = makeAction(QStringLiteral("actDuoYinZ_Export_Juan"), QStringLiteral("写出拼音 并组词"), 0,
-                                        QStringLiteral("多"), exportTile);
-    actDuoYinZ_Export_ZiLiao = makeAction(QStringLiteral("actDuoYinZ_Export_ZiLiao"), QStringLiteral("输出资料"), 1,
-                                          QStringLiteral("资"), exportTile);
+    actCiYu_Export_Juan_HanZi =
+        makeAction(QStringLiteral("actCiYu_Export_Juan_HanZi"), QStringLiteral("根据拼音 写汉字"),
+                   sheetNumber(SheetKind::CharactersFromPinyin), QStringLiteral("字"), exportTile);
+    actCiYu_Export_Juan_PinYin =
+        makeAction(QStringLiteral("actCiYu_Export_Juan_PinYin"), QStringLiteral("根据汉字 写拼音"),
+                   sheetNumber(SheetKind::PinyinFromWords), QStringLiteral("拼"), exportTile);
+    actCiYu_Export_ZiLiao = makeAction(QStringLiteral("actCiYu_Export_ZiLiao"), QStringLiteral("输出资料"),
+                                       sheetNumber(SheetKind::WordReview), QStringLiteral("资"), exportTile);
+    // The writing-grid sheets, on the same command.
+    actCiYu_Export_TianZiGe = makeAction(QStringLiteral("actCiYu_Export_TianZiGe"), QStringLiteral("看拼音 写词语"),
+                                         sheetNumber(SheetKind::WordsInGrid), QStringLiteral("田"), exportTile);
+    actCiYu_Export_MiaoHong = makeAction(QStringLiteral("actCiYu_Export_MiaoHong"), QStringLiteral("生字 描红"),
+                                         sheetNumber(SheetKind::CharacterTracing), QStringLiteral("描"), exportTile);
+    actDuoYinZ_Export_Juan = makeAction(QStringLiteral("actDuoYinZ_Export_Juan"), QStringLiteral("写出拼音 并组词"),
+                                        sheetNumber(SheetKind::PolyphonicTest), QStringLiteral("多"), exportTile);
+    actDuoYinZ_Export_ZiLiao = makeAction(QStringLiteral("actDuoYinZ_Export_ZiLiao"), QStringLiteral("输出资料"),
+                                          sheetNumber(SheetKind::PolyphonicReview), QStringLiteral("资"), exportTile);
     actClearData = makeAction(QStringLiteral("actClearData"), QStringLiteral("清空 录入框"), 0, QStringLiteral("清"),
                               QColor(0xc0, 0x39, 0x2b));
     actSaveData = makeAction(QStringLiteral("actSaveData"), QStringLiteral("保存当前 编辑数据"), 0,
@@ -559,13 +564,17 @@ QString TfrmLumo_Main::RunExporter(const QString& entryText, TExportType model, 
                                    const QString& documentsFolder, const PinyinCorrections* corrections,
                                    const GridStyle& gridStyle)
 {
-    const PinyinCorrections none;
-    CorrectedPinyinSource source(defaultPinyinSource(), corrections ? *corrections : none);
-    TExport_Word exporter(entryText, model, &source);
-    exporter.setDocumentsFolder(documentsFolder);
-    exporter.setGridStyle(gridStyle);
-    RunWorksheet(exporter, kind);
-    return exporter.documentPath();
+    // Every export action carries a number its model has.
+    const std::optional<SheetKind> sheet = FindSheetKind(model, kind);
+    if (!sheet)
+        return {};
+    SheetRequest request;
+    request.entryText = entryText;
+    request.kind = *sheet;
+    request.corrections = corrections;
+    request.gridStyle = gridStyle;
+    request.documentsFolder = documentsFolder;
+    return makeSheet(request).path();
 }
 
 void TfrmLumo_Main::actReviewPinyinExecute()

@@ -1,6 +1,6 @@
 #include "worksheets/HandOut.h"
 
-#include "worksheets/uCLS_Export.h"
+#include "worksheets/SheetKind.h"
 
 #include <QRandomGenerator>
 
@@ -96,11 +96,9 @@ std::vector<qsizetype> ShuffledOrder(qsizetype count, quint32 seed)
 
 int AnswerKind(TExportType model, int kind)
 {
-    if (model == etCiYu && (kind == 0 || kind == 1 || kind == 3))
-        return 2;
-    if (model == etDuoYinZ && kind == 0)
-        return 1;
-    return -1;
+    const std::optional<SheetKind> sheet = FindSheetKind(model, kind);
+    const std::optional<SheetKind> answers = sheet ? SheetInfo(*sheet).answerSheet : std::nullopt;
+    return answers ? SheetInfo(*answers).number : -1;
 }
 
 QString OneLine(const QString& text)

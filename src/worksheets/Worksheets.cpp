@@ -1,9 +1,11 @@
 #include "worksheets/Worksheets.h"
 
+#include "worksheets/uCLS_Export.h"
+
 namespace {
 constexpr WorksheetModel kModels[] = {
-    {etCiYu, u"words", 4},
-    {etDuoYinZ, u"polyphonic", 1},
+    {etCiYu, u"words", HighestSheetNumber(etCiYu)},
+    {etDuoYinZ, u"polyphonic", HighestSheetNumber(etDuoYinZ)},
 };
 static_assert(kModels[etCiYu].type == etCiYu && kModels[etDuoYinZ].type == etDuoYinZ);
 } // namespace
@@ -24,12 +26,13 @@ const WorksheetModel* FindWorksheetModel(QStringView name)
 
 bool IsWorksheetKind(const WorksheetModel& model, int kind)
 {
-    return kind >= 0 && kind <= model.highestKind;
+    return FindSheetKind(model.type, kind).has_value();
 }
 
 bool IsGridSheet(TExportType model, int kind)
 {
-    return model == etCiYu && (kind == 3 || kind == 4);
+    const std::optional<SheetKind> sheet = FindSheetKind(model, kind);
+    return sheet && IsGridSheet(*sheet);
 }
 
 WordListParser::Count CountWorksheetWords(QStringView entryText, TExportType model)

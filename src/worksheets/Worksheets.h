@@ -1,7 +1,8 @@
 #pragma once
 
+#include "worksheets/SheetKind.h"
 #include "worksheets/WordListParser.h"
-#include "worksheets/uCLS_Export.h"
+#include "worksheets/WorksheetModel.h"
 
 #include <QString>
 #include <QStringView>
@@ -12,7 +13,9 @@
 // command-line names and kinds, the one rule for an entry text that is not exported, and the choice of the
 // worksheet operation for a model.
 
-// An input model and the kinds of worksheet it has, numbered from 0 to highestKind.
+class TExport_Word;
+
+// An input model and the kinds of worksheet it has, numbered from 0 to highestKind (SheetKind.h).
 struct WorksheetModel
 {
     TExportType type;
@@ -24,7 +27,7 @@ struct WorksheetModel
 std::span<const WorksheetModel> WorksheetModels();
 // The model with this command-line name, or nullptr.
 const WorksheetModel* FindWorksheetModel(QStringView name);
-// Whether the model has a worksheet of this kind.
+// Whether the model has a worksheet of this number.
 bool IsWorksheetKind(const WorksheetModel& model, int kind);
 // Whether the kind is one of the writing-grid sheets (看拼音写词语, 生字描红), which take a GridStyle.
 bool IsGridSheet(TExportType model, int kind);

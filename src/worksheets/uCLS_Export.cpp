@@ -1,11 +1,12 @@
 #include "worksheets/uCLS_Export.h"
 
 #include "document/ExportError.h"
-#include "worksheets/GridSheets.h"
-#include "worksheets/WordListParser.h"
-#include "worksheets/WorksheetOutput.h"
 #include "document/docx/DocxWriter.h"
 #include "document/pages/PdfWriter.h"
+#include "worksheets/GridSheets.h"
+#include "worksheets/SheetKind.h"
+#include "worksheets/WordListParser.h"
+#include "worksheets/WorksheetOutput.h"
 
 #include <algorithm>
 #include <array>
@@ -21,19 +22,21 @@ constexpr int kMarginPoints = 40;
 constexpr int kColumnSpacingPoints = 20;
 const QString kSeparator = QStringLiteral(" ");
 
-struct CiYuSheet
+// The table of a table sheet of the word model: its header, its pinyin column and its column widths in points.
+struct CiYuTable
 {
-    const char16_t* title;
     const char16_t* headerTxt;
     int pinYinCol;
     int widths[3];
 };
 
-constexpr CiYuSheet kCiYuSheets[] = {
-    {u"根据拼音写汉字", u"*,拼音,词语", 2, {30, 140, 80}},
-    {u"根据词语写拼音", u"*,词语,拼音", 3, {30, 80, 140}},
-    {u"词语复习资料", u"*,词语,拼音", 3, {30, 80, 140}},
-};
+constexpr CiYuTable kPinyinFirst = {u"*,拼音,词语", 2, {30, 140, 80}};
+constexpr CiYuTable kWordFirst = {u"*,词语,拼音", 3, {30, 80, 140}};
+
+const CiYuTable& ciYuTable(SheetKind kind)
+{
+    return kind == SheetKind::CharactersFromPinyin ? kPinyinFirst : kWordFirst;
+}
 
 // The number column holds its widest number on one line in any face a word processor may show 宋体 in: each digit
 // is given 0.65 em (SimSun's digits are 0.5 em wide, the Noto CJK faces' up to 0.56, DejaVu Sans's 0.64) inside
@@ -55,13 +58,9 @@ std::array<int, 3> numberedColumnWidths(const int (&widths)[3], int rows)
     return out;
 }
 
-// The writing-grid sheets, kinds 3 and 4 of the word model.
-constexpr int kFirstGridKind = 3;
-constexpr const char16_t* kGridTitles[] = {u"看拼音写词语", u"生字描红"};
+// The writing-grid sheets' own line for names.
 const QString kNameLine = QStringLiteral("姓名＿＿＿ 日期＿＿＿");
 const QString kNameLineFont = QStringLiteral("宋体");
-
-constexpr const char16_t* kDuoYinZTitles[] = {u"多音字测试卷", u"多音字资料"};
 
 const QString kCellEndMark = QStringLiteral("\r\a");
 
@@ -155,13 +154,8 @@ void TExport_Word::MergeCell(const WordTable& tb, int col)
 
 QString TExport_Word::WorksheetTitle(TExportType model, int kind)
 {
-    if (model == etCiYu && kind >= 0 && kind <= 2)
-        return QString::fromUtf16(kCiYuSheets[kind].title);
-    if (model == etCiYu && kind >= kFirstGridKind && kind < kFirstGridKind + 2)
-        return QString::fromUtf16(kGridTitles[kind - kFirstGridKind]);
-    if (model == etDuoYinZ && kind >= 0 && kind <= 1)
-        return QString::fromUtf16(kDuoYinZTitles[kind]);
-    return {};
+    const std::optional<SheetKind> sheet = FindSheetKind(model, kind);
+    return sheet ? SheetTitle(*sheet) : QString();
 }
 
 void TExport_Word::checkTableFits(qsizetype words)
@@ -177,28 +171,30 @@ void TExport_Word::checkTableFits(qsizetype words)
 
 void TExport_Word::ExportCiYu(int eType)
 {
-    const bool grid = eType == kFirstGridKind || eType == kFirstGridKind + 1;
-    const int answerKind = m_handOut.answers ? HandOut::AnswerKind(etCiYu, eType) : -1;
-    if ((eType >= 0 && eType <= 2) || answerKind >= 0)
+    // A number the word model does not have makes an empty page.
+    const std::optional<SheetKind> kind = FindSheetKind(etCiYu, eType);
+    const bool grid = kind && IsGridSheet(*kind);
+    const std::optional<SheetKind> answers = kind && m_handOut.answers ? SheetInfo(*kind).answerSheet : std::nullopt;
+    if ((kind && !grid) || answers)
         checkTableFits(CiYuList.size());
     orderRows();
-    if (eType >= 0 && eType <= 2)
-        writeCiYuTable(eType);
+    if (kind && !grid)
+        writeCiYuTable(*kind);
     else if (grid)
-        writeGridSheet(eType);
-    if (answerKind >= 0) {
+        writeGridSheet(*kind);
+    if (answers) {
         // The writing grids have no text columns of their own; the review sheet has two.
         startAnswerSheet(grid);
-        writeCiYuTable(answerKind);
+        writeCiYuTable(*answers);
     }
     showDocument();
 }
 
-void TExport_Word::writeCiYuTable(int eType)
+void TExport_Word::writeCiYuTable(SheetKind kind)
 {
     const int n = static_cast<int>(CiYuList.size());
-    const CiYuSheet& sheet = kCiYuSheets[eType];
-    addSheetTitle(WorksheetTitle(etCiYu, eType), QString());
+    const CiYuTable& sheet = ciYuTable(kind);
+    addSheetTitle(SheetTitle(kind), QString());
     FenLan(2);
     const WordRange last = wordDoc->paragraph(wordDoc->paragraphCount());
     const WordTable table = AddTable(last, n + 1, 3, 1, QString::fromUtf16(sheet.headerTxt), sheet.pinYinCol);
@@ -211,11 +207,11 @@ void TExport_Word::writeCiYuTable(int eType)
     for (int k = 1; k <= n; ++k) {
         const QString& word = CiYuList.at(k - 1);
         table.cell(k + 1, 1).range().setText(QString::number(k));
-        switch (eType) {
-        case 0:
+        switch (kind) {
+        case SheetKind::CharactersFromPinyin:
             table.cell(k + 1, 2).range().setText(pinYin(word));
             break;
-        case 1:
+        case SheetKind::PinyinFromWords:
             table.cell(k + 1, 2).range().setText(word);
             break;
         default:
@@ -226,13 +222,13 @@ void TExport_Word::writeCiYuTable(int eType)
     }
 }
 
-void TExport_Word::writeGridSheet(int eType)
+void TExport_Word::writeGridSheet(SheetKind kind)
 {
-    addSheetTitle(WorksheetTitle(etCiYu, eType), kNameLine);
+    addSheetTitle(SheetTitle(kind), kNameLine);
     const PinyinOf pinyin = [this](const QString& word) { return pinYin(word); };
     GridGeometry geometry = GridGeometry::withStyle(m_gridStyle);
     geometry.firstPageHead += HandOut::ExtraHeadTwips(m_handOut, geometry.lineWidth);
-    if (eType == kFirstGridKind)
+    if (kind == SheetKind::WordsInGrid)
         AppendPinyinGrid(*wordDoc, CiYuList, pinyin, geometry);
     else
         AppendTracingRows(*wordDoc, CiYuList, pinyin, 3, geometry);
@@ -246,22 +242,24 @@ void TExport_Word::ExportDuoYinZ(int eType)
     checkTableFits(total);
 
     orderRows();
-    writeDuoYinZTable(eType);
-    const int answerKind = m_handOut.answers ? HandOut::AnswerKind(etDuoYinZ, eType) : -1;
-    if (answerKind >= 0) {
+    // A number the polyphonic model does not have makes the bare table, without title.
+    const std::optional<SheetKind> kind = FindSheetKind(etDuoYinZ, eType);
+    writeDuoYinZTable(kind);
+    const std::optional<SheetKind> answers = kind && m_handOut.answers ? SheetInfo(*kind).answerSheet : std::nullopt;
+    if (answers) {
         startAnswerSheet(false);
-        writeDuoYinZTable(answerKind);
+        writeDuoYinZTable(answers);
     }
     showDocument();
 }
 
-void TExport_Word::writeDuoYinZTable(int eType)
+void TExport_Word::writeDuoYinZTable(std::optional<SheetKind> kind)
 {
     qsizetype total = 0;
     for (const QStringList& row : myDuoYinZList)
         total += row.size();
-    if (eType == 0 || eType == 1)
-        addSheetTitle(WorksheetTitle(etDuoYinZ, eType), QString());
+    if (kind)
+        addSheetTitle(SheetTitle(*kind), QString());
     FenLan(2);
 
     const WordRange last = wordDoc->paragraph(wordDoc->paragraphCount());
@@ -278,7 +276,7 @@ void TExport_Word::writeDuoYinZTable(int eType)
         const QString character = WordListParser::rowCharacter(row.at(0), row.at(1)).toString();
         for (const QString& word : row) {
             table.cell(r, 1).range().setText(character);
-            if (eType == 1) {
+            if (kind == SheetKind::PolyphonicReview) {
                 table.cell(r, 2).range().setText(pinYin(word));
                 table.cell(r, 3).range().setText(word);
             }

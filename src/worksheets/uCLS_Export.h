@@ -1,32 +1,21 @@
 #pragma once
 
+#include "document/WordDocument.h"
+#include "pinyin/PinyinSource.h"
+#include "worksheets/DocumentFormat.h"
 #include "worksheets/GridStyle.h"
 #include "worksheets/HandOut.h"
-#include "pinyin/PinyinSource.h"
-#include "document/WordDocument.h"
+#include "worksheets/WorksheetModel.h"
 
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
-// What a worksheet operation makes of the finished document: a .docx, Lumo's own PDF, or nothing, the document
-// staying with the exporter for the print preview.
-enum class DocumentFormat
-{
-    Docx,
-    Pdf,
-    InMemory
-};
-
-// The input model of an export.
-enum TExportType : quint8
-{
-    etCiYu = 0,   // a flat list of words
-    etDuoYinZ = 1 // rows of example words of polyphonic characters
-};
+enum class SheetKind : quint8;
 
 // Turns one entry text into one new worksheet document. Created with the text and the model (which parses the
 // text and opens a new document with the worksheet margins), used for exactly one worksheet operation
@@ -65,7 +54,9 @@ public:
                        int PinYinCol);
     void MergeCell(const WordTable& tb, int col);
 
-    // The worksheets: kinds 0 to 4 of the word model (3 and 4 the writing grids), 0 and 1 of the polyphonic model.
+    // The worksheets, by their numbers within the model (SheetKind.h): 0 to 4 of the word model, 0 and 1 of the
+    // polyphonic model. A number the model does not have makes a sheet without title: an empty page of the word
+    // model, the bare table of the polyphonic one.
     void ExportCiYu(int eType);
     void ExportDuoYinZ(int eType);
 
@@ -90,9 +81,10 @@ private:
     // Writes the finished document: to the output path, or under a new name into the documents folder.
     void showDocument();
     // The sheets' bodies, below their titles: the table sheets of either model and the writing grids.
-    void writeCiYuTable(int eType);
-    void writeGridSheet(int eType);
-    void writeDuoYinZTable(int eType);
+    void writeCiYuTable(SheetKind kind);
+    void writeGridSheet(SheetKind kind);
+    // Without a kind: the bare table.
+    void writeDuoYinZTable(std::optional<SheetKind> kind);
     // A sheet's title with the head lines the hand-out options ask for under it; `ownNameLine` is the sheet's
     // own line for names, if it has one, which the options' line replaces.
     void addSheetTitle(const QString& title, const QString& ownNameLine);

@@ -2,14 +2,15 @@
 
 #include "base/CommandGuard.h"
 #include "base/UserDialogs.h"
-#include "worksheets/WorksheetOutput.h"
-#include "worksheets/Worksheets.h"
 #include "document/pages/PageLayout.h"
 #include "document/pages/PdfWriter.h"
 #include "workbench/ribbon/GlyphIcon.h"
 #include "workbench/preview/GridStyleBar.h"
 #include "workbench/preview/HandOutBar.h"
 #include "workbench/ribbon/RibbonGroup.h"
+#include "worksheets/SheetRequest.h"
+#include "worksheets/WorksheetOutput.h"
+#include "worksheets/Worksheets.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -46,9 +47,13 @@ PrintPreviewDialog::PrintPreviewDialog(PrintPreviewSource source, TExportType mo
 
     m_sheets = new QComboBox(this);
     m_sheets->setObjectName(QStringLiteral("cbxSheet"));
-    const WorksheetModel& sheetModel = WorksheetModels()[static_cast<size_t>(model)];
-    for (int kind = 0; kind <= sheetModel.highestKind; ++kind)
-        m_sheets->addItem(TExport_Word::WorksheetTitle(model, kind), kind);
+    bool gridSheets = false;
+    for (const SheetKindInfo& sheet : SheetKinds()) {
+        if (sheet.model != model)
+            continue;
+        m_sheets->addItem(SheetTitle(sheet.kind), sheet.number);
+        gridSheets = gridSheets || IsGridSheet(sheet.kind);
+    }
 
     auto* printButton = new QPushButton(QStringLiteral("打印…"), this);
     printButton->setObjectName(QStringLiteral("btnPrint"));
@@ -61,9 +66,6 @@ PrintPreviewDialog::PrintPreviewDialog(PrintPreviewSource source, TExportType mo
     bar->addWidget(new QLabel(QStringLiteral("练习卷："), this));
     bar->addWidget(m_sheets);
     m_gridStyle = new GridStyleBar(m_source.gridStyle, this);
-    bool gridSheets = false;
-    for (int kind = 0; kind <= sheetModel.highestKind; ++kind)
-        gridSheets = gridSheets || IsGridSheet(model, kind);
     m_gridStyle->setVisible(gridSheets);
     bar->addWidget(m_gridStyle);
     bar->addStretch(1);
@@ -125,16 +127,22 @@ int PrintPreviewDialog::pageCount() const
 
 void PrintPreviewDialog::showKind(int kind)
 {
-    // The pages come from the same exporter as the .docx, kept in memory instead of written.
-    m_handOut->setAnswersAvailable(HandOut::AnswerKind(m_model, kind) >= 0);
-    auto exporter = std::make_unique<TExport_Word>(m_source.entryText, m_model, &m_pinyin);
-    exporter->setDocumentFormat(DocumentFormat::InMemory);
-    exporter->setGridStyle(m_gridStyle->style());
-    m_gridStyle->setEnabled(IsGridSheet(m_model, kind));
-    exporter->setHandOut(m_handOut->options());
-    RunWorksheet(*exporter, kind);
-    m_layout = std::make_unique<PageLayout>(exporter->document());
-    m_exporter = std::move(exporter);
+    // The pages come from the same request as the .docx, the sheet kept in memory instead of written.
+    const std::optional<SheetKind> sheetKind = FindSheetKind(m_model, kind);
+    if (!sheetKind)
+        return;
+    m_handOut->setAnswersAvailable(HasAnswerSheet(*sheetKind));
+    m_gridStyle->setEnabled(IsGridSheet(*sheetKind));
+    SheetRequest request;
+    request.entryText = m_source.entryText;
+    request.kind = *sheetKind;
+    request.corrections = &m_source.corrections;
+    request.gridStyle = m_gridStyle->style();
+    request.handOut = m_handOut->options();
+    request.format = DocumentFormat::InMemory;
+    auto sheet = std::make_unique<Sheet>(makeSheet(request));
+    m_layout = std::make_unique<PageLayout>(sheet->document());
+    m_sheet = std::move(sheet);
     m_preview->updatePreview();
 }
 
@@ -167,7 +175,7 @@ void PrintPreviewDialog::print()
 
 void PrintPreviewDialog::savePdf()
 {
-    if (!m_exporter)
+    if (!m_sheet)
         return;
     const QString title = m_sheets->currentText();
     // Made when missing, as an export makes it; where it cannot be, the dialog starts in the nearest one above.
@@ -181,7 +189,7 @@ void PrintPreviewDialog::savePdf()
     const QFileInfo chosen(path);
     if ((chosen.exists() || chosen.isSymLink()) && !QuestionBox(ReplaceText.arg(QDir::toNativeSeparators(path))))
         return;
-    WorksheetOutput::writeTo(path, m_exporter->fileBytes(DocumentFormat::Pdf));
+    WorksheetOutput::writeTo(path, m_sheet->fileBytes(DocumentFormat::Pdf));
     if (m_source.pdfSaved)
         m_source.pdfSaved(path);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "pinyin/PinyinCorrections.h"
-#include "worksheets/uCLS_Export.h"
+#include "worksheets/GridStyle.h"
+#include "worksheets/WorksheetModel.h"
 
 #include <QDialog>
 
@@ -17,6 +18,7 @@ class QPrintPreviewWidget;
 class QPushButton;
 class QToolButton;
 class RibbonGroup;
+class Sheet;
 
 // What a preview is made from: the entry text, the teacher's remembered readings (as the window's export
 // reads them), the folder a PDF is proposed in and the title of the saved entry the text came from (empty when
@@ -46,7 +48,7 @@ class PrintPreviewDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // Throws ExportError when the entry text cannot make the first sheet (see TExport_Word).
+    // Throws ExportError when the entry text cannot make the first sheet (see makeSheet).
     PrintPreviewDialog(PrintPreviewSource source, TExportType model, QWidget* parent = nullptr);
     ~PrintPreviewDialog() override;
 
@@ -77,10 +79,9 @@ private:
     void paint(QPrinter* printer);
 
     const PrintPreviewSource m_source;
-    CorrectedPinyinSource m_pinyin{defaultPinyinSource(), m_source.corrections};
     const TExportType m_model;
     std::unique_ptr<QPrinter> m_printer;
-    std::unique_ptr<TExport_Word> m_exporter;
+    std::unique_ptr<Sheet> m_sheet;
     std::unique_ptr<PageLayout> m_layout;
     QComboBox* m_sheets = nullptr;
     GridStyleBar* m_gridStyle = nullptr;
