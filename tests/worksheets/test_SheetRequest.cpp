@@ -25,11 +25,15 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A file's bytes less the time it was made: the creation date of a PDF, the core properties of a .docx.
+// A file's bytes less the time it was made: the core properties of a .docx. A PDF is told by its size and page
+// count alone: Qt writes its embedded faces in the order the process first used them, which another process need
+// not share.
 QByteArray timeless(const QByteArray& bytes)
 {
     if (bytes.startsWith("%PDF"))
-        return QString::fromLatin1(bytes).remove(QRegularExpression(u"/CreationDate \\([^)]*\\)"_s)).toLatin1();
+        return "PDF of " + QByteArray::number(bytes.size()) + " bytes, " +
+               QByteArray::number(QString::fromLatin1(bytes).count(QRegularExpression(u"/Type\\s*/Page\\b"_s))) +
+               " pages";
     QMap<QString, QByteArray> entries = DocxReader::entries(bytes);
     entries.remove(u"docProps/core.xml"_s);
     QByteArray out;
