@@ -9,20 +9,20 @@
 // Shapes of the large texts: 0, comma-separated words of 2-4 characters on one line; 1, the same broken into lines
 // of about 60 characters; 2, long "words" of 106 characters, 3,276 a MB, few enough for one worksheet table (a list of
 // short words this large has far more words than a table takes rows, and its export is refused with a message).
-#include "WidgetBenchMain.h"
 #include "BenchText.h"
+#include "WidgetBenchMain.h"
 
 #include "base/UserDialogs.h"
+#include "store/EntryListModel.h"
 #include "store/Sql.h"
 #include "store/uWinPublic.h"
 #include "store/udmMain.h"
-#include "store/EntryListModel.h"
-#include "workbench/list/EntryGridView.h"
 #include "workbench/entry/EntryText.h"
+#include "workbench/list/EntryGridView.h"
 #include "workbench/list/HeaderFilter.h"
+#include "workbench/list/uNeiRong_Edit.h"
 #include "workbench/ribbon/RibbonBar.h"
 #include "workbench/uLumo_Main.h"
-#include "workbench/list/uNeiRong_Edit.h"
 
 #include <sqlite3.h>
 

@@ -7,11 +7,11 @@
 #include "BenchText.h"
 #include "WidgetBenchMain.h"
 #include "pinyin/PinyinCorrections.h"
-#include "worksheets/uCLS_Export.h"
 #include "store/PinyinCorrectionStore.h"
 #include "store/Sql.h"
 #include "store/TConnection.h"
 #include "workbench/review/PinyinReview.h"
+#include "worksheets/uCLS_Export.h"
 
 #include <QApplication>
 #include <QDir>

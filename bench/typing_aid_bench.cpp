@@ -8,8 +8,8 @@
 // with no separator at the breaks, which makes every break a slip; the polyphonic text is always one line per
 // character).
 //   typing_aid_bench [--benchmark_filter=...] [--benchmark_repetitions=5]
-#include "WidgetBenchMain.h"
 #include "BenchText.h"
+#include "WidgetBenchMain.h"
 
 #include "workbench/entry/EntryText.h"
 #include "workbench/entry/TypingAid.h"

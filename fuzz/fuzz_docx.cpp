@@ -2,8 +2,8 @@
 // must be well-formed, and the texts must come back as written, less only what XML 1.0 cannot hold.
 #include "FuzzSupport.h"
 
-#include "document/docx/DocxWriter.h"
 #include "document/WordDocument.h"
+#include "document/docx/DocxWriter.h"
 
 #include <QTimeZone>
 #include <QXmlStreamReader>
@@ -123,7 +123,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     DocxWriter writer(document);
-    writer.setCreated(QDateTime::fromSecsSinceEpoch(0, QTimeZone::utc()));
     const QByteArray package = writer.toByteArray();
     FUZZ_CHECK(!package.isEmpty(), "DocxWriter gave no package");
 

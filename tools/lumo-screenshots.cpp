@@ -16,17 +16,17 @@
 #include "store/Sql.h"
 #include "store/uWinPublic.h"
 #include "store/udmMain.h"
+#include "workbench/WidgetDialogs.h"
+#include "workbench/entry/EntryText.h"
 #include "workbench/list/ButtonColumnDelegate.h"
 #include "workbench/list/EntryGridView.h"
-#include "workbench/entry/EntryText.h"
 #include "workbench/list/HeaderFilter.h"
+#include "workbench/list/uNeiRong_Edit.h"
+#include "workbench/pages/CompanionPages.h"
 #include "workbench/preview/PrintPreview.h"
 #include "workbench/review/PinyinReview.h"
 #include "workbench/review/PinyinReviewModel.h"
-#include "workbench/pages/CompanionPages.h"
-#include "workbench/WidgetDialogs.h"
 #include "workbench/uLumo_Main.h"
-#include "workbench/list/uNeiRong_Edit.h"
 
 #include <QApplication>
 #include <QCursor>

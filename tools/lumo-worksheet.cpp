@@ -4,15 +4,14 @@
 // Writes one worksheet from a UTF-8 word list with the same exporter as the window's export commands.
 #include "document/ExportError.h"
 #include "pinyin/PinyinCorrections.h"
+#include "store/PinyinCorrectionStore.h"
+#include "store/StoreError.h"
 #include "worksheets/GridStyle.h"
 #include "worksheets/HandOut.h"
 #include "worksheets/SheetKind.h"
 #include "worksheets/SheetRequest.h"
 #include "worksheets/WordListParser.h"
 #include "worksheets/Worksheets.h"
-#include "pinyin/PinyinCorrections.h"
-#include "store/PinyinCorrectionStore.h"
-#include "store/StoreError.h"
 #include "worksheets/uCLS_Export.h"
 
 #include <QByteArray>

@@ -2,8 +2,8 @@
 
 #include "store/PinyinCorrectionStore.h"
 #include "store/Sql.h"
-#include "store/TConnection.h"
 #include "store/Statement.h"
+#include "store/TConnection.h"
 #include "store/TEditQuery.h"
 #include "store/TListQuery.h"
 #include "store/uWinPublic.h"

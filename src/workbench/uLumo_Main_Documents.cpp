@@ -2,9 +2,9 @@
 
 #include "base/CommandGuard.h"
 #include "base/UserDialogs.h"
+#include "workbench/ribbon/BackstageView.h"
 #include "worksheets/DocumentOpener.h"
 #include "worksheets/WorksheetOutput.h"
-#include "workbench/ribbon/BackstageView.h"
 
 #include <QDir>
 #include <QFileInfo>

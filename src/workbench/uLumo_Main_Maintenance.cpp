@@ -2,9 +2,9 @@
 
 #include "base/CommandGuard.h"
 #include "base/UserDialogs.h"
-#include "worksheets/WorksheetOutput.h"
 #include "store/BackupCommands.h"
 #include "store/udmMain.h"
+#include "worksheets/WorksheetOutput.h"
 
 #include <QDate>
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "workbench/uLumo_Main.h"
 
 #include "store/udmMain.h"
-#include "workbench/ribbon/BackstageView.h"
 #include "workbench/pages/CompanionPages.h"
+#include "workbench/ribbon/BackstageView.h"
 #include "workbench/ribbon/RibbonGroup.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "worksheets/GridSheetLayout.h"
 
-#include "document/ExportError.h"
 #include "document/DocumentData.h"
+#include "document/ExportError.h"
 
 #include <QChar>
 #include <QSet>

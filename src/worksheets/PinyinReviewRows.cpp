@@ -1,7 +1,7 @@
 #include "worksheets/PinyinReviewRows.h"
 
-#include "worksheets/WordListParser.h"
 #include "pinyin/PolyphonicCharacters.h"
+#include "worksheets/WordListParser.h"
 
 std::vector<PinyinReviewRow> PinyinReviewRows(const QString& entryText, TExportType model, IPinyinSource& source)
 {

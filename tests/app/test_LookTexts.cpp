@@ -1,8 +1,8 @@
 #include "app/UDevExpressToChinese.h"
 
-#include "workbench/ribbon/BackstageView.h"
 #include "workbench/list/EntryGridView.h"
 #include "workbench/list/HeaderFilter.h"
+#include "workbench/ribbon/BackstageView.h"
 
 #include <QApplication>
 #include <QCheckBox>

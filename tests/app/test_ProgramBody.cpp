@@ -1,10 +1,10 @@
 #include "ProgramProcess.h"
 #include "app/ProgramBody.h"
 #include "app/uSingleInstance.h"
-#include "worksheets/GridStyle.h"
 #include "support/EntryDatabase.h"
 #include "support/ScriptedDialogs.h"
 #include "workbench/uLumo_Main.h"
+#include "worksheets/GridStyle.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "DocxReader.h"
 #include "DocxRules.h"
 #include "SampleDocument.h"
-#include "document/docx/DocxParts.h"
 #include "document/WordDocument.h"
+#include "document/docx/DocxParts.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 #include "SheetInputs.h"
 
+#include "document/WordDocument.h"
+#include "document/pages/PageLayout.h"
+#include "document/pages/PdfWriter.h"
 #include "worksheets/HandOut.h"
 #include "worksheets/Worksheets.h"
 #include "worksheets/uCLS_Export.h"
-#include "document/pages/PageLayout.h"
-#include "document/pages/PdfWriter.h"
-#include "document/WordDocument.h"
 
 #include "QtPrinters.h"
 

@@ -1,12 +1,12 @@
 #include "workbench/uLumo_Main.h"
 
+#include "WorkbenchFixture.h"
 #include "support/DatabaseFixture.h"
 #include "test_BackupSupport.h"
-#include "workbench/ribbon/BackstageView.h"
-#include "workbench/list/EntryGridView.h"
-#include "workbench/ribbon/RibbonBar.h"
 #include "workbench/WidgetDialogs.h"
-#include "WorkbenchFixture.h"
+#include "workbench/list/EntryGridView.h"
+#include "workbench/ribbon/BackstageView.h"
+#include "workbench/ribbon/RibbonBar.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,18 +1,18 @@
 #include "workbench/uLumo_Main.h"
 
 #include "MainWindowFixture.h"
+#include "store/EntryListModel.h"
 #include "store/Sql.h"
-#include "worksheets/DocumentOpener.h"
 #include "support/FileBytes.h"
 #include "support/ScopedEnvironment.h"
-#include "workbench/ribbon/BackstageView.h"
-#include "workbench/list/ButtonColumnDelegate.h"
-#include "store/EntryListModel.h"
-#include "workbench/list/EntryGridView.h"
 #include "workbench/entry/EntryText.h"
+#include "workbench/list/ButtonColumnDelegate.h"
+#include "workbench/list/EntryGridView.h"
+#include "workbench/list/uNeiRong_Edit.h"
+#include "workbench/ribbon/BackstageView.h"
 #include "workbench/ribbon/RibbonBar.h"
 #include "workbench/ribbon/RibbonGroup.h"
-#include "workbench/list/uNeiRong_Edit.h"
+#include "worksheets/DocumentOpener.h"
 
 #include <QAction>
 #include <QDate>

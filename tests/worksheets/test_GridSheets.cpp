@@ -1,11 +1,11 @@
 #include "document/ExportError.h"
+#include "document/pages/PageLayout.h"
 #include "worksheets/GridSheetLayout.h"
 #include "worksheets/GridSheets.h"
 #include "worksheets/GridStyle.h"
 #include "worksheets/WordListParser.h"
 #include "worksheets/Worksheets.h"
 #include "worksheets/uCLS_Export.h"
-#include "document/pages/PageLayout.h"
 
 #include "DocxReader.h"
 #include "DocxRules.h"

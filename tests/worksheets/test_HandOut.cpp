@@ -4,11 +4,11 @@
 #include "DocxRules.h"
 #include "FakePinyinSource.h"
 #include "SheetInputs.h"
+#include "document/pages/PageLayout.h"
 #include "worksheets/GridSheetLayout.h"
 #include "worksheets/GridSheets.h"
 #include "worksheets/Worksheets.h"
 #include "worksheets/uCLS_Export.h"
-#include "document/pages/PageLayout.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "DocxReader.h"
 #include "DocxRules.h"
-#include "worksheets/uCLS_Export.h"
 #include "support/EntryDatabase.h"
+#include "worksheets/uCLS_Export.h"
 
 #include <QDir>
 #include <QFile>

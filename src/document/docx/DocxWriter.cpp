@@ -1,7 +1,7 @@
 #include "document/docx/DocxWriter.h"
 
-#include "document/docx/DocxParts.h"
 #include "document/WordDocument.h"
+#include "document/docx/DocxParts.h"
 
 #include <zip.h>
 

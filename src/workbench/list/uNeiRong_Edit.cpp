@@ -3,8 +3,8 @@
 #include "base/CommandGuard.h"
 #include "store/EntryStore.h"
 #include "store/TEditQuery.h"
-#include "workbench/entry/EntryText.h"
 #include "workbench/WorkbenchFonts.h"
+#include "workbench/entry/EntryText.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -5,10 +5,10 @@
 #include "pinyin/PinyinCorrections.h"
 #include "store/PinyinCorrectionStore.h"
 #include "store/TConnection.h"
+#include "workbench/WorkbenchFonts.h"
 #include "workbench/list/ButtonColumnDelegate.h"
 #include "workbench/review/PinyinCorrectionListModel.h"
 #include "workbench/review/PinyinReviewModel.h"
-#include "workbench/WorkbenchFonts.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "worksheets/PinyinReviewRows.h"
 #include "pinyin/PinyinCorrections.h"
+#include "worksheets/PinyinReviewRows.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

@@ -5,10 +5,10 @@
 
 #include "DocxReader.h"
 #include "DocxRules.h"
-#include "worksheets/Worksheets.h"
 #include "workbench/entry/EntryText.h"
 #include "workbench/preview/GridStyleBar.h"
 #include "workbench/preview/PrintPreview.h"
+#include "worksheets/Worksheets.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,11 +2,11 @@
 #include "SheetInputs.h"
 #include "support/ScriptedDialogs.h"
 
-#include "worksheets/Worksheets.h"
 #include "document/pages/PageLayout.h"
+#include "workbench/WidgetDialogs.h"
 #include "workbench/preview/HandOutBar.h"
 #include "workbench/preview/PrintPreview.h"
-#include "workbench/WidgetDialogs.h"
+#include "worksheets/Worksheets.h"
 
 #include <QApplication>
 #include <QCheckBox>
