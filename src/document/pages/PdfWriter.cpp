@@ -1,136 +1,16 @@
 #include "document/pages/PdfWriter.h"
 
 #include "document/pages/PageLayout.h"
+#include "document/pages/PdfTextMap.h"
 
 #include <QBuffer>
 #include <QColor>
 #include <QFont>
-#include <QHash>
 #include <QPageLayout>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRawFont>
-#include <QSet>
 
-namespace {
-// Qt names each glyph in the PDF's text map after the lowest code point that shows it. The CJK faces give
-// an ideograph and its radical form (长 and ⻓, 大 and ⼤) one glyph, and the radicals come first, so copied or
-// extracted text would read in radicals. The map is put right afterwards: each radical that shares a glyph
-// with an ideograph is written as that ideograph, which is what the worksheets ever hold.
-constexpr char16_t kRadicalsFirst = 0x2E80;
-constexpr char16_t kRadicalsLast = 0x2FDF;
-
-// For each radical whose glyph one of the characters drawn shares, that character; only the characters of the
-// page texts are looked at, so the work follows the document's size.
-QHash<char16_t, char16_t> ideographsOfRadicals(const PageLayout& layout)
-{
-    std::vector<QSet<char16_t>> drawn(layout.fonts().size());
-    for (const PageLayout::Page& page : layout.pages()) {
-        for (const PageLayout::Text& text : page.texts) {
-            for (const QChar c : text.text) {
-                if (c.script() == QChar::Script_Han)
-                    drawn[static_cast<size_t>(text.font)].insert(c.unicode());
-            }
-        }
-    }
-    QHash<QString, QSet<char16_t>> byFamily;
-    for (size_t i = 0; i < drawn.size(); ++i)
-        byFamily[layout.fonts()[i].family].unite(drawn[i]);
-
-    QHash<char16_t, char16_t> result;
-    for (auto family = byFamily.cbegin(); family != byFamily.cend(); ++family) {
-        if (family.value().isEmpty())
-            continue;
-        QFont font(family.key());
-        font.setPixelSize(100);
-        const QRawFont raw = QRawFont::fromFont(font);
-        if (!raw.isValid())
-            continue;
-        QString radicals;
-        for (char16_t u = kRadicalsFirst; u <= kRadicalsLast; ++u)
-            radicals.append(QChar(u));
-        const QList<quint32> radicalGlyphs = raw.glyphIndexesForString(radicals);
-        QHash<quint32, char16_t> radicalOfGlyph;
-        for (qsizetype i = 0; i < radicalGlyphs.size(); ++i) {
-            if (radicalGlyphs.at(i) != 0 && !radicalOfGlyph.contains(radicalGlyphs.at(i)))
-                radicalOfGlyph.insert(radicalGlyphs.at(i), static_cast<char16_t>(kRadicalsFirst + i));
-        }
-        QString characters;
-        for (const char16_t c : family.value())
-            characters.append(QChar(c));
-        const QList<quint32> glyphs = raw.glyphIndexesForString(characters);
-        for (qsizetype i = 0; i < glyphs.size() && i < characters.size(); ++i) {
-            const auto radical = radicalOfGlyph.constFind(glyphs.at(i));
-            if (radical != radicalOfGlyph.constEnd())
-                result.insert(*radical, characters.at(i).unicode());
-        }
-    }
-    return result;
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-// Rewrites, in place and at the same length, the four-digit targets "<XXXX>" of the text maps' entries.
-void putIdeographsForRadicals(QByteArray& pdf, const QHash<char16_t, char16_t>& ideographs)
-{
-    if (ideographs.isEmpty())
-        return;
-    static const char kHex[] = "0123456789ABCDEF";
-    char* const data = pdf.data();
-    qsizetype at = 0;
-    while ((at = pdf.indexOf("beginbfrange", at)) >= 0) {
-        const qsizetype end = pdf.indexOf("endbfrange", at);
-        if (end < 0)
-            return;
-        qsizetype lineStart = at;
-        while (lineStart < end) {
-            qsizetype lineEnd = pdf.indexOf('\n', lineStart);
-            if (lineEnd < 0 || lineEnd > end)
-                lineEnd = end;
-            // "<from> <to> [<u> <u> ...]" or "<from> <to> <u>": the targets follow the second '>'.
-            qsizetype i = lineStart;
-            int closes = 0;
-            while (i < lineEnd && closes < 2) {
-                if (data[i] == '>')
-                    ++closes;
-                ++i;
-            }
-            for (; i + 5 < lineEnd + 1; ++i) {
-                if (data[i] != '<' || data[i + 5] != '>')
-                    continue;
-                int value = 0;
-                bool hex = true;
-                for (int k = 1; k <= 4; ++k) {
-                    const int digit = hexValue(data[i + k]);
-                    hex = hex && digit >= 0;
-                    value = value * 16 + std::max(digit, 0);
-                }
-                if (!hex)
-                    continue;
-                const auto found = ideographs.constFind(static_cast<char16_t>(value));
-                if (found == ideographs.constEnd())
-                    continue;
-                const unsigned u = *found;
-                for (int k = 4; k >= 1; --k)
-                    data[i + k] = kHex[(u >> (4 * (4 - k))) & 0xF];
-            }
-            lineStart = lineEnd + 1;
-        }
-        at = end;
-    }
-}
-
-} // namespace
 
 PdfWriter::PdfWriter(const WordDocument& document) : m_document(document) {}
 
@@ -241,6 +121,10 @@ QByteArray PdfWriter::toByteArray()
         m_error = QStringLiteral("无法生成 PDF。");
         return {};
     }
-    putIdeographsForRadicals(pdf, ideographsOfRadicals(layout));
+    QString why;
+    if (!PdfTextMap::putIdeographsForRadicals(pdf, PdfTextMap::ideographsOfRadicals(layout), why)) {
+        m_error = QStringLiteral("无法生成 PDF：") + why;
+        return {};
+    }
     return pdf;
 }
