@@ -4,8 +4,8 @@
 // Writes one worksheet from a UTF-8 word list with the same exporter as the window's export commands.
 #include "document/ExportError.h"
 #include "pinyin/PinyinCorrections.h"
-#include "store/PinyinCorrectionStore.h"
-#include "store/StoreError.h"
+#include "pinyin/PinyinCorrectionTable.h"
+#include "store/PinyinCorrectionFile.h"
 #include "worksheets/GridStyle.h"
 #include "worksheets/HandOut.h"
 #include "worksheets/SheetKind.h"
@@ -16,16 +16,21 @@
 
 #include <QByteArray>
 #include <QFile>
+#ifdef LUMO_WORKSHEET_PAGES
 #include <QGuiApplication>
+#endif
 #include <QString>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <iterator>
 #include <optional>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -123,6 +128,21 @@ std::optional<int> parseKind(const QString& text)
     return value;
 }
 
+
+#ifndef LUMO_WORKSHEET_PAGES
+// Becomes lumo-worksheet-pages, beside this program, with the same arguments; returns only when that fails.
+int runPagesProgram(char* argv[])
+{
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    QString program = length > 0 ? QFile::decodeName(QByteArray(path, length)) : QString();
+    program = program.left(program.lastIndexOf(u'/') + 1) + QStringLiteral("lumo-worksheet-pages");
+    const QByteArray file = QFile::encodeName(program);
+    execv(file.constData(), argv);
+    complain(QStringLiteral("无法启动 %1：%2").arg(program, QString::fromLocal8Bit(std::strerror(errno))));
+    return kExitFailure;
+}
+#endif
 } // namespace
 
 int main(int argc, char* argv[])
@@ -237,15 +257,22 @@ int main(int argc, char* argv[])
     const std::optional<DocumentFormat> documentFormat = outputFormat(output, format, haveFormat);
     if (!documentFormat)
         return badArguments(QStringLiteral("--format must be 'docx' or 'pdf', not '%1'").arg(format));
-    // The PDF is drawn with Qt's fonts and painter, which need a GUI application but no screen; the writing
-    // grids ask its font database for their pinyin face.
-    // Qt's own notes about the platform (no runtime folder and the like) are no business of the caller.
+#ifdef LUMO_WORKSHEET_PAGES
     std::optional<QGuiApplication> gui;
+#endif
+    // The PDF is drawn with Qt's fonts and painter, which need a GUI application but no screen; the writing
+    // grids ask its font database for their pinyin face. Only lumo-worksheet-pages has them: this program hands
+    // such a sheet over to it, so that a .docx never waits for Qt Gui to load.
     if (*documentFormat == DocumentFormat::Pdf || IsGridSheet(*sheetKind)) {
+#ifdef LUMO_WORKSHEET_PAGES
+        // Qt's own notes about the platform (no runtime folder and the like) are no business of the caller.
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         gui.emplace(argc, argv);
+#else
+        return runPagesProgram(argv);
+#endif
     }
 
     QFile file(input);
@@ -273,12 +300,13 @@ int main(int argc, char* argv[])
 
     PinyinCorrections corrections;
     if (haveDatabase) {
-        try {
-            corrections = LoadRememberedReadings(database);
-        } catch (const StoreError& error) {
-            complain(QString::fromUtf8(error.what()));
+        PinyinCorrectionTable readings;
+        std::string error;
+        if (!PinyinCorrectionFile::load(QFile::encodeName(database).toStdString(), readings, error)) {
+            complain(QString::fromStdString(error));
             return kExitFailure;
         }
+        corrections = PinyinCorrections(std::move(readings));
     }
 
     SheetRequest request;

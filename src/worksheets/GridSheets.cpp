@@ -1,15 +1,10 @@
 #include "worksheets/GridSheets.h"
 
 #include "document/WordDocument.h"
+#include "worksheets/SheetPages.h"
 
-#include <QFontDatabase>
-#include <QGuiApplication>
 
 namespace {
-// The pinyin face of the table sheets, where no textbook face is installed.
-const QString kPinyinFace = QStringLiteral("微软雅黑");
-// A face drawn for literacy: single-storey ɑ and ɡ as in textbook pinyin, every tone mark.
-const QString kTextbookPinyinFace = QStringLiteral("Andika");
 constexpr int kBandLineColor = 0xA6A6A6;
 const QString kSeparatorFace = QStringLiteral("宋体");
 constexpr int kSeparatorHalfPoints = 12;
@@ -132,17 +127,6 @@ QString GridCharacterFace()
     return QStringLiteral("AR PL UKai CN");
 }
 
-QString GridPinyinFace()
-{
-    // Asked once: the fonts do not change while the program runs. Without a GUI application there is no font
-    // database to ask, and the sheet names the face every computer shows.
-    static const QString face = [] {
-        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            return kPinyinFace;
-        return QFontDatabase::families().contains(kTextbookPinyinFace) ? kTextbookPinyinFace : kPinyinFace;
-    }();
-    return face;
-}
 
 QString PinyinInWord(const QString& character, const QString& word, const PinyinOf& pinyin)
 {

@@ -34,7 +34,14 @@ QString PinyinInWord(const QString& character, const QString& word, const Pinyin
 
 // The face of the characters in boxes: a Kai face, the hand children learn to write.
 QString GridCharacterFace();
-// The face of the pinyin of the grid sheets, in the .docx and in Lumo's PDF alike: Andika, whose single-storey ɑ
-// and ɡ read like textbook pinyin, where it is installed; otherwise the pinyin face of the table sheets. Needs a
-// GUI application to look; without one it is the table sheets' face.
-QString GridPinyinFace();
+// The faces the pinyin of the grid sheets may take, in the .docx and in Lumo's PDF alike: Andika, whose
+// single-storey ɑ and ɡ read like textbook pinyin, where it is installed; otherwise the pinyin face of the table
+// sheets. Which one, GridPinyinFace() (SheetPages.h) decides: it needs Qt's font database.
+inline QString GridTextbookPinyinFace()
+{
+    return QStringLiteral("Andika");
+}
+inline QString GridFallbackPinyinFace()
+{
+    return QStringLiteral("微软雅黑");
+}

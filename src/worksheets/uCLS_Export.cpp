@@ -2,9 +2,9 @@
 
 #include "document/ExportError.h"
 #include "document/docx/DocxWriter.h"
-#include "document/pages/PdfWriter.h"
 #include "worksheets/GridSheets.h"
 #include "worksheets/SheetKind.h"
+#include "worksheets/SheetPages.h"
 #include "worksheets/WordListParser.h"
 #include "worksheets/WorksheetOutput.h"
 
@@ -339,10 +339,7 @@ QByteArray TExport_Word::fileBytes(DocumentFormat format) const
     QByteArray bytes;
     QString error;
     if (format == DocumentFormat::Pdf) {
-        PdfWriter writer(*wordDoc);
-        writer.setTitle(m_title);
-        bytes = writer.toByteArray();
-        error = writer.errorString();
+        bytes = SheetPdf(*wordDoc, m_title, error);
     } else {
         DocxWriter writer(*wordDoc);
         bytes = writer.toByteArray();

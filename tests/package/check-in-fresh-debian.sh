@@ -122,6 +122,7 @@ step "apt-get install $(basename "$deb")"
 install_package "$deb"
 # xdg-open hands the worksheets to the desktop; the package's Depends must bring it.
 for f in /usr/bin/lumo /usr/bin/lumo-worksheet /usr/bin/lumo-pinyin /usr/lib/lumo/lumo /usr/lib/lumo/lumo-window \
+    /usr/lib/lumo/lumo-worksheet-pages \
     /usr/share/applications/lumo.desktop /usr/share/icons/hicolor/48x48/apps/lumo.png /usr/bin/xdg-open; do
     [ -e "$root$f" ] || fail "$f is not installed"
 done

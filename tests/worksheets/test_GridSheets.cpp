@@ -1,5 +1,6 @@
 #include "document/ExportError.h"
 #include "document/pages/PageLayout.h"
+#include "worksheets/SheetPages.h"
 #include "worksheets/GridSheetLayout.h"
 #include "worksheets/GridSheets.h"
 #include "worksheets/GridStyle.h"

@@ -6,6 +6,7 @@
 #include "SheetInputs.h"
 #include "document/pages/PageLayout.h"
 #include "worksheets/GridSheetLayout.h"
+#include "worksheets/SheetPages.h"
 #include "worksheets/GridSheets.h"
 #include "worksheets/Worksheets.h"
 #include "worksheets/uCLS_Export.h"
