@@ -2,6 +2,7 @@
 //                [--database DB] [--box 12|15|18] [--band plain|lines]
 //                [--name-line] [--subtitle TEXT] [--shuffle SEED] [--answers]
 // Writes one worksheet from a UTF-8 word list with the same exporter as the window's export commands.
+#include "base/platform/SiblingProgram.h"
 #include "document/ExportError.h"
 #include "pinyin/PinyinCorrections.h"
 #include "pinyin/PinyinCorrectionTable.h"
@@ -24,13 +25,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <iterator>
 #include <optional>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -128,18 +127,18 @@ std::optional<int> parseKind(const QString& text)
     return value;
 }
 
-
 #ifndef LUMO_WORKSHEET_PAGES
 // Becomes lumo-worksheet-pages, beside this program, with the same arguments; returns only when that fails.
 int runPagesProgram(char* argv[])
 {
     char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    QString program = length > 0 ? QFile::decodeName(QByteArray(path, length)) : QString();
-    program = program.left(program.lastIndexOf(u'/') + 1) + QStringLiteral("lumo-worksheet-pages");
-    const QByteArray file = QFile::encodeName(program);
-    execv(file.constData(), argv);
-    complain(QStringLiteral("无法启动 %1：%2").arg(program, QString::fromLocal8Bit(std::strerror(errno))));
+    if (!SiblingProgramPath("lumo-worksheet-pages", path)) {
+        complain(QStringLiteral("找不到 lumo-worksheet-pages 所在的文件夹。"));
+        return kExitFailure;
+    }
+    execv(path, argv);
+    complain(
+        QStringLiteral("无法启动 %1：%2").arg(QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(errno))));
     return kExitFailure;
 }
 #endif

@@ -5,6 +5,7 @@
 // This program loads only the C library, holds the end signals at once and keeps them held across the
 // exec; they stay pending until the window program has its handler in place and lets them through.
 #include "base/platform/EndSignals.h"
+#include "base/platform/SiblingProgram.h"
 
 #include <cerrno>
 #include <climits>
@@ -24,14 +25,10 @@ int main(int argc, char* argv[])
     // The window program beside this one, found through the running executable as the window program finds
     // its own folder.
     char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-    char* const slash =
-        length > 0 && length < ssize_t(sizeof path) ? static_cast<char*>(memrchr(path, '/', size_t(length))) : nullptr;
-    if (!slash || size_t(slash + 1 - path) + sizeof WindowProgram > sizeof path) {
+    if (!SiblingProgramPath(WindowProgram, path)) {
         std::fprintf(stderr, "lumo: 找不到程序所在的文件夹。\n");
         return 127;
     }
-    std::memcpy(slash + 1, WindowProgram, sizeof WindowProgram);
 
     // The arguments go on unchanged, argv[0] too: the desktop knows the window by that name.
     char fallbackName[] = "lumo";
