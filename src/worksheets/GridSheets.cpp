@@ -1,6 +1,7 @@
 #include "worksheets/GridSheets.h"
 
 #include "document/WordDocument.h"
+#include "worksheets/PinyinWidths.h"
 #include "worksheets/SheetPages.h"
 
 
@@ -33,13 +34,19 @@ class GridLineTable
 public:
     explicit GridLineTable(const GridGeometry& geometry) : m_geometry(geometry) {}
 
-    // Adds `boxes` empty boxes with `pinyin` over them; returns the first half-box column.
-    int addGroup(int boxes, const QString& pinyin)
+    // Adds `boxes` empty boxes with `pinyin` over them, the band `pad` twips wider at each side
+    // (GridGeometry::sidePad); returns the first half-box column.
+    int addGroup(int boxes, const QString& pinyin, int pad = 0)
     {
+        const int bandStart = static_cast<int>(m_widths.size());
+        if (pad > 0)
+            m_widths.push_back(pad);
         const int first = static_cast<int>(m_widths.size());
         for (int i = 0; i < 2 * boxes; ++i)
             m_widths.push_back(m_geometry.box / 2);
-        m_pinyin.push_back({first, 2 * boxes, pinyin});
+        if (pad > 0)
+            m_widths.push_back(pad);
+        m_pinyin.push_back({bandStart, static_cast<int>(m_widths.size()) - bandStart, first, 2 * boxes, pinyin});
         return first;
     }
     void addGap() { m_widths.push_back(m_geometry.gap); }
@@ -69,9 +76,9 @@ public:
                 cell.fourLines =
                     FourLines{m_geometry.bandTop, m_geometry.bandMiddle, m_geometry.bandBottom, kBandLineColor};
             }
-            for (int c = band.column; c < band.column + band.columns; ++c) {
+            for (int c = band.firstBox; c < band.firstBox + band.boxColumns; ++c) {
                 // Each half box: outer sides solid, the sides at the box's centre dashed.
-                const bool leftHalf = (c - band.column) % 2 == 0;
+                const bool leftHalf = (c - band.firstBox) % 2 == 0;
                 for (int r = 1; r <= 2; ++r) {
                     CellData& half = table.at(r, c);
                     half.borders[CellTop] = r == 1 ? LineStyleSingle : LineStyleDashLargeGap;
@@ -104,8 +111,10 @@ public:
 private:
     struct Band
     {
-        int column;
-        int columns;
+        int column;  // the band's, from its left pad
+        int columns; // the band's, pads included
+        int firstBox;
+        int boxColumns;
         QString pinyin;
     };
     struct Filled
@@ -128,6 +137,11 @@ QString GridCharacterFace()
 }
 
 
+int PinyinTwips(const QString& pinyin, const GridGeometry& geometry)
+{
+    return PinyinTextTwips(pinyin, GridPinyinFace(), geometry.pinyinHalfPoints());
+}
+
 QString PinyinInWord(const QString& character, const QString& word, const PinyinOf& pinyin)
 {
     const QStringList characters = ChineseCharacters(word);
@@ -144,10 +158,14 @@ void AppendPinyinGrid(WordDocument& document, const QStringList& words, const Pi
                       const GridGeometry& geometry)
 {
     std::vector<int> boxes;
-    boxes.reserve(static_cast<size_t>(words.size()));
-    for (const QString& word : words)
+    QStringList pinyinOfWords;
+    std::vector<int> pinyinTwips;
+    for (const QString& word : words) {
         boxes.push_back(static_cast<int>(ChineseCharacters(word).size()));
-    const std::vector<GridLine> lines = LayOutWordGroups(boxes, geometry);
+        pinyinOfWords << (boxes.back() > 0 ? pinyin(word) : QString());
+        pinyinTwips.push_back(PinyinTwips(pinyinOfWords.constLast(), geometry));
+    }
+    const std::vector<GridLine> lines = LayOutWordGroups(boxes, geometry, pinyinTwips);
     int page = 0;
     for (const GridLine& line : lines) {
         appendSeparator(document, line.page != page);
@@ -157,7 +175,7 @@ void AppendPinyinGrid(WordDocument& document, const QStringList& words, const Pi
             if (g > 0)
                 table.addGap();
             const GridGroup& group = line.groups[g];
-            table.addGroup(group.boxes, pinyin(words.at(group.item)));
+            table.addGroup(group.boxes, pinyinOfWords.at(group.item), group.pad);
         }
         table.appendTo(document);
     }
@@ -168,18 +186,21 @@ void AppendTracingRows(WordDocument& document, const QStringList& words, const P
 {
     const std::vector<TracingRow> rows = TracingRows(words);
     const std::vector<int> pages = PagesOfLines(static_cast<int>(rows.size()), geometry);
-    const int boxes = geometry.boxesPerLine();
     int page = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
         appendSeparator(document, pages[i] != page);
         page = pages[i];
         const TracingRow& row = rows[i];
+        const QString syllable = PinyinInWord(row.character, words.at(row.word), pinyin);
+        // Pinyin wider than the model's box widens its band; the copies follow after it, as many as still fit.
+        const int pad = geometry.sidePad(1, PinyinTwips(syllable, geometry));
+        const int boxes = (geometry.lineWidth - 2 * pad) / geometry.box;
         GridLineTable table(geometry);
-        table.addGroup(1, PinyinInWord(row.character, words.at(row.word), pinyin));
-        table.fill(0, row.character, CharFormat::NoColor);
-        table.addGroup(boxes - 1, QString());
-        for (int k = 1; k <= tracing && k < boxes; ++k)
-            table.fill(2 * k, row.character, kTracingGrey);
+        const int model = table.addGroup(1, syllable, pad);
+        table.fill(model, row.character, CharFormat::NoColor);
+        const int copies = table.addGroup(boxes - 1, QString());
+        for (int k = 0; k < tracing && k < boxes - 1; ++k)
+            table.fill(copies + 2 * k, row.character, kTracingGrey);
         table.appendTo(document);
     }
 }

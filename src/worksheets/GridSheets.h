@@ -32,6 +32,9 @@ void AppendTracingRows(WordDocument& document, const QStringList& words, const P
 // is Chinese characters only and has a syllable for each, otherwise the character's own reading.
 QString PinyinInWord(const QString& character, const QString& word, const PinyinOf& pinyin);
 
+// How wide pinyin is printed over the boxes of these sheets: in their pinyin face at their pinyin size, in twips.
+int PinyinTwips(const QString& pinyin, const GridGeometry& geometry);
+
 // The face of the characters in boxes: a Kai face, the hand children learn to write.
 QString GridCharacterFace();
 // The faces the pinyin of the grid sheets may take, in the .docx and in Lumo's PDF alike: Andika, whose
