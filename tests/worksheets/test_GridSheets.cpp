@@ -4,6 +4,8 @@
 #include "worksheets/GridSheetLayout.h"
 #include "worksheets/GridSheets.h"
 #include "worksheets/GridStyle.h"
+#include "worksheets/PinyinWidths.h"
+#include "document/WordDocument.h"
 #include "worksheets/WordListParser.h"
 #include "worksheets/Worksheets.h"
 #include "worksheets/uCLS_Export.h"
@@ -14,7 +16,10 @@
 #include "SheetInputs.h"
 
 #include <QFileInfo>
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -41,8 +46,8 @@ void expectSoundLayout(const std::vector<GridLine>& lines, const std::vector<int
         for (const GridGroup& group : line.groups) {
             EXPECT_EQ(group.boxes, boxes[static_cast<size_t>(group.item)]);
             EXPECT_GE(group.offset, x);
-            EXPECT_LE(group.offset + group.boxes * g.box, g.lineWidth) << "word " << group.item << " split";
-            x = group.offset + group.boxes * g.box + g.gap;
+            EXPECT_LE(group.offset + group.width(g), g.lineWidth) << "word " << group.item << " split";
+            x = group.offset + group.width(g) + g.gap;
             placed.push_back(group.item);
         }
     }
@@ -106,6 +111,36 @@ TEST(GridSheetLayoutTest, WordsFlowWithoutBeingSplit)
         EXPECT_EQ(items, c.itemsPerLine);
         expectSoundLayout(lines, c.boxes, g);
     }
+}
+
+TEST(GridSheetLayoutTest, PinyinWiderThanItsBoxesWidensItsGroupToBothSides)
+{
+    const GridGeometry g = GridGeometry::withBox(15);
+    // Pinyin that fits leaves the group its boxes; wider pinyin gets its room, half at each side, in whole points.
+    EXPECT_EQ(g.sidePad(1, 500), 0);
+    EXPECT_EQ(g.sidePad(2, 1500), 0);
+    const int wide = 1000;
+    const int pad = g.sidePad(1, wide);
+    EXPECT_GE(g.box + 2 * pad, GridGeometry::pinyinRoom(wide));
+    EXPECT_LT(g.box + 2 * pad, GridGeometry::pinyinRoom(wide) + 40);
+    EXPECT_EQ(pad % 20, 0);
+    EXPECT_GT(GridGeometry::pinyinRoom(wide), wide);
+
+    // Twelve one-box words fill a line with gaps between them; pinyin twice a box wide makes each group wider, and
+    // the line holds fewer.
+    const std::vector<int> boxes(12, 1);
+    const std::vector<GridLine> narrow = LayOutWordGroups(boxes, g, std::vector<int>(12, 400));
+    const std::vector<int> widths(12, 2 * g.box);
+    const std::vector<GridLine> widened = LayOutWordGroups(boxes, g, widths);
+    EXPECT_EQ(narrow.front().groups.size(), 9u);
+    EXPECT_LT(widened.front().groups.size(), narrow.front().groups.size());
+    for (const GridLine& line : widened) {
+        for (const GridGroup& group : line.groups)
+            EXPECT_GE(group.width(g), GridGeometry::pinyinRoom(widths[0]));
+    }
+    expectSoundLayout(widened, boxes, g);
+    // Pinyin wider than a whole line is told, not clipped.
+    EXPECT_THROW(LayOutWordGroups({1}, g, {g.lineWidth}), ExportError);
 }
 
 TEST(GridSheetLayoutTest, RandomListsKeepEveryRuleAtEverySize)
@@ -497,6 +532,100 @@ TEST(GridSheetsTest, TheFourLineBandTakesItsHeightInThePageBreaks)
     EXPECT_EQ(lines.back().page, breaks);
     const std::vector<GridLine> plain = LayOutWordGroups(boxes, GridGeometry::withBox(15));
     EXPECT_NE(lines.back().page, plain.back().page) << "the band is taller than the plain one";
+}
+
+// Each pinyin text of Lumo's pages of a grid sheet, in the pinyin face.
+QStringList pinyinOnPages(const WordDocument& document)
+{
+    const PageLayout layout(document);
+    QStringList out;
+    for (const PageLayout::Page& page : layout.pages()) {
+        for (const PageLayout::Text& text : page.texts) {
+            if (layout.fonts()[static_cast<size_t>(text.font)].family == PageLayout::standInFace(GridPinyinFace()))
+                out << text.text;
+        }
+    }
+    return out;
+}
+
+TEST(GridSheetsTest, WidePinyinStaysWholeAtEverySizeOnEveryBandOfBothSheets)
+{
+    QMap<QString, QString> readings;
+    QStringList words;
+    for (const auto& [word, reading] : SheetInputs::wideSyllables()) {
+        words << word;
+        readings.insert(word, reading);
+        const QStringList characters = ChineseCharacters(word);
+        const QStringList syllables = reading.split(u' ');
+        for (qsizetype i = 0; i < characters.size(); ++i)
+            readings.insert(characters.at(i), syllables.at(i));
+    }
+    const PinyinOf pinyin = [&](const QString& text) { return readings.value(text); };
+    QStringList tracingSyllables;
+    for (const TracingRow& row : TracingRows(words))
+        tracingSyllables << PinyinInWord(row.character, words.at(row.word), pinyin);
+    for (const int box : GridGeometry::BoxSizes) {
+        for (const PinyinBand band : {PinyinBand::Plain, PinyinBand::FourLines}) {
+            const GridGeometry g = GridGeometry::withStyle({box, band});
+            SCOPED_TRACE(QStringLiteral("%1 mm, %2").arg(box).arg(PinyinBandText(band)).toStdString());
+            for (const int kind : {kGridWords, kTracing}) {
+                WordDocument document;
+                if (kind == kGridWords)
+                    AppendPinyinGrid(document, words, pinyin, g);
+                else
+                    AppendTracingRows(document, words, pinyin, 3, g);
+                // Every word's pinyin drawn as one whole text, none broken or left out.
+                QStringList expected = tracingSyllables;
+                if (kind == kGridWords) {
+                    expected.clear();
+                    for (const QString& word : words)
+                        expected << readings.value(word);
+                }
+                EXPECT_EQ(pinyinOnPages(document), expected) << (kind == kGridWords ? "看拼音写词语" : "生字描红");
+                // And each band at least as wide as its pinyin measured.
+                for (size_t t = 0; t < static_cast<size_t>(document.tableCount()); ++t) {
+                    const TableData& table = document.tableData(static_cast<int>(t));
+                    for (int c = 0; c < table.cols; ++c) {
+                        const CellData& cell = table.at(0, c);
+                        if (cell.spanned || cell.text.isEmpty())
+                            continue;
+                        int width = 0;
+                        for (int k = c; k < c + cell.colSpan; ++k)
+                            width += table.columnWidths[static_cast<size_t>(k)];
+                        EXPECT_GE(width, GridGeometry::pinyinRoom(PinyinTwips(cell.text, g))) << cell.text.toStdString();
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The table of the faces' advances measures pinyin as Lumo's pages do, in every face the grids may name.
+TEST(GridSheetsTest, PinyinIsMeasuredAsLumoDrawsIt)
+{
+    for (const QString& face : {GridTextbookPinyinFace(), GridFallbackPinyinFace()}) {
+        QFont font(PageLayout::standInFace(face));
+        font.setPixelSize(1000);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        font.setStyleStrategy(QFont::PreferOutline);
+        if (QFontInfo(font).family() != PageLayout::standInFace(face))
+            continue; // not installed: the table counts an em a letter
+        SCOPED_TRACE(face.toStdString());
+        const QFontMetricsF metrics(font);
+        for (const auto& [word, reading] : SheetInputs::wideSyllables()) {
+            for (const int halfPoints : {22, 24, 30, 36}) {
+                const double drawn = metrics.horizontalAdvance(reading) / 1000.0 * halfPoints * 10.0;
+                const int measured = PinyinTextTwips(reading, face, halfPoints);
+                EXPECT_GE(measured, drawn - 0.5) << reading.toStdString();
+                // Each advance is rounded up to a thousandth of an em.
+                EXPECT_LE(measured, drawn + 1.0 + static_cast<double>(reading.size()) * halfPoints / 100.0)
+                    << reading.toStdString();
+            }
+        }
+    }
+    // A character outside the table counts an em; a face the table does not know, an em a character.
+    EXPECT_EQ(PinyinTextTwips(u"床"_s, GridTextbookPinyinFace(), 20), 200);
+    EXPECT_EQ(PinyinTextTwips(u"ab"_s, u"Unknown Face"_s, 20), 400);
 }
 
 TEST(GridSheetsTest, PinyinFaceIsTheTextbookFaceWhereInstalled)

@@ -1,5 +1,6 @@
 #include "SheetInputs.h"
 
+#include "worksheets/GridSheetLayout.h"
 #include "worksheets/HandOut.h"
 #include "worksheets/Worksheets.h"
 #include "worksheets/uCLS_Export.h"
@@ -51,6 +52,12 @@ std::vector<Sheet> sheets()
                                        box});
                     out.push_back({prefix + u"full-page-lines"_s, model.type, kind, SheetInputs::words(81), 15,
                                    PinyinBand::FourLines});
+                    // Pinyin wider than its boxes: the widened groups break lines and pages alike.
+                    const QString wide = QStringList(24, SheetInputs::wideSyllableWords()).join(u',');
+                    for (const int box : {12, 18})
+                        out.push_back({prefix + u"wide-syllables-%1mm-lines"_s.arg(box), model.type, kind, wide, box,
+                                       PinyinBand::FourLines});
+                    out.push_back({prefix + u"wide-syllables-12mm"_s, model.type, kind, wide, 12});
                 }
             } else {
                 out.push_back({prefix + u"small"_s, model.type, kind, u"计划,划船\r\n长大,长短,成长"_s});
@@ -220,6 +227,75 @@ TEST(PdfParityTest, SamePagesAndWordsAsLibreOffice)
         const auto ourTokens = tokens(run(pdftotext, {ours, u"-"_s}));
         EXPECT_TRUE(ourTokens == theirTokens) << "LibreOffice/Lumo: " << difference(theirTokens, ourTokens)
                                               << "; Lumo/LibreOffice: " << difference(ourTokens, theirTokens);
+    }
+}
+
+// Pinyin wider than its boxes (chuáng over one box of 12 mm, zhuāng zhòng over two on four lines) prints every
+// syllable whole, at every box size on both bands of both writing grids and in the answers after them, in Lumo's
+// PDF and as LibreOffice shows the .docx: each syllable as often as the sheet has it, and no piece of one.
+TEST(PdfParityTest, WideSyllablesStandWhole)
+{
+    const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
+    if (soffice.isEmpty() || pdftotext.isEmpty())
+        GTEST_SKIP() << "needs LibreOffice (soffice) and poppler-utils (pdftotext)";
+
+    std::map<QString, int> inWords;   // 看拼音写词语: each word's syllables
+    std::map<QString, int> inTracing; // 生字描红: each distinct character's
+    for (const auto& [word, reading] : SheetInputs::wideSyllables()) {
+        const QStringList syllables = reading.split(u' ');
+        for (const QString& syllable : syllables)
+            ++inWords[syllable];
+        if (syllables.size() == 1)
+            ++inTracing[syllables.front()];
+    }
+    for (const QString& second : {u"zhòng"_s, u"dàng"_s, u"lǎng"_s})
+        ++inTracing[second];
+    ASSERT_EQ(inWords[u"chuáng"_s], 1);
+
+    std::vector<Sheet> cases;
+    for (const int box : GridGeometry::BoxSizes) {
+        for (const PinyinBand band : {PinyinBand::Plain, PinyinBand::FourLines}) {
+            for (const int kind : {3, 4}) {
+                cases.push_back({u"wide-%1-%2-%3"_s.arg(kind).arg(box).arg(PinyinBandText(band)), etCiYu, kind,
+                                 SheetInputs::wideSyllableWords(), box, band});
+            }
+        }
+    }
+    HandOutOptions answers;
+    answers.answers = true;
+    cases.push_back({u"wide-answers-12-lines"_s, etCiYu, 3, SheetInputs::wideSyllableWords(), 12,
+                     PinyinBand::FourLines, answers});
+    cases.push_back({u"wide-answers-18-plain"_s, etCiYu, 3, SheetInputs::wideSyllableWords(), 18, PinyinBand::Plain,
+                     answers});
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList documents;
+    for (const Sheet& sheet : cases) {
+        documents << dir.filePath(sheet.name + u".docx"_s);
+        writeSheet(sheet, dir.filePath(sheet.name + u"-lumo.pdf"_s), documents.constLast());
+    }
+    convertWithLibreOffice(soffice, documents, dir.path(), dir.path());
+
+    static const QRegularExpression latin(u"^[a-z\\x{00C0}-\\x{024F}]+$"_s);
+    for (const Sheet& sheet : cases) {
+        std::map<QString, int> expected = sheet.kind == 3 ? inWords : inTracing;
+        if (sheet.handOut.answers) {
+            for (auto& [syllable, count] : expected)
+                count *= 2; // once more in the answers' table
+        }
+        for (const QString& pdf : {dir.filePath(sheet.name + u"-lumo.pdf"_s), dir.filePath(sheet.name + u".pdf"_s)}) {
+            SCOPED_TRACE(QFileInfo(pdf).fileName().toStdString());
+            ASSERT_TRUE(QFileInfo::exists(pdf));
+            std::map<QString, int> syllables;
+            for (const auto& [token, count] : tokens(run(pdftotext, {pdf, u"-"_s}))) {
+                if (latin.match(token).hasMatch())
+                    syllables[token] = count;
+            }
+            EXPECT_TRUE(syllables == expected) << "printed/expected: " << difference(syllables, expected)
+                                               << "; expected/printed: " << difference(expected, syllables);
+        }
     }
 }
 
