@@ -16,6 +16,7 @@ GridGeometry GridGeometry::withBox(int millimetres)
 GridGeometry GridGeometry::withStyle(const GridStyle& style)
 {
     GridGeometry geometry = withBox(style.box);
+    geometry.guides = style.guides;
     if (style.band == PinyinBand::FourLines) {
         // The x-height of a textbook face fills the middle space; ascenders and tone marks reach into the top
         // one and descenders into the bottom one, each about 0.7 of the middle, as on a textbook's 四线三格.

@@ -25,6 +25,7 @@ struct GridGeometry
     int pageHeight = 15238;   // the text height of an A4 page with the worksheets' margins
     int firstPageHead = 1100; // the title and the name line, with room to spare
     int closing = 300;        // the document's closing paragraph after the last line
+    BoxGuides guides = BoxGuides::Tian;
 
     // The box sizes offered: small, medium (the default) and large.
     static constexpr int BoxSizes[] = {12, 15, 18};

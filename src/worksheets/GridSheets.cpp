@@ -1,8 +1,10 @@
 #include "worksheets/GridSheets.h"
 
 #include "document/WordDocument.h"
-#include "worksheets/PinyinWidths.h"
+#include "worksheets/GridFaceMetrics.h"
 #include "worksheets/SheetPages.h"
+
+#include <algorithm>
 
 
 namespace {
@@ -10,6 +12,7 @@ constexpr int kBandLineColor = 0xA6A6A6;
 const QString kSeparatorFace = QStringLiteral("宋体");
 constexpr int kSeparatorHalfPoints = 12;
 constexpr int kTracingGrey = 0xB0B0B0;
+constexpr int kGuideColor = 0x000000;
 
 using WordEnum::LineStyleDashLargeGap;
 using WordEnum::LineStyleSingle;
@@ -88,7 +91,20 @@ public:
                 }
             }
         }
-        for (const Filled& filled : m_filled) {
+        // A box with a character is one merged cell (a character cannot stand across cell borders), and so is every
+        // box of 米字格, whose diagonals cross the box: its guides are a shape behind the character.
+        std::vector<Filled> merged = m_filled;
+        if (m_geometry.guides == BoxGuides::Mi) {
+            for (const Band& band : m_pinyin) {
+                for (int c = band.firstBox; c < band.firstBox + band.boxColumns; c += 2) {
+                    const bool filled = std::any_of(m_filled.begin(), m_filled.end(),
+                                                    [c](const Filled& f) { return f.column == c; });
+                    if (!filled)
+                        merged.push_back({c, QString(), CharFormat::NoColor});
+                }
+            }
+        }
+        for (const Filled& filled : merged) {
             for (int r = 1; r <= 2; ++r) {
                 CellData& head = table.at(r, filled.column);
                 head.colSpan = 2;
@@ -102,7 +118,11 @@ public:
             box.text = filled.character;
             box.font = CharFormat{GridCharacterFace(), characterHalfPoints(m_geometry), filled.color};
             box.alignment = WordEnum::AlignCenter;
-            box.verticalAlignment = WordEnum::CellAlignCenter;
+            // Its guides are placed from the cell's top, so the character stands there too, lowered to the middle
+            // by an empty line (CellData::shapes).
+            box.verticalAlignment = WordEnum::CellAlignTop;
+            box.topSpace = std::max((m_geometry.box - CharacterLineTwips(box.font.halfPoints)) / 2, 0);
+            box.shapes = {BoxGuideShape(m_geometry)};
             table.at(2, filled.column).continuation = true;
         }
         document.appendTable(table);
@@ -131,10 +151,28 @@ private:
 };
 } // namespace
 
-QString GridCharacterFace()
+CellShape BoxGuideShape(const GridGeometry& geometry)
 {
-    return QStringLiteral("AR PL UKai CN");
+    // In the box's own twips: the centre lines, and for 米字格 the diagonals, dashed as the borders of the
+    // empty 田字格 boxes are.
+    const double side = geometry.box;
+    const double middle = side / 2.0;
+    ShapePath guides;
+    guides.strokeColor = kGuideColor;
+    guides.strokeWidth = 0.5;
+    guides.dash = ShapePath::Dash::Dashed;
+    guides.moveTo(middle, 0).lineTo(middle, side).moveTo(0, middle).lineTo(side, middle);
+    if (geometry.guides == BoxGuides::Mi)
+        guides.moveTo(0, 0).lineTo(side, side).moveTo(side, 0).lineTo(0, side);
+    CellShape shape;
+    shape.boxWidth = side;
+    shape.boxHeight = side;
+    shape.width = geometry.box;
+    shape.height = geometry.box;
+    shape.paths = {guides};
+    return shape;
 }
+
 
 
 int PinyinTwips(const QString& pinyin, const GridGeometry& geometry)

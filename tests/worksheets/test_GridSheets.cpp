@@ -4,7 +4,7 @@
 #include "worksheets/GridSheetLayout.h"
 #include "worksheets/GridSheets.h"
 #include "worksheets/GridStyle.h"
-#include "worksheets/PinyinWidths.h"
+#include "worksheets/GridFaceMetrics.h"
 #include "document/WordDocument.h"
 #include "worksheets/WordListParser.h"
 #include "worksheets/Worksheets.h"

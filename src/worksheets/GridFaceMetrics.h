@@ -10,3 +10,7 @@
 
 // The width in twips, rounded up, of text in `face` at `halfPoints`.
 int PinyinTextTwips(QStringView text, const QString& face, int halfPoints);
+
+// The height in twips, rounded up, of a line of the characters' face (GridCharacterFace) at `halfPoints`: its
+// ascent and descent.
+int CharacterLineTwips(int halfPoints);

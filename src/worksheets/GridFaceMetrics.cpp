@@ -1,4 +1,4 @@
-#include "worksheets/PinyinWidths.h"
+#include "worksheets/GridFaceMetrics.h"
 
 #include <QList>
 
@@ -14,7 +14,7 @@ struct PinyinFaceWidths
     std::vector<int> advances; // thousandths of an em, one per PinyinWidthCharacters entry
 };
 
-#include "PinyinWidthTable.inc"
+#include "GridFaceMetrics.inc"
 
 constexpr int kEm = 1000;
 
@@ -42,4 +42,9 @@ int PinyinTextTwips(QStringView text, const QString& face, int halfPoints)
     // thousandths of an em at halfPoints / 2 points, twenty twips a point
     const long long scaled = thousandths * halfPoints;
     return static_cast<int>((scaled + 99) / 100);
+}
+
+int CharacterLineTwips(int halfPoints)
+{
+    return (CharacterLineHeight * halfPoints + 99) / 100;
 }
