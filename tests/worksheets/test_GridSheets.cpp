@@ -349,13 +349,15 @@ TEST(GridSheetsTest, TracingRowsStartBlackThenGrey)
         ASSERT_EQ(upper.cells.size(), 4u + 16u);
         for (int b = 0; b < 4; ++b) {
             const DocxCell& box = upper.cells[static_cast<size_t>(b)];
-            EXPECT_EQ(box.text, characters[static_cast<qsizetype>(t)]);
             EXPECT_EQ(box.gridSpan, 2);
             EXPECT_EQ(box.vMerge, u"restart"_s);
-            ASSERT_FALSE(box.paragraphs.empty());
-            ASSERT_FALSE(box.paragraphs[0].runs.empty());
-            EXPECT_EQ(box.paragraphs[0].runs[0].eastAsiaFont, GridCharacterFace());
-            EXPECT_EQ(box.paragraphs[0].runs[0].color, b == 0 ? QString() : u"B0B0B0"_s);
+            // An empty line holding the guide lines, then the character.
+            ASSERT_EQ(box.paragraphs.size(), 2u);
+            EXPECT_EQ(box.paragraphs[0].drawings.size(), 1u);
+            EXPECT_EQ(box.paragraphs[1].text, characters[static_cast<qsizetype>(t)]);
+            ASSERT_FALSE(box.paragraphs[1].runs.empty());
+            EXPECT_EQ(box.paragraphs[1].runs[0].eastAsiaFont, GridCharacterFace());
+            EXPECT_EQ(box.paragraphs[1].runs[0].color, b == 0 ? QString() : u"B0B0B0"_s);
         }
         for (size_t c = 4; c < upper.cells.size(); ++c)
             EXPECT_TRUE(upper.cells[c].text.isEmpty());
@@ -380,8 +382,8 @@ TEST(GridSheetsTest, LargeBoxesMakeShorterTracingRowsAndLargerCharacters)
     ASSERT_EQ(upper.cells.size(), 4u + 12u);
     EXPECT_EQ(tables[0].rows[1].height + tables[0].rows[2].height, 1020);
     ASSERT_FALSE(upper.cells[0].paragraphs.empty());
-    ASSERT_FALSE(upper.cells[0].paragraphs[0].runs.empty());
-    EXPECT_EQ(upper.cells[0].paragraphs[0].runs[0].halfPoints, 72);
+    ASSERT_FALSE(upper.cells[0].paragraphs.back().runs.empty());
+    EXPECT_EQ(upper.cells[0].paragraphs.back().runs[0].halfPoints, 72);
 }
 
 TEST(GridSheetsTest, AWordTooLongForALineIsToldAndNothingIsWritten)

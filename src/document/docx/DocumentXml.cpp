@@ -417,20 +417,28 @@ QByteArray documentXml(const WordDocument& document, QStringList* fontsUsed)
 {
     XmlBuffer out;
     qsizetype estimate = 4096;
+    bool shapes = false;
     for (const WordDocument::Block& block : document.blocks()) {
         if (block.kind == WordDocument::Block::Table) {
             const TableData& table = document.tableData(block.id);
             estimate += static_cast<qsizetype>(table.cells.size()) * 420;
+            for (const CellData& cell : table.cells) {
+                shapes = shapes || !cell.shapes.empty();
+                estimate += static_cast<qsizetype>(cell.shapes.size()) * 1500;
+            }
         }
     }
     out.reserve(estimate);
 
     out.raw("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
             "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
-            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
-            "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
-            "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-            "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><w:body>");
+            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"");
+    // DrawingML's namespaces only where there are drawings: the other sheets stay as they were.
+    if (shapes)
+        out.raw(" xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+                "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+                "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"");
+    out.raw("><w:body>");
     BodyWriter body(out, fontsUsed);
     for (const WordDocument::Block& block : document.blocks()) {
         if (block.kind == WordDocument::Block::Paragraph) {
