@@ -403,23 +403,40 @@ TEST(GridStyleTest, TextsReadAsTheirStyleAnythingElseAsTheDefault)
     {
         const char* box;
         const char* band;
+        const char* guides;
         int expectedBox;
         PinyinBand expectedBand;
+        BoxGuides expectedGuides;
     } cases[] = {
-        {"12", "lines", 12, PinyinBand::FourLines},     {"18", "plain", 18, PinyinBand::Plain},
-        {" 15 ", " lines ", 15, PinyinBand::FourLines}, {"", "", 15, PinyinBand::Plain},
-        {"13", "Lines", 15, PinyinBand::Plain},         {"0x0C", "四线三格", 15, PinyinBand::Plain},
-        {"12mm", "line", 15, PinyinBand::Plain},        {"-12", "plain,lines", 15, PinyinBand::Plain},
+        {"12", "lines", "mi", 12, PinyinBand::FourLines, BoxGuides::Mi},
+        {"18", "plain", "tian", 18, PinyinBand::Plain, BoxGuides::Tian},
+        {" 15 ", " lines ", " mi ", 15, PinyinBand::FourLines, BoxGuides::Mi},
+        {"", "", "", 15, PinyinBand::Plain, BoxGuides::Tian},
+        {"13", "Lines", "Mi", 15, PinyinBand::Plain, BoxGuides::Tian},
+        {"0x0C", "四线三格", "米字格", 15, PinyinBand::Plain, BoxGuides::Tian},
+        {"12mm", "line", "mitian", 15, PinyinBand::Plain, BoxGuides::Tian},
+        {"-12", "plain,lines", "tian,mi", 15, PinyinBand::Plain, BoxGuides::Tian},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.box) + "|" + c.band);
-        const GridStyle style = GridStyleFromTexts(QString::fromUtf8(c.box), QString::fromUtf8(c.band));
+        SCOPED_TRACE(std::string(c.box) + "|" + c.band + "|" + c.guides);
+        const GridStyle style = GridStyleFromTexts(QString::fromUtf8(c.box), QString::fromUtf8(c.band),
+                                                   QString::fromUtf8(c.guides));
         EXPECT_EQ(style.box, c.expectedBox);
         EXPECT_EQ(style.band, c.expectedBand);
+        EXPECT_EQ(style.guides, c.expectedGuides);
     }
     EXPECT_EQ(GridBoxText(18), u"18"_s);
     EXPECT_EQ(PinyinBandText(PinyinBand::FourLines), u"lines"_s);
     EXPECT_EQ(PinyinBandText(PinyinBand::Plain), u"plain"_s);
+    // Each style written as its texts reads back as itself.
+    for (const int box : GridGeometry::BoxSizes) {
+        for (const PinyinBand band : {PinyinBand::Plain, PinyinBand::FourLines}) {
+            for (const BoxGuides guides : {BoxGuides::Tian, BoxGuides::Mi}) {
+                const GridStyle style{box, band, guides};
+                EXPECT_EQ(GridStyleFromTexts(GridBoxText(box), PinyinBandText(band), BoxGuidesText(guides)), style);
+            }
+        }
+    }
 }
 
 TEST(GridSheetLayoutTest, TheFourLineBandKeepsEveryRuleAtEverySize)
@@ -534,6 +551,97 @@ TEST(GridSheetsTest, TheFourLineBandTakesItsHeightInThePageBreaks)
     EXPECT_EQ(lines.back().page, breaks);
     const std::vector<GridLine> plain = LayOutWordGroups(boxes, GridGeometry::withBox(15));
     EXPECT_NE(lines.back().page, plain.back().page) << "the band is taller than the plain one";
+}
+
+// The guide lines of a box: behind the character of every box that has one, and with 米字格 in every box, in the
+// .docx (a shape behind the text, in the empty line at the cell's top) and on Lumo's pages (a shape over the box,
+// under the character, which stands where it did in the middle of the box).
+TEST(GridSheetsTest, GuideLinesStandBehindTheCharactersOfBothSheets)
+{
+    const QString words = u"长大,小"_s;
+    const QString tian = u"M 42500 0 L 42500 85000 M 0 42500 L 85000 42500"_s;
+    const QString mi = tian + u" M 0 0 L 85000 85000 M 85000 0 L 0 85000"_s;
+    const struct
+    {
+        int kind;
+        BoxGuides guides;
+        int shapes; // boxes with guide shapes
+        int characters;
+    } cases[] = {
+        {kGridWords, BoxGuides::Tian, 0, 0},  {kGridWords, BoxGuides::Mi, 3, 0},
+        {kTracing, BoxGuides::Tian, 3 * 4, 12}, {kTracing, BoxGuides::Mi, 3 * 12, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.kind).arg(BoxGuidesText(c.guides)).toStdString());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"guides.docx"_s);
+        FakePinyinSource pinyin;
+        const GridStyle style{15, PinyinBand::Plain, c.guides};
+        {
+            TExport_Word exporter(words, etCiYu, &pinyin, path);
+            exporter.setGridStyle(style);
+            RunWorksheet(exporter, c.kind);
+        }
+        const QMap<QString, QByteArray> entries = DocxReader::entries(path);
+        const QStringList problems = DocxRules::checkAll(entries);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+        int shapes = 0;
+        int characters = 0;
+        for (const DocxTable& table : DocxReader::body(entries.value(u"word/document.xml"_s)).tables()) {
+            for (const DocxCell& cell : table.rows.at(1).cells) {
+                if (cell.paragraphs.empty() || cell.paragraphs[0].drawings.empty())
+                    continue;
+                ++shapes;
+                // The drawing in an empty line of its own at the top of the box, the character (if any) after it.
+                EXPECT_EQ(cell.vAlign, u"top"_s);
+                EXPECT_TRUE(cell.paragraphs[0].text.isEmpty());
+                characters += cell.paragraphs.size() == 2 && !cell.paragraphs[1].text.isEmpty();
+                ASSERT_EQ(cell.paragraphs[0].drawings.size(), 1u);
+                const DocxDrawing& d = cell.paragraphs[0].drawings[0];
+                EXPECT_EQ(d.anchor.value(u"behindDoc"_s), u"1"_s);
+                EXPECT_EQ(d.anchor.value(u"layoutInCell"_s), u"1"_s);
+                EXPECT_EQ(d.offsetH, 0);
+                EXPECT_EQ(d.offsetV, 0);
+                EXPECT_EQ(d.cx, 850 * 635);
+                EXPECT_EQ(d.cy, 850 * 635);
+                EXPECT_EQ(d.path, c.guides == BoxGuides::Mi ? mi : tian);
+                EXPECT_EQ(d.stroke, u"000000"_s);
+                EXPECT_EQ(d.dash, u"dash"_s);
+                EXPECT_TRUE(d.fill.isEmpty());
+            }
+        }
+        EXPECT_EQ(shapes, c.shapes);
+        EXPECT_EQ(characters, c.characters);
+
+        // Lumo's pages: a shape over each such box, the box's own square; each character inside one, drawn later.
+        FakePinyinSource memoryPinyin;
+        TExport_Word exporter(words, etCiYu, &memoryPinyin);
+        exporter.setDocumentFormat(DocumentFormat::InMemory);
+        exporter.setGridStyle(style);
+        RunWorksheet(exporter, c.kind);
+        const PageLayout layout(exporter.document());
+        ASSERT_EQ(layout.pages().size(), 1u);
+        const PageLayout::Page& page = layout.pages()[0];
+        ASSERT_EQ(static_cast<int>(page.shapes.size()), c.shapes);
+        int inside = 0;
+        for (const PageLayout::Page::Shape& shape : page.shapes) {
+            EXPECT_NEAR(shape.rect.width(), 42.5, 1e-9);
+            EXPECT_NEAR(shape.rect.height(), 42.5, 1e-9);
+            for (const PageLayout::Text& text : page.texts) {
+                if (layout.fonts()[static_cast<size_t>(text.font)].family != GridCharacterFace())
+                    continue;
+                const double size = layout.fonts()[static_cast<size_t>(text.font)].points;
+                const QRectF glyph(text.baseline.x(), text.baseline.y() - 0.88 * size, size, size);
+                if (shape.rect.contains(glyph.center())) {
+                    ++inside;
+                    // In the middle of its box.
+                    EXPECT_NEAR(glyph.center().y(), shape.rect.center().y(), 3.0);
+                    EXPECT_NEAR(glyph.center().x(), shape.rect.center().x(), 1.0);
+                }
+            }
+        }
+        EXPECT_EQ(inside, c.characters);
+    }
 }
 
 // Each pinyin text of Lumo's pages of a grid sheet, in the pinyin face.
