@@ -184,16 +184,11 @@ int main(int argc, char* argv[])
             QString* value;
             bool* seen;
         };
-        const Option options[] = {{u"--model", &model, &haveModel},
-                                  {u"--kind", &kindText, &haveKind},
-                                  {u"--input", &input, &haveInput},
-                                  {u"--output", &output, &haveOutput},
-                                  {u"--format", &format, &haveFormat},
-                                  {u"--database", &database, &haveDatabase},
-                                  {u"--box", &box, &haveBox},
-                                  {u"--band", &band, &haveBand},
-                                  {u"--guide", &guide, &haveGuide},
-                                  {u"--subtitle", &subtitle, &haveSubtitle},
+        const Option options[] = {{u"--model", &model, &haveModel},    {u"--kind", &kindText, &haveKind},
+                                  {u"--input", &input, &haveInput},    {u"--output", &output, &haveOutput},
+                                  {u"--format", &format, &haveFormat}, {u"--database", &database, &haveDatabase},
+                                  {u"--box", &box, &haveBox},          {u"--band", &band, &haveBand},
+                                  {u"--guide", &guide, &haveGuide},    {u"--subtitle", &subtitle, &haveSubtitle},
                                   {u"--shuffle", &seed, &haveSeed}};
         bool matched = false;
         for (const Option& option : options) {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-
 namespace {
 constexpr int kBandLineColor = 0xA6A6A6;
 const QString kSeparatorFace = QStringLiteral("宋体");
@@ -97,8 +96,8 @@ public:
         if (m_geometry.guides == BoxGuides::Mi) {
             for (const Band& band : m_pinyin) {
                 for (int c = band.firstBox; c < band.firstBox + band.boxColumns; c += 2) {
-                    const bool filled = std::any_of(m_filled.begin(), m_filled.end(),
-                                                    [c](const Filled& f) { return f.column == c; });
+                    const bool filled =
+                        std::any_of(m_filled.begin(), m_filled.end(), [c](const Filled& f) { return f.column == c; });
                     if (!filled)
                         merged.push_back({c, QString(), CharFormat::NoColor});
                 }
@@ -172,8 +171,6 @@ CellShape BoxGuideShape(const GridGeometry& geometry)
     shape.paths = {guides};
     return shape;
 }
-
-
 
 int PinyinTwips(const QString& pinyin, const GridGeometry& geometry)
 {

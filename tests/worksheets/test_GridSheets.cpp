@@ -1,11 +1,11 @@
 #include "document/ExportError.h"
+#include "document/WordDocument.h"
 #include "document/pages/PageLayout.h"
-#include "worksheets/SheetPages.h"
+#include "worksheets/GridFaceMetrics.h"
 #include "worksheets/GridSheetLayout.h"
 #include "worksheets/GridSheets.h"
 #include "worksheets/GridStyle.h"
-#include "worksheets/GridFaceMetrics.h"
-#include "document/WordDocument.h"
+#include "worksheets/SheetPages.h"
 #include "worksheets/WordListParser.h"
 #include "worksheets/Worksheets.h"
 #include "worksheets/uCLS_Export.h"
@@ -419,8 +419,8 @@ TEST(GridStyleTest, TextsReadAsTheirStyleAnythingElseAsTheDefault)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.box) + "|" + c.band + "|" + c.guides);
-        const GridStyle style = GridStyleFromTexts(QString::fromUtf8(c.box), QString::fromUtf8(c.band),
-                                                   QString::fromUtf8(c.guides));
+        const GridStyle style =
+            GridStyleFromTexts(QString::fromUtf8(c.box), QString::fromUtf8(c.band), QString::fromUtf8(c.guides));
         EXPECT_EQ(style.box, c.expectedBox);
         EXPECT_EQ(style.band, c.expectedBand);
         EXPECT_EQ(style.guides, c.expectedGuides);
@@ -568,8 +568,10 @@ TEST(GridSheetsTest, GuideLinesStandBehindTheCharactersOfBothSheets)
         int shapes; // boxes with guide shapes
         int characters;
     } cases[] = {
-        {kGridWords, BoxGuides::Tian, 0, 0},  {kGridWords, BoxGuides::Mi, 3, 0},
-        {kTracing, BoxGuides::Tian, 3 * 4, 12}, {kTracing, BoxGuides::Mi, 3 * 12, 12},
+        {kGridWords, BoxGuides::Tian, 0, 0},
+        {kGridWords, BoxGuides::Mi, 3, 0},
+        {kTracing, BoxGuides::Tian, 3 * 4, 12},
+        {kTracing, BoxGuides::Mi, 3 * 12, 12},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.kind).arg(BoxGuidesText(c.guides)).toStdString());
@@ -702,7 +704,8 @@ TEST(GridSheetsTest, WidePinyinStaysWholeAtEverySizeOnEveryBandOfBothSheets)
                         int width = 0;
                         for (int k = c; k < c + cell.colSpan; ++k)
                             width += table.columnWidths[static_cast<size_t>(k)];
-                        EXPECT_GE(width, GridGeometry::pinyinRoom(PinyinTwips(cell.text, g))) << cell.text.toStdString();
+                        EXPECT_GE(width, GridGeometry::pinyinRoom(PinyinTwips(cell.text, g)))
+                            << cell.text.toStdString();
                     }
                 }
             }

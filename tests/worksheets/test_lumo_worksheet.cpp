@@ -130,7 +130,7 @@ TEST_F(LumoWorksheetTest, GuideLinesOfTheWritingGrids)
     const struct
     {
         QStringList guide;
-        size_t drawings;  // every box with a character, and with 米字格 every box
+        size_t drawings; // every box with a character, and with 米字格 every box
         bool diagonals;
     } cases[] = {{{}, 8, false}, {{u"--guide"_s, u"tian"_s}, 8, false}, {{u"--guide=mi"_s}, 24, true}};
     for (const auto& c : cases) {

@@ -211,20 +211,22 @@ private:
         const qint64 width = std::max<qint64>(shape.width, 1) * kEmuPerTwip;
         const qint64 height = std::max<qint64>(shape.height, 1) * kEmuPerTwip;
         const int id = ++m_drawingCount;
-        xml.raw("<w:r><w:drawing><wp:anchor distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\" simplePos=\"0\" "
-                "relativeHeight=\"").number(id).raw("\" behindDoc=\"1\" locked=\"0\" layoutInCell=\"1\" "
-                "allowOverlap=\"1\"><wp:simplePos x=\"0\" y=\"0\"/>");
-        xml.raw("<wp:positionH relativeFrom=\"column\"><wp:posOffset>").number(static_cast<qint64>(shape.left) * kEmuPerTwip);
+        xml.raw("<w:r><w:drawing><wp:anchor distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\" simplePos=\"0\" ");
+        xml.raw("relativeHeight=\"").number(id);
+        xml.raw("\" behindDoc=\"1\" locked=\"0\" layoutInCell=\"1\" allowOverlap=\"1\">");
+        xml.raw("<wp:simplePos x=\"0\" y=\"0\"/><wp:positionH relativeFrom=\"column\"><wp:posOffset>");
+        xml.number(static_cast<qint64>(shape.left) * kEmuPerTwip);
         xml.raw("</wp:posOffset></wp:positionH><wp:positionV relativeFrom=\"paragraph\"><wp:posOffset>");
         xml.number(static_cast<qint64>(shape.top) * kEmuPerTwip).raw("</wp:posOffset></wp:positionV>");
         xml.raw("<wp:extent cx=\"").number(width).raw("\" cy=\"").number(height).raw("\"/>");
         xml.raw("<wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/><wp:wrapNone/>");
         xml.raw("<wp:docPr id=\"").number(id).raw("\" name=\"Shape ").number(id).raw("\"/><wp:cNvGraphicFramePr/>");
-        xml.raw("<a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\">"
-                "<wps:wsp><wps:cNvSpPr/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"").number(width);
-        xml.raw("\" cy=\"").number(height).raw("\"/></a:xfrm><a:custGeom><a:avLst/><a:gdLst/><a:ahLst/><a:cxnLst/>"
-                "<a:rect l=\"0\" t=\"0\" r=\"r\" b=\"b\"/><a:pathLst><a:path w=\"");
-        xml.number(qRound64(shape.boxWidth * kScale)).raw("\" h=\"").number(qRound64(shape.boxHeight * kScale));
+        xml.raw("<a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\">");
+        xml.raw("<wps:wsp><wps:cNvSpPr/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/>");
+        xml.raw("<a:ext cx=\"").number(width).raw("\" cy=\"").number(height).raw("\"/></a:xfrm>");
+        xml.raw("<a:custGeom><a:avLst/><a:gdLst/><a:ahLst/><a:cxnLst/><a:rect l=\"0\" t=\"0\" r=\"r\" b=\"b\"/>");
+        xml.raw("<a:pathLst><a:path w=\"").number(qRound64(shape.boxWidth * kScale));
+        xml.raw("\" h=\"").number(qRound64(shape.boxHeight * kScale));
         xml.raw(path.fillColor == ShapePath::NoColor ? "\" fill=\"none\"" : "\"");
         xml.raw(path.strokeColor == ShapePath::NoColor ? " stroke=\"0\">" : ">");
         const auto point = [&](const PathPoint& p) {
@@ -269,8 +271,8 @@ private:
         if (path.strokeColor == ShapePath::NoColor) {
             xml.raw("<a:ln><a:noFill/></a:ln>");
         } else {
-            xml.raw("<a:ln w=\"").number(qRound64(path.strokeWidth * kEmuPerPoint)).raw("\"><a:solidFill><a:srgbClr val=\"");
-            xml.raw(hexColor(path.strokeColor)).raw("\"/></a:solidFill>");
+            xml.raw("<a:ln w=\"").number(qRound64(path.strokeWidth * kEmuPerPoint)).raw("\">");
+            xml.raw("<a:solidFill><a:srgbClr val=\"").raw(hexColor(path.strokeColor)).raw("\"/></a:solidFill>");
             if (path.dash == ShapePath::Dash::Dashed)
                 xml.raw("<a:prstDash val=\"dash\"/>");
             xml.raw("</a:ln>");

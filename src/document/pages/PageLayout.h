@@ -3,8 +3,8 @@
 #include "document/DocumentData.h"
 
 #include <QLineF>
-#include <QRectF>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 

@@ -10,9 +10,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTransform>
 #include <QPdfWriter>
-
+#include <QTransform>
 
 PdfWriter::PdfWriter(const WordDocument& document) : m_document(document) {}
 

@@ -1,6 +1,10 @@
 #include "SheetInputs.h"
 
+#include "document/WordDocument.h"
+#include "document/docx/DocxWriter.h"
+#include "document/pages/PdfWriter.h"
 #include "worksheets/GridSheetLayout.h"
+#include "worksheets/GridSheets.h"
 #include "worksheets/HandOut.h"
 #include "worksheets/Worksheets.h"
 #include "worksheets/uCLS_Export.h"
@@ -32,6 +36,7 @@ struct Sheet
     int box = 15; // the writing grids' box size in millimetres
     PinyinBand band = PinyinBand::Plain;
     HandOutOptions handOut = {};
+    BoxGuides guides = BoxGuides::Tian;
 };
 
 std::vector<Sheet> sheets()
@@ -58,6 +63,9 @@ std::vector<Sheet> sheets()
                         out.push_back({prefix + u"wide-syllables-%1mm-lines"_s.arg(box), model.type, kind, wide, box,
                                        PinyinBand::FourLines});
                     out.push_back({prefix + u"wide-syllables-12mm"_s, model.type, kind, wide, 12});
+                    // 米字格: every box a drawing behind its text; the same pages and words.
+                    out.push_back({prefix + u"full-page-mi"_s, model.type, kind, SheetInputs::words(81), 15,
+                                   PinyinBand::Plain, {}, BoxGuides::Mi});
                 }
             } else {
                 out.push_back({prefix + u"small"_s, model.type, kind, u"计划,划船\r\n长大,长短,成长"_s});
@@ -108,7 +116,7 @@ void writeSheet(const Sheet& sheet, const QString& pdf, const QString& docx)
             continue;
         TExport_Word exporter(sheet.text, sheet.model, &defaultPinyinSource(), path);
         exporter.setDocumentFormat(path == pdf ? DocumentFormat::Pdf : DocumentFormat::Docx);
-        exporter.setGridStyle({sheet.box, sheet.band});
+        exporter.setGridStyle({sheet.box, sheet.band, sheet.guides});
         exporter.setHandOut(sheet.handOut);
         RunWorksheet(exporter, sheet.kind);
     }
@@ -264,10 +272,10 @@ TEST(PdfParityTest, WideSyllablesStandWhole)
     }
     HandOutOptions answers;
     answers.answers = true;
-    cases.push_back({u"wide-answers-12-lines"_s, etCiYu, 3, SheetInputs::wideSyllableWords(), 12,
-                     PinyinBand::FourLines, answers});
-    cases.push_back({u"wide-answers-18-plain"_s, etCiYu, 3, SheetInputs::wideSyllableWords(), 18, PinyinBand::Plain,
-                     answers});
+    cases.push_back(
+        {u"wide-answers-12-lines"_s, etCiYu, 3, SheetInputs::wideSyllableWords(), 12, PinyinBand::FourLines, answers});
+    cases.push_back(
+        {u"wide-answers-18-plain"_s, etCiYu, 3, SheetInputs::wideSyllableWords(), 18, PinyinBand::Plain, answers});
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -295,6 +303,113 @@ TEST(PdfParityTest, WideSyllablesStandWhole)
             }
             EXPECT_TRUE(syllables == expected) << "printed/expected: " << difference(syllables, expected)
                                                << "; expected/printed: " << difference(expected, syllables);
+        }
+    }
+}
+
+namespace {
+struct Gray
+{
+    int width = 0;
+    int height = 0;
+    QByteArray pixels; // one byte a pixel, 0 black, 255 white
+};
+
+// The first page of a PDF as grey pixels, at 100 dots an inch.
+Gray grayPage(const QString& pdftoppm, const QString& pdf, const QString& base)
+{
+    run(pdftoppm, {u"-gray"_s, u"-r"_s, u"100"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, u"-singlefile"_s, pdf, base});
+    QFile file(base + u".pgm"_s);
+    Gray out;
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    const QByteArray bytes = file.readAll();
+    // P5, width, height, 255, then the pixels after one blank.
+    const QList<QByteArray> fields = bytes.left(64).simplified().split(' ');
+    if (fields.size() < 4 || fields[0] != "P5")
+        return out;
+    out.width = fields[1].toInt();
+    out.height = fields[2].toInt();
+    out.pixels = bytes.right(static_cast<qsizetype>(out.width) * out.height);
+    return out;
+}
+
+// A copy of a document without its cells' shapes.
+void copyWithoutShapes(const WordDocument& from, WordDocument& to)
+{
+    for (const WordDocument::Block& block : from.blocks()) {
+        if (block.kind == WordDocument::Block::Paragraph) {
+            to.appendParagraph(from.paragraphData(block.id));
+        } else {
+            TableData table = from.tableData(block.id);
+            for (CellData& cell : table.cells)
+                cell.shapes.clear();
+            to.appendTable(table);
+        }
+    }
+}
+} // namespace
+
+// The guide lines of a box stand behind its character: where the grey tracing copies cover a dashed line, the
+// grey shows, not the line, in Lumo's PDF and as LibreOffice shows the .docx; and the lines are there. Seen by
+// comparing the page with the page of the same sheet without its lines, pixel by pixel.
+TEST(PdfParityTest, GuideLinesStandBehindTheCharacters)
+{
+    const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+    const QString pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_s);
+    if (soffice.isEmpty() || pdftoppm.isEmpty())
+        GTEST_SKIP() << "needs LibreOffice (soffice) and poppler-utils (pdftoppm)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const PinyinOf pinyin = [](const QString& word) { return GetPinYin(word, u" "_s); };
+    QStringList documents;
+    for (const BoxGuides guides : {BoxGuides::Tian, BoxGuides::Mi}) {
+        GridGeometry geometry = GridGeometry::withStyle({18, PinyinBand::Plain, guides});
+        WordDocument lined;
+        AppendTracingRows(lined, {u"永"_s, u"國"_s, u"圖"_s}, pinyin, 3, geometry);
+        WordDocument bare;
+        copyWithoutShapes(lined, bare);
+        for (const auto& [name, document] : {std::pair{u"lined"_s, &lined}, std::pair{u"bare"_s, &bare}}) {
+            const QString base = dir.filePath(u"%1-%2"_s.arg(BoxGuidesText(guides), name));
+            QFile docx(base + u".docx"_s);
+            ASSERT_TRUE(docx.open(QIODevice::WriteOnly));
+            docx.write(DocxWriter(*document).toByteArray());
+            docx.close();
+            documents << docx.fileName();
+            QFile pdf(base + u"-lumo.pdf"_s);
+            ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+            pdf.write(PdfWriter(*document).toByteArray());
+        }
+    }
+    convertWithLibreOffice(soffice, documents, dir.path(), dir.path());
+
+    for (const BoxGuides guides : {BoxGuides::Tian, BoxGuides::Mi}) {
+        for (const QString& maker : {u"-lumo"_s, QString()}) {
+            const QString prefix = dir.filePath(BoxGuidesText(guides));
+            SCOPED_TRACE((BoxGuidesText(guides) + (maker.isEmpty() ? u" LibreOffice"_s : u" Lumo"_s)).toStdString());
+            const Gray lined =
+                grayPage(pdftoppm, prefix + u"-lined"_s + maker + u".pdf"_s, prefix + u"-lined-page"_s + maker);
+            const Gray bare =
+                grayPage(pdftoppm, prefix + u"-bare"_s + maker + u".pdf"_s, prefix + u"-bare-page"_s + maker);
+            ASSERT_GT(lined.width, 0);
+            ASSERT_EQ(lined.width, bare.width);
+            ASSERT_EQ(lined.height, bare.height);
+            int lines = 0;      // white without the guides, dark with them
+            int overCopies = 0; // grey copy without the guides, dark with them: a line over the character
+            int greyCopies = 0;
+            for (qsizetype i = 0; i < lined.pixels.size(); ++i) {
+                const int without = static_cast<unsigned char>(bare.pixels[i]);
+                const int with = static_cast<unsigned char>(lined.pixels[i]);
+                if (without > 240 && with < 160)
+                    ++lines;
+                const bool grey = without >= 150 && without <= 200;
+                greyCopies += grey;
+                if (grey && with < 90)
+                    ++overCopies;
+            }
+            EXPECT_GT(lines, 300) << "the guide lines are drawn";
+            EXPECT_GT(greyCopies, 2000);
+            EXPECT_LT(overCopies, greyCopies / 200) << overCopies << " of " << greyCopies << " grey pixels darkened";
         }
     }
 }

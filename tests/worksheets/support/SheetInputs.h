@@ -47,11 +47,16 @@ inline QString polyphonicLines(int count)
 inline const std::vector<std::pair<QString, QString>>& wideSyllables()
 {
     static const std::vector<std::pair<QString, QString>> words = {
-        {QStringLiteral("床"), QStringLiteral("chuáng")},        {QStringLiteral("庄"), QStringLiteral("zhuāng")},
-        {QStringLiteral("爽"), QStringLiteral("shuǎng")},        {QStringLiteral("闯"), QStringLiteral("chuǎng")},
-        {QStringLiteral("黄"), QStringLiteral("huáng")},         {QStringLiteral("光"), QStringLiteral("guāng")},
-        {QStringLiteral("熊"), QStringLiteral("xióng")},         {QStringLiteral("庄重"), QStringLiteral("zhuāng zhòng")},
-        {QStringLiteral("闯荡"), QStringLiteral("chuǎng dàng")}, {QStringLiteral("爽朗"), QStringLiteral("shuǎng lǎng")},
+        {QStringLiteral("床"), QStringLiteral("chuáng")},
+        {QStringLiteral("庄"), QStringLiteral("zhuāng")},
+        {QStringLiteral("爽"), QStringLiteral("shuǎng")},
+        {QStringLiteral("闯"), QStringLiteral("chuǎng")},
+        {QStringLiteral("黄"), QStringLiteral("huáng")},
+        {QStringLiteral("光"), QStringLiteral("guāng")},
+        {QStringLiteral("熊"), QStringLiteral("xióng")},
+        {QStringLiteral("庄重"), QStringLiteral("zhuāng zhòng")},
+        {QStringLiteral("闯荡"), QStringLiteral("chuǎng dàng")},
+        {QStringLiteral("爽朗"), QStringLiteral("shuǎng lǎng")},
         {QStringLiteral("黄光"), QStringLiteral("huáng guāng")},
     };
     return words;
