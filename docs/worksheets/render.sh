@@ -29,6 +29,9 @@ sheets=(
     "words 4 words.txt 7-tracing-18 --box=18"
     "words 3 words.txt 6-pinyin-grid-lines --band=lines"
     "words 4 words.txt 7-tracing-lines --band=lines"
+    "words 3 words.txt 6-pinyin-grid-mi --guide=mi"
+    "words 4 words.txt 7-tracing-mi --guide=mi"
+    "words 3 wide.txt 6-pinyin-grid-wide-12-lines --box=12 --band=lines"
 )
 for sheet in "${sheets[@]}"; do
     read -r model kind input name style <<< "$sheet"
