@@ -1,5 +1,6 @@
 #include "worksheets/GridSheets.h"
 
+#include "document/ExportError.h"
 #include "document/WordDocument.h"
 #include "worksheets/GridFaceMetrics.h"
 #include "worksheets/SheetPages.h"
@@ -52,7 +53,7 @@ public:
         return first;
     }
     void addGap() { m_widths.push_back(m_geometry.gap); }
-    // The box starting at this half-box column holds a character instead of the centre lines.
+    // The box starting at this half-box column holds a character, drawn over its guide lines.
     void fill(int column, const QString& character, int color) { m_filled.push_back({column, character, color}); }
 
     void appendTo(WordDocument& document) const
@@ -230,6 +231,10 @@ void AppendTracingRows(WordDocument& document, const QStringList& words, const P
         // Pinyin wider than the model's box widens its band; the copies follow after it, as many as still fit.
         const int pad = geometry.sidePad(1, PinyinTwips(syllable, geometry));
         const int boxes = (geometry.lineWidth - 2 * pad) / geometry.box;
+        if (boxes < 2) {
+            throw ExportError(
+                QStringLiteral("“%1”的拼音“%2”太长，一行放不下，无法输出。").arg(row.character, syllable));
+        }
         GridLineTable table(geometry);
         const int model = table.addGroup(1, syllable, pad);
         table.fill(model, row.character, CharFormat::NoColor);

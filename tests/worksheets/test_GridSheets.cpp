@@ -386,6 +386,26 @@ TEST(GridSheetsTest, LargeBoxesMakeShorterTracingRowsAndLargerCharacters)
     EXPECT_EQ(upper.cells[0].paragraphs.back().runs[0].halfPoints, 72);
 }
 
+TEST(GridSheetsTest, PinyinWiderThanALineIsToldNotClipped)
+{
+    const PinyinOf endless = [](const QString&) { return QString(90, u'w'); };
+    for (const int kind : {kGridWords, kTracing}) {
+        SCOPED_TRACE(kind);
+        WordDocument document;
+        try {
+            if (kind == kGridWords)
+                AppendPinyinGrid(document, {u"长"_s}, endless);
+            else
+                AppendTracingRows(document, {u"长"_s}, endless);
+            ADD_FAILURE() << "written";
+        } catch (const ExportError& error) {
+            EXPECT_TRUE(error.text().contains(u"拼音"_s) && error.text().contains(u"一行放不下"_s))
+                << error.text().toStdString();
+        }
+        EXPECT_EQ(document.tableCount(), 0);
+    }
+}
+
 TEST(GridSheetsTest, AWordTooLongForALineIsToldAndNothingIsWritten)
 {
     QTemporaryDir dir;

@@ -336,4 +336,26 @@ TEST(PageLayoutTest, CellShapesArePlacedFromTheCellsTopLeftCorner)
     PdfWriter writer(doc);
     const QByteArray pdf = writer.toByteArray();
     EXPECT_EQ(pdfPageCount(pdf), 1);
+
+    // In a table whose rows are as tall as their text, from the top left corner of the row the cell starts in.
+    WordDocument flowing;
+    TableData rows;
+    rows.rows = 2;
+    rows.cols = 2;
+    rows.cells.resize(4);
+    rows.columnWidths = {600, 1000};
+    rows.headingRows = {false, false};
+    rows.at(0, 0).text = u"一"_s;
+    rows.at(1, 0).text = u"二"_s;
+    rows.at(1, 1).shapes = {shape};
+    flowing.appendTable(rows);
+    const PageLayout flowingLayout(flowing);
+    ASSERT_EQ(flowingLayout.pages().size(), 1u);
+    const PageLayout::Page& flowingPage = flowingLayout.pages()[0];
+    ASSERT_EQ(flowingPage.shapes.size(), 1u);
+    const QRectF placed = flowingPage.shapes[0].rect;
+    EXPECT_NEAR(placed.left(), (setup.leftMargin + 600 + 100) / 20.0, 1e-6);
+    // The second row starts where the first one's text ends, a line or so below the top margin.
+    EXPECT_GT(placed.top(), (setup.topMargin + 40) / 20.0 + 10.0);
+    EXPECT_LT(placed.top(), (setup.topMargin + 40) / 20.0 + 20.0);
 }
