@@ -65,7 +65,7 @@ std::vector<Sheet> sheets()
                     out.push_back({prefix + u"wide-syllables-12mm"_s, model.type, kind, wide, 12});
                     // 米字格: every box a drawing behind its text; the same pages and words.
                     out.push_back({prefix + u"full-page-mi"_s, model.type, kind, SheetInputs::words(81), 15,
-                                   PinyinBand::Plain, {}, BoxGuides::Mi});
+                                   PinyinBand::Plain, HandOutOptions{}, BoxGuides::Mi});
                 }
             } else {
                 out.push_back({prefix + u"small"_s, model.type, kind, u"计划,划船\r\n长大,长短,成长"_s});
