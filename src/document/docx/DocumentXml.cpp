@@ -8,6 +8,9 @@
 #include <vector>
 
 namespace {
+// Word's Normal Table style: the side margin of a cell whose table sets none, in twips.
+constexpr int kWordCellMargin = 108;
+
 const char* alignmentValue(int alignment)
 {
     switch (alignment) {
@@ -172,7 +175,7 @@ public:
                     out.raw("<w:vAlign w:val=\"").raw(verticalAlignmentValue(cell.verticalAlignment)).raw("\"/>");
                 out.raw("</w:tcPr>");
                 if (!cell.continuation)
-                    m_drawings = drawingsOf(cell.shapes);
+                    m_drawings = drawingsOf(cell.shapes, table.cellMargin >= 0 ? table.cellMargin : kWordCellMargin);
                 if (!cell.continuation && cell.topSpace > 0) {
                     // The empty line above the text: its own paragraph at the cell's top, with the shapes.
                     out.raw("<w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"0\" w:line=\"").number(cell.topSpace);
@@ -189,20 +192,23 @@ public:
 
 private:
     // A cell's shapes as runs for its first paragraph: each path a DrawingML shape anchored in the cell behind its
-    // text, placed from the cell's top left corner and stretched over its rectangle.
-    QByteArray drawingsOf(const std::vector<CellShape>& shapes)
+    // text, placed from the cell's top left corner and stretched over its rectangle. Word and LibreOffice measure
+    // across from the cell's text, inside its margin, and down from the paragraph: the cell's top when the
+    // paragraph is its first and the cell is top-aligned (CellData::shapes).
+    // `margin`: the cell's side margin, which the horizontal position is measured from.
+    QByteArray drawingsOf(const std::vector<CellShape>& shapes, int margin)
     {
         XmlBuffer xml;
         for (const CellShape& shape : shapes) {
             if (shape.boxWidth <= 0 || shape.boxHeight <= 0)
                 continue;
             for (const ShapePath& path : shape.paths)
-                drawing(xml, shape, path);
+                drawing(xml, shape, path, margin);
         }
         return xml.take();
     }
 
-    void drawing(XmlBuffer& xml, const CellShape& shape, const ShapePath& path)
+    void drawing(XmlBuffer& xml, const CellShape& shape, const ShapePath& path, int margin)
     {
         constexpr qint64 kEmuPerTwip = 635;
         constexpr double kEmuPerPoint = 12700.0;
@@ -215,7 +221,7 @@ private:
         xml.raw("relativeHeight=\"").number(id);
         xml.raw("\" behindDoc=\"1\" locked=\"0\" layoutInCell=\"1\" allowOverlap=\"1\">");
         xml.raw("<wp:simplePos x=\"0\" y=\"0\"/><wp:positionH relativeFrom=\"column\"><wp:posOffset>");
-        xml.number(static_cast<qint64>(shape.left) * kEmuPerTwip);
+        xml.number(static_cast<qint64>(shape.left - margin) * kEmuPerTwip);
         xml.raw("</wp:posOffset></wp:positionH><wp:positionV relativeFrom=\"paragraph\"><wp:posOffset>");
         xml.number(static_cast<qint64>(shape.top) * kEmuPerTwip).raw("</wp:posOffset></wp:positionV>");
         xml.raw("<wp:extent cx=\"").number(width).raw("\" cy=\"").number(height).raw("\"/>");

@@ -140,7 +140,7 @@ TEST(CorePropertiesXmlTest, RecordsTheCreationTimeInUtc)
 
 namespace {
 // A table of one exact row whose cell holds a filled outline of quadratic and cubic steps and a dashed stroke.
-void appendShapeTable(WordDocument& doc)
+void appendShapeTable(WordDocument& doc, int cellMargin = 0)
 {
     TableData table;
     table.rows = 1;
@@ -148,7 +148,7 @@ void appendShapeTable(WordDocument& doc)
     table.cells.resize(2);
     table.columnWidths = {1000, 500};
     table.exactRowHeights = {1000};
-    table.cellMargin = 0;
+    table.cellMargin = cellMargin;
     CellData& cell = table.at(0, 0);
     cell.text = u"永"_s;
     cell.topSpace = 120;
@@ -211,4 +211,13 @@ TEST(DocumentXmlTest, CellShapesAreDrawingsBehindTheText)
     const QStringList problems =
         DocxRules::checkElementOrder(u"word/document.xml"_s, xml) + DocxRules::checkTables(xml);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+
+    // Word and LibreOffice measure across from inside the cell's margin, Word's 108 twips where the table sets none.
+    WordDocument margins;
+    appendShapeTable(margins, -1);
+    const std::vector<DocxTable> withMargins = DocxReader::body(DocxParts::documentXml(margins)).tables();
+    ASSERT_EQ(withMargins.size(), 1u);
+    const DocxParagraph& anchors = withMargins[0].rows.at(0).cells.at(0).paragraphs.at(0);
+    ASSERT_EQ(anchors.drawings.size(), 2u);
+    EXPECT_EQ(anchors.drawings[0].offsetH, (100 - 108) * 635);
 }
