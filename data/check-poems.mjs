@@ -66,7 +66,7 @@ function mark(base, tone) {
 const rows = [];
 const problems = [];
 fs.readFileSync(table, 'utf8').split('\n').forEach((raw, i) => {
-    if (!raw || raw.startsWith('#')) return;
+    if (!raw || raw.startsWith('#') || raw.startsWith('@')) return;
     const [text, reading, why, extra] = raw.split('\t');
     const where = `${path.basename(table)}:${i + 1}`;
     if (extra !== undefined || (why !== undefined && !why.startsWith('# '))) problems.push(`${where}: a third column must be "# why"`);
