@@ -27,11 +27,15 @@ struct StrokeBox
 
 // How curves come out: as the data has them (quadratic and cubic), or cubic only, for page formats without
 // quadratic curves (PDF). A quadratic turns into the cubic that traces exactly the same curve.
-enum class StrokeCurves { AsInData, CubicOnly };
+enum class StrokeCurves
+{
+    AsInData,
+    CubicOnly
+};
 
 // One stroke's closed outline, filled in one colour with the nonzero winding rule (that of the fonts the data
-// comes from). Strokes overlap where they meet, so each stays its own path: joined into one, overlaps of opposite winding
-// would leave holes.
+// comes from). Strokes overlap where they meet, so each stays its own path: joined into one, overlaps of opposite
+// winding would leave holes.
 struct FilledPath
 {
     std::vector<PathStep> steps;
@@ -52,8 +56,7 @@ struct BuildUpColours
 // current colour, in writing order, so that drawn in turn the current stroke lies on top. Nothing for k outside
 // 1 to the stroke count.
 std::vector<FilledPath> buildUpPaths(const CharacterStrokes& character, int k, const StrokeBox& box,
-                                     const BuildUpColours& colours = {},
-                                     StrokeCurves curves = StrokeCurves::AsInData);
+                                     const BuildUpColours& colours = {}, StrokeCurves curves = StrokeCurves::AsInData);
 
 // Every stroke of the character in one colour: the whole character, dark to copy or light grey to trace over.
 std::vector<FilledPath> characterPaths(const CharacterStrokes& character, const StrokeBox& box, StrokeColour fill,

@@ -22,7 +22,14 @@ struct StrokePoint
 // Move and Line have one, Quadratic two, Cubic three, Close none.
 struct PathStep
 {
-    enum class Kind : std::uint8_t { Move, Line, Quadratic, Cubic, Close };
+    enum class Kind : std::uint8_t
+    {
+        Move,
+        Line,
+        Quadratic,
+        Cubic,
+        Close
+    };
 
     Kind kind = Kind::Move;
     std::array<float, 3> x{};

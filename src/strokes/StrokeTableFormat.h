@@ -27,7 +27,12 @@ namespace StrokeTableFormat {
 constexpr char Magic[8] = {'L', 'U', 'M', 'O', 'S', 'T', 'K', '\0'};
 constexpr std::uint32_t Version = 1;
 
-enum class SegmentKind : std::uint8_t { Line = 1, Quadratic = 2, Cubic = 3 };
+enum class SegmentKind : std::uint8_t
+{
+    Line = 1,
+    Quadratic = 2,
+    Cubic = 3
+};
 
 struct Header
 {

@@ -89,7 +89,9 @@ TEST(StrokeDrawing, CubicOnlyTracesTheSameCurves)
             // Both curves at t = 0.25 and 0.5 and 0.75 pass through the same point.
             for (const float t : {0.25f, 0.5f, 0.75f}) {
                 const float u = 1 - t;
-                const auto quad = [&](float p0, float p1, float p2) { return u * u * p0 + 2 * u * t * p1 + t * t * p2; };
+                const auto quad = [&](float p0, float p1, float p2) {
+                    return u * u * p0 + 2 * u * t * p1 + t * t * p2;
+                };
                 const auto cub = [&](float p0, float p1, float p2, float p3) {
                     return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
                 };

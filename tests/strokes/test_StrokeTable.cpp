@@ -61,7 +61,7 @@ TEST(StrokeTable, KnownStrokeCounts)
         char32_t character;
         int strokes;
     } cases[] = {
-        {U'一', 1}, {U'人', 2}, {U'十', 2}, {U'大', 3}, {U'木', 4}, {U'长', 4},  {U'長', 8},
+        {U'一', 1}, {U'人', 2}, {U'十', 2},  {U'大', 3}, {U'木', 4},  {U'长', 4},  {U'長', 8},
         {U'永', 5}, {U'龙', 5}, {U'龍', 16}, {U'我', 7}, {U'爱', 10}, {U'愛', 13}, {U'鬱', 29},
     };
     const StrokeTable& table = StrokeTable::builtIn();
@@ -238,17 +238,17 @@ TEST_F(SmallTable, EveryKindOfStepComesBackAsWritten)
 TEST_F(SmallTable, GeneratorRefusesBrokenText)
 {
     const char* const broken[] = {
-        "一\tM 0 0 L 1 0 L 0 1|0 0\n",        // not closed
-        "一\tM 0 0 L 1 0 L 0 1 Z\n",          // no median
-        "一\tM 0 0 L 1 0 L 0 1 Z|\n",         // empty median
-        "一\tL 0 0 L 1 0 Z|0 0\n",            // no move
-        "一\tM 0 0 Z|0 0\n",                  // no segment
-        "一\tM 0 0 A 1 0 Z|0 0\n",            // unknown command
-        "一\tM 0 0 L 1 Z|0 0\n",              // a lone number
-        "一\tM 0 0 L 1 x Z|0 0\n",            // not a number
-        "一\tM 0 0 L 99999 0 L 0 1 Z|0 0\n",  // far outside the box
+        "一\tM 0 0 L 1 0 L 0 1|0 0\n",                                // not closed
+        "一\tM 0 0 L 1 0 L 0 1 Z\n",                                  // no median
+        "一\tM 0 0 L 1 0 L 0 1 Z|\n",                                 // empty median
+        "一\tL 0 0 L 1 0 Z|0 0\n",                                    // no move
+        "一\tM 0 0 Z|0 0\n",                                          // no segment
+        "一\tM 0 0 A 1 0 Z|0 0\n",                                    // unknown command
+        "一\tM 0 0 L 1 Z|0 0\n",                                      // a lone number
+        "一\tM 0 0 L 1 x Z|0 0\n",                                    // not a number
+        "一\tM 0 0 L 99999 0 L 0 1 Z|0 0\n",                          // far outside the box
         "一\tM 0 0 L 1 0 L 0 1 Z|0 0\n一\tM 0 0 L 1 0 L 0 1 Z|0 0\n", // twice
-        "一 M 0 0 L 1 0 L 0 1 Z|0 0\n",       // no tab
+        "一 M 0 0 L 1 0 L 0 1 Z|0 0\n",                               // no tab
     };
     for (const char* text : broken) {
         EXPECT_EQ(build(text), 1) << text;
