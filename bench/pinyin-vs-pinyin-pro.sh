@@ -6,9 +6,11 @@
 # wall time and CPU time (user + system), its peak memory, the ratio of the medians, and the median of the
 # ratios taken within each round.
 #   bench/pinyin-vs-pinyin-pro.sh [build folder] [runs]
-# Needs node and the pinned npm packages: (cd data && npm ci --ignore-scripts); and /usr/bin/time (Debian
-# package 'time'). The word list is made by bench/pinyin-words.mjs with a fixed seed, so every run of this
-# script times the same words.
+# Needs node and npm, and /usr/bin/time (Debian package 'time'); the pinned npm packages are installed here
+# when missing: pinyin-pro with the data sets (data/package.json), @napi-rs/pinyin in bench/peers. The
+# latter's lock holds only the native parts that could be fetched where it was made (Linux), which npm ci
+# refuses; npm install takes the same pinned versions and checks the same checksums. The word list is made by
+# bench/pinyin-words.mjs with a fixed seed, so every run of this script times the same words.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
@@ -16,9 +18,10 @@ runs=${2:-7}
 tool="$build/app/lumo-pinyin"
 [ -x "$tool" ] || { echo "no $tool: build the lumo-pinyin target first" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package 'time')" >&2; exit 1; }
-command -v node > /dev/null || { echo "needs node" >&2; exit 1; }
-[ -d "$here/../data/node_modules/pinyin-pro" ] && [ -d "$here/../data/node_modules/@napi-rs/pinyin" ] ||
-    { echo "needs the npm packages: (cd data && npm ci --ignore-scripts)" >&2; exit 1; }
+command -v node > /dev/null && command -v npm > /dev/null || { echo "needs node and npm" >&2; exit 1; }
+[ -d "$here/../data/node_modules/pinyin-pro" ] || (cd "$here/../data" && npm ci --ignore-scripts --no-audit --no-fund)
+[ -d "$here/peers/node_modules/@napi-rs/pinyin" ] ||
+    (cd "$here/peers" && npm install --ignore-scripts --no-audit --no-fund)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
