@@ -34,10 +34,10 @@ using SubsetInputPtr = std::unique_ptr<hb_subset_input_t, Deleter<hb_subset_inpu
 using PatternPtr = std::unique_ptr<FcPattern, Deleter<FcPatternDestroy>>;
 using ObjectSetPtr = std::unique_ptr<FcObjectSet, Deleter<FcObjectSetDestroy>>;
 using FontSetPtr = std::unique_ptr<FcFontSet, Deleter<FcFontSetDestroy>>;
+} // namespace
 
-// The upright regular face of the family as fontconfig knows it, wherever it is installed; the family name must
-// match, since fontconfig would otherwise offer a stand-in.
-std::optional<FontSubset::Face> installedFace(const QString& family)
+namespace FontSubset {
+std::optional<Face> InstalledFace(const QString& family)
 {
     const QByteArray name = family.toUtf8();
     PatternPtr pattern(FcPatternCreate());
@@ -49,7 +49,7 @@ std::optional<FontSubset::Face> installedFace(const QString& family)
     FontSetPtr fonts(FcFontList(nullptr, pattern.get(), objects.get()));
     if (!fonts)
         return std::nullopt;
-    std::optional<FontSubset::Face> best;
+    std::optional<Face> best;
     int bestDistance = 0;
     for (int i = 0; i < fonts->nfont; ++i) {
         FcPattern* font = fonts->fonts[i];
@@ -66,15 +66,13 @@ std::optional<FontSubset::Face> installedFace(const QString& family)
             continue;
         const int distance = std::abs(weight - FC_WEIGHT_REGULAR);
         if (!best || distance < bestDistance) {
-            best = FontSubset::Face{QString::fromUtf8(reinterpret_cast<const char*>(file)), index};
+            best = Face{QString::fromUtf8(reinterpret_cast<const char*>(file)), index};
             bestDistance = distance;
         }
     }
     return best;
 }
-} // namespace
 
-namespace FontSubset {
 std::optional<Face> EmbeddableFace(const QString& family)
 {
     for (const OwnFace& own : kOwnFaces) {
@@ -83,7 +81,7 @@ std::optional<Face> EmbeddableFace(const QString& family)
         const QString debian = QString::fromUtf8(own.debianPath);
         if (QFileInfo(debian).isFile())
             return Face{debian, own.index};
-        return installedFace(family);
+        return InstalledFace(family);
     }
     return std::nullopt;
 }
@@ -93,10 +91,9 @@ QByteArray Subset(const Face& face, const std::vector<char32_t>& characters)
     BlobPtr file(hb_blob_create_from_file_or_fail(QFile::encodeName(face.path).constData()));
     if (!file)
         return {};
-    FacePtr original(hb_face_create(file.get(), static_cast<unsigned>(face.index)));
-    // An index past the collection's end gives the empty face.
-    if (hb_face_get_glyph_count(original.get()) == 0)
+    if (face.index < 0 || static_cast<unsigned>(face.index) >= hb_face_count(file.get()))
         return {};
+    FacePtr original(hb_face_create(file.get(), static_cast<unsigned>(face.index)));
     const BlobPtr outlines(hb_face_reference_table(original.get(), HB_TAG('g', 'l', 'y', 'f')));
     if (hb_blob_get_length(outlines.get()) == 0)
         return {};

@@ -20,6 +20,9 @@ struct Face
 // their pinyin face), found at their Debian place or else through fontconfig. Nothing for any other name, Word's
 // own faces included, nor when the face is not installed.
 std::optional<Face> EmbeddableFace(const QString& family);
+// The upright regular face of the family as fontconfig lists it; nothing when no installed face has that family
+// name (fontconfig's stand-ins do not count).
+std::optional<Face> InstalledFace(const QString& family);
 
 // The face reduced to the characters it has among those given, as a TrueType font (glyf outlines, which Word
 // takes); empty when the file cannot be read, has no TrueType outlines, or none of the characters.
