@@ -10,9 +10,12 @@
 #include "DocxRules.h"
 #include "FakePinyinSource.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -207,5 +210,32 @@ TEST(EmbeddedFontsTest, GridSheetsCarryTheirFacesCutDownToTheCharactersUsed)
                       DocxFonts::text(expectedCharacters).toStdString());
         }
     }
+}
+
+// 生字描红 of 1,000 distinct characters, each of them in the Kai face cut down, stays well under 2 MB.
+TEST(EmbeddedFontsTest, AThousandCharactersStayUnderTwoMegabytes)
+{
+    const std::optional<FontSubset::Face> kai = FontSubset::EmbeddableFace(GridCharacterFace());
+    if (!kai)
+        GTEST_SKIP() << "the Kai face is not installed";
+    const std::set<char32_t> has = DocxFonts::faceCharacters(kai->path, kai->index);
+    QStringList characters;
+    for (char32_t c = 0x4E00; c <= 0x9FFF && characters.size() < 1000; ++c) {
+        if (has.count(c))
+            characters << QString::fromUcs4(&c, 1);
+    }
+    ASSERT_EQ(characters.size(), 1000);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"1000.docx"_s);
+    TExport_Word exporter(characters.join(u','), etCiYu, &defaultPinyinSource(), path);
+    RunWorksheet(exporter, 4);
+    QStringList problems;
+    const std::vector<DocxEmbeddedFont> fonts = DocxFonts::embedded(DocxReader::entries(path), &problems);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+    const auto kaiFont = std::find_if(fonts.cbegin(), fonts.cend(),
+                                      [](const DocxEmbeddedFont& font) { return font.name == GridCharacterFace(); });
+    ASSERT_NE(kaiFont, fonts.cend());
+    EXPECT_EQ(kaiFont->characters.size(), 1000u);
+    EXPECT_LT(QFileInfo(path).size(), 2 * 1024 * 1024);
 }
 } // namespace
