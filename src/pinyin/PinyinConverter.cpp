@@ -779,6 +779,30 @@ bool PinyinConverter::holdsInLongerWord(std::u16string_view text, std::size_t st
     return held;
 }
 
+std::u16string PinyinConverter::ownReading(char32_t character, std::u16string_view syllableInWord) const
+{
+    const std::u16string given(syllableInWord);
+    if (character > 0xFFFF || syllableInWord.empty())
+        return given;
+    const char16_t unit = m_dictionary.simplified(static_cast<char16_t>(character));
+    if (unit == u'儿' && syllableInWord == u"r")
+        return std::u16string(u"ér");
+    const std::uint16_t syllable = syllableId(syllableInWord);
+    if (syllable == F::NoSyllable)
+        return given;
+    std::uint16_t own = syllable;
+    if (unit == u'一' && sameLetters(syllable, m_yi1))
+        own = m_yi1;
+    else if (unit == u'不' && sameLetters(syllable, m_bu4))
+        own = m_bu4;
+    else if (m_dictionary.tone(syllable) == 0) {
+        const std::uint16_t full = characterReading(unit);
+        if (full != F::NoSyllable && m_dictionary.tone(full) > 0 && sameLetters(full, syllable))
+            own = full;
+    }
+    return std::u16string(m_dictionary.syllable(own));
+}
+
 const PinyinConverter& PinyinConverter::builtIn()
 {
     static const PinyinConverter converter(PinyinDictionary::embedded());

@@ -51,6 +51,12 @@ public:
     bool read(std::u16string_view input, std::u16string& text, std::vector<PinyinPosition>& positions) const override;
     bool holdsInLongerWord(std::u16string_view text, std::size_t start, std::size_t length) const override;
 
+    // The reading a character has on its own, from the syllable it has in a word: tone changes undone (一 yí →
+    // yī, 不 bú → bù), a light tone given the full tone of the character's reading with the same letters (友 you
+    // → yǒu, 子 zi → zǐ), the retroflex 儿 r as ér. A syllable that needs none of these, or that the character
+    // has no toned reading for (的 de), is given back as it is.
+    std::u16string ownReading(char32_t character, std::u16string_view syllableInWord) const;
+
 private:
     struct Conversion;
 

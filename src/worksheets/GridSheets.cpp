@@ -1,6 +1,7 @@
 #include "worksheets/GridSheets.h"
 
 #include "document/WordDocument.h"
+#include "pinyin/PinyinSource.h"
 #include "worksheets/SheetPages.h"
 
 
@@ -175,7 +176,8 @@ void AppendTracingRows(WordDocument& document, const QStringList& words, const P
         page = pages[i];
         const TracingRow& row = rows[i];
         GridLineTable table(geometry);
-        table.addGroup(1, PinyinInWord(row.character, words.at(row.word), pinyin));
+        // A character card shows the character's own reading; the word decides which one (长 of 长大 is zhǎng).
+        table.addGroup(1, OwnReading(row.character, PinyinInWord(row.character, words.at(row.word), pinyin)));
         table.fill(0, row.character, CharFormat::NoColor);
         table.addGroup(boxes - 1, QString());
         for (int k = 1; k <= tracing && k < boxes; ++k)
