@@ -1,5 +1,5 @@
 // lumo-worksheet --model words|polyphonic --kind N --input FILE --output OUT.docx|OUT.pdf [--format docx|pdf]
-//                [--database DB] [--box 12|15|18] [--band plain|lines]
+//                [--database DB] [--box 12|15|18] [--guide tian|mi] [--band plain|lines]
 //                [--name-line] [--subtitle TEXT] [--shuffle SEED] [--answers]
 // Writes one worksheet from a UTF-8 word list with the same exporter as the window's export commands.
 #include "base/platform/SiblingProgram.h"
@@ -68,7 +68,8 @@ QString kindLines()
 void usage(std::FILE* to)
 {
     std::fputs("usage: lumo-worksheet --model words|polyphonic --kind N --input FILE --output OUT.docx|OUT.pdf\n"
-               "                      [--format docx|pdf] [--database DB] [--box 12|15|18] [--band plain|lines]\n"
+               "                      [--format docx|pdf] [--database DB] [--box 12|15|18] [--guide tian|mi]\n"
+               "                      [--band plain|lines]\n"
                "                      [--name-line] [--subtitle TEXT] [--shuffle SEED] [--answers]\n",
                to);
     std::fputs(kindLines().toUtf8().constData(), to);
@@ -77,6 +78,8 @@ void usage(std::FILE* to)
                "document (.docx); --format says which whatever the name.\n"
                "--database DB uses the readings remembered in the entry database DB (opened read-only).\n"
                "--box sets the writing boxes of kinds 3 and 4 of words in millimetres (default 15).\n"
+               "--guide mi draws the diagonals in every box too (米字格); tian (the default) only the centre\n"
+               "lines (田字格).\n"
                "--band lines writes their pinyin on four lines (四线三格); plain (the default) without lines.\n"
                "Ready to hand out, each off unless given:\n"
                "  --name-line      the line 姓名＿＿＿ 班级＿＿＿ 日期＿＿＿ under the title (看拼音写词语 shows it\n"
@@ -154,7 +157,8 @@ int main(int argc, char* argv[])
     QString database;
     QString box;
     QString band;
-    bool haveBox = false, haveBand = false;
+    QString guide;
+    bool haveBox = false, haveBand = false, haveGuide = false;
     QString subtitle;
     QString seed;
     bool haveSubtitle = false, haveSeed = false, nameLine = false, answers = false;
@@ -180,15 +184,11 @@ int main(int argc, char* argv[])
             QString* value;
             bool* seen;
         };
-        const Option options[] = {{u"--model", &model, &haveModel},
-                                  {u"--kind", &kindText, &haveKind},
-                                  {u"--input", &input, &haveInput},
-                                  {u"--output", &output, &haveOutput},
-                                  {u"--format", &format, &haveFormat},
-                                  {u"--database", &database, &haveDatabase},
-                                  {u"--box", &box, &haveBox},
-                                  {u"--band", &band, &haveBand},
-                                  {u"--subtitle", &subtitle, &haveSubtitle},
+        const Option options[] = {{u"--model", &model, &haveModel},    {u"--kind", &kindText, &haveKind},
+                                  {u"--input", &input, &haveInput},    {u"--output", &output, &haveOutput},
+                                  {u"--format", &format, &haveFormat}, {u"--database", &database, &haveDatabase},
+                                  {u"--box", &box, &haveBox},          {u"--band", &band, &haveBand},
+                                  {u"--guide", &guide, &haveGuide},    {u"--subtitle", &subtitle, &haveSubtitle},
                                   {u"--shuffle", &seed, &haveSeed}};
         bool matched = false;
         for (const Option& option : options) {
@@ -238,6 +238,12 @@ int main(int argc, char* argv[])
         if (!chosen)
             return badArguments(QStringLiteral("--band must be 'plain' or 'lines', not '%1'").arg(band));
         gridStyle.band = *chosen;
+    }
+    if (haveGuide) {
+        const std::optional<BoxGuides> chosen = ParseBoxGuides(guide);
+        if (!chosen)
+            return badArguments(QStringLiteral("--guide must be 'tian' or 'mi', not '%1'").arg(guide));
+        gridStyle.guides = *chosen;
     }
     HandOutOptions handOut;
     handOut.nameLine = nameLine;

@@ -99,10 +99,12 @@ int RunLumo(const StartupOptions& options)
             window->setDocumentsFolder(settings.SystemDocumentsFolder());
             QObject::connect(window.get(), &TfrmLumo_Main::documentsFolderChanged,
                              [&settings](const QString& folder) { settings.setSystemDocumentsFolder(folder); });
-            window->setGridStyle(GridStyleFromTexts(settings.SystemGridBoxSize(), settings.SystemGridPinyinBand()));
+            window->setGridStyle(GridStyleFromTexts(settings.SystemGridBoxSize(), settings.SystemGridPinyinBand(),
+                                                    settings.SystemGridGuides()));
             QObject::connect(window.get(), &TfrmLumo_Main::gridStyleChanged, [&settings](const GridStyle& style) {
                 settings.setSystemGridBoxSize(GridBoxText(style.box));
                 settings.setSystemGridPinyinBand(PinyinBandText(style.band));
+                settings.setSystemGridGuides(BoxGuidesText(style.guides));
             });
             window->setBackupFolder(settings.SystemBackupFolder());
             QObject::connect(window.get(), &TfrmLumo_Main::backupFolderChanged,

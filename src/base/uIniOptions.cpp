@@ -17,6 +17,7 @@ const QString KeyDocumentsFolder = QStringLiteral("DocumentsFolder");
 const QString KeyBackupFolder = QStringLiteral("BackupFolder");
 const QString KeyGridBoxSize = QStringLiteral("GridBoxSize");
 const QString KeyGridPinyinBand = QStringLiteral("GridPinyinBand");
+const QString KeyGridGuides = QStringLiteral("GridGuides");
 
 // U+FF0D FULLWIDTH HYPHEN-MINUS between the words, not "-".
 const QString DefaultApplicationName = QStringLiteral("Pavex\uFF0DLumotek");
@@ -47,6 +48,7 @@ void TIniOptions::LoadSettings(IniFile* ini)
     FSystemBackupFolder = ini->readString(SectionSystem, KeyBackupFolder, QString()).trimmed();
     FSystemGridBoxSize = ini->readString(SectionSystem, KeyGridBoxSize, QString()).trimmed();
     FSystemGridPinyinBand = ini->readString(SectionSystem, KeyGridPinyinBand, QString()).trimmed();
+    FSystemGridGuides = ini->readString(SectionSystem, KeyGridGuides, QString()).trimmed();
 }
 
 void TIniOptions::SaveSettings(IniFile* ini)
@@ -63,6 +65,7 @@ void TIniOptions::SaveSettings(IniFile* ini)
     writeOnceUsed(ini, KeyBackupFolder, FSystemBackupFolder);
     writeOnceUsed(ini, KeyGridBoxSize, FSystemGridBoxSize);
     writeOnceUsed(ini, KeyGridPinyinBand, FSystemGridPinyinBand);
+    writeOnceUsed(ini, KeyGridGuides, FSystemGridGuides);
 }
 
 void TIniOptions::LoadFromFile(const QString& FileName)

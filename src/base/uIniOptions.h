@@ -51,6 +51,8 @@ public:
     void setSystemGridBoxSize(const QString& value) { FSystemGridBoxSize = value; }
     const QString& SystemGridPinyinBand() const { return FSystemGridPinyinBand; }
     void setSystemGridPinyinBand(const QString& value) { FSystemGridPinyinBand = value; }
+    const QString& SystemGridGuides() const { return FSystemGridGuides; }
+    void setSystemGridGuides(const QString& value) { FSystemGridGuides = value; }
 
 private:
     QString FSystemSkin;
@@ -63,4 +65,5 @@ private:
     QString FSystemBackupFolder;
     QString FSystemGridBoxSize;
     QString FSystemGridPinyinBand;
+    QString FSystemGridGuides;
 };

@@ -97,6 +97,83 @@ struct FourLines
     double baselineInMiddle() const { return 0.8 * middle / 20.0 + RuleTwips / 20.0 + loweredHalfPoints() / 2.0; }
 };
 
+// A drawing in a table cell, behind its text: paths in a box of coordinates of the shape's own (a stroke outline's
+// 1024 units, a writing box's guides), the box stretched over a rectangle placed from the cell's top left corner.
+// The .docx has each path as a DrawingML shape anchored in the cell behind the text; Lumo's PDF draws them under
+// the cell's text and borders.
+struct PathPoint
+{
+    double x = 0.0; // in the shape's own box, y downwards
+    double y = 0.0;
+    bool operator==(const PathPoint&) const = default;
+};
+
+struct PathStep
+{
+    enum Kind
+    {
+        Move,  // starts a figure at points[0]
+        Line,  // to points[0]
+        Quad,  // control points[0], to points[1]
+        Cubic, // controls points[0] and points[1], to points[2]
+        Close  // back to the figure's start
+    };
+    Kind kind = Move;
+    std::array<PathPoint, 3> points{};
+    bool operator==(const PathStep&) const = default;
+};
+
+// One path and how it is drawn: a stroke, a fill, or both.
+struct ShapePath
+{
+    static constexpr int NoColor = -1;
+    enum class Dash
+    {
+        Solid,
+        Dashed // four widths drawn, three left out (DrawingML's "dash")
+    };
+
+    std::vector<PathStep> steps;
+    int strokeColor = NoColor; // 0xRRGGBB; NoColor draws no outline
+    double strokeWidth = 0.5;  // points
+    Dash dash = Dash::Solid;
+    int fillColor = NoColor; // 0xRRGGBB; NoColor leaves it unfilled (figures filled nonzero)
+
+    ShapePath& moveTo(double x, double y) { return add({PathStep::Move, {{{x, y}, {}, {}}}}); }
+    ShapePath& lineTo(double x, double y) { return add({PathStep::Line, {{{x, y}, {}, {}}}}); }
+    ShapePath& quadTo(double cx, double cy, double x, double y)
+    {
+        return add({PathStep::Quad, {{{cx, cy}, {x, y}, {}}}});
+    }
+    ShapePath& cubicTo(double c1x, double c1y, double c2x, double c2y, double x, double y)
+    {
+        return add({PathStep::Cubic, {{{c1x, c1y}, {c2x, c2y}, {x, y}}}});
+    }
+    ShapePath& close() { return add({PathStep::Close, {}}); }
+    bool operator==(const ShapePath&) const = default;
+
+private:
+    ShapePath& add(const PathStep& step)
+    {
+        steps.push_back(step);
+        return *this;
+    }
+};
+
+struct CellShape
+{
+    double boxWidth = 1024.0; // the paths' own coordinates run from 0 to these
+    double boxHeight = 1024.0;
+    // Where the box goes, in twips from the cell's top left corner (its edges, not its text): the merged cell's
+    // when the cell heads a merge.
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<ShapePath> paths;
+    bool operator==(const CellShape&) const = default;
+};
+
 struct CellData
 {
     QString text; // without the end-of-cell mark; CR separates the cell's paragraphs
@@ -109,6 +186,13 @@ struct CellData
     bool spanned = false;      // covered by the cell to its left: not written at all (also a continuation)
     std::array<int, CellBorderCount> borders{WordEnum::NotSet, WordEnum::NotSet, WordEnum::NotSet, WordEnum::NotSet};
     FourLines fourLines; // the text written on four lines; only in tables of exact row heights
+    // Drawn behind the text, placed from the cell's top. Word places a cell's drawings from the top of the paragraph
+    // that holds them, which vertical centring moves down, and LibreOffice from the cell's top: a cell with shapes
+    // keeps its text at the top (WordEnum::CellAlignTop), lowered by topSpace where it should stand lower.
+    std::vector<CellShape> shapes;
+    // An empty line this tall (twips) above the text, of exact height: in the .docx a paragraph of its own at the
+    // cell's top, which holds the cell's shapes. Only in tables of exact row heights.
+    int topSpace = 0;
 };
 
 // Border items 1 to 6 in Word's order: top, left, bottom, right, inside horizontal, inside vertical.

@@ -16,6 +16,7 @@ GridGeometry GridGeometry::withBox(int millimetres)
 GridGeometry GridGeometry::withStyle(const GridStyle& style)
 {
     GridGeometry geometry = withBox(style.box);
+    geometry.guides = style.guides;
     if (style.band == PinyinBand::FourLines) {
         // The x-height of a textbook face fills the middle space; ascenders and tone marks reach into the top
         // one and descenders into the bottom one, each about 0.7 of the middle, as on a textbook's 四线三格.
@@ -45,6 +46,19 @@ int GridGeometry::linesOnPage(bool first) const
 {
     const int room = pageHeight - closing - (first ? firstPageHead : 0);
     return std::max(room / lineHeight(), 1);
+}
+
+int GridGeometry::pinyinRoom(int pinyinTwips)
+{
+    return pinyinTwips + (pinyinTwips + 19) / 20 + 2 * 40;
+}
+
+int GridGeometry::sidePad(int boxes, int pinyinTwips) const
+{
+    const int beyond = pinyinRoom(pinyinTwips) - boxes * box;
+    if (beyond <= 0)
+        return 0;
+    return (beyond + 39) / 40 * 20; // half of it, up to whole points
 }
 
 QStringList ChineseCharacters(const QString& text)
@@ -77,7 +91,8 @@ std::vector<int> PagesOfLines(int lines, const GridGeometry& geometry)
     return pages;
 }
 
-std::vector<GridLine> LayOutWordGroups(const std::vector<int>& boxesPerWord, const GridGeometry& geometry)
+std::vector<GridLine> LayOutWordGroups(const std::vector<int>& boxesPerWord, const GridGeometry& geometry,
+                                       const std::vector<int>& pinyinTwips)
 {
     const int most = geometry.boxesPerLine();
     std::vector<GridLine> lines;
@@ -92,12 +107,18 @@ std::vector<GridLine> LayOutWordGroups(const std::vector<int>& boxesPerWord, con
                                   .arg(boxes)
                                   .arg(most));
         }
-        const int width = boxes * geometry.box;
+        const GridGroup group{static_cast<int>(i), boxes, 0,
+                              i < pinyinTwips.size() ? geometry.sidePad(boxes, pinyinTwips[i]) : 0};
+        const int width = group.width(geometry);
+        if (width > geometry.lineWidth) {
+            throw ExportError(QStringLiteral("第 %1 个词语的拼音太长，一行放不下，无法输出。").arg(i + 1));
+        }
         if (lines.empty() || x + width > geometry.lineWidth) {
             lines.emplace_back();
             x = 0;
         }
-        lines.back().groups.push_back(GridGroup{static_cast<int>(i), boxes, x});
+        lines.back().groups.push_back(group);
+        lines.back().groups.back().offset = x;
         x += width + geometry.gap;
     }
     const std::vector<int> pages = PagesOfLines(static_cast<int>(lines.size()), geometry);

@@ -25,6 +25,7 @@ struct GridGeometry
     int pageHeight = 15238;   // the text height of an A4 page with the worksheets' margins
     int firstPageHead = 1100; // the title and the name line, with room to spare
     int closing = 300;        // the document's closing paragraph after the last line
+    BoxGuides guides = BoxGuides::Tian;
 
     // The box sizes offered: small, medium (the default) and large.
     static constexpr int BoxSizes[] = {12, 15, 18};
@@ -44,14 +45,25 @@ struct GridGeometry
 
     // Lines of boxes a page holds: the first below its head, every page with room for the closing paragraph.
     int linesOnPage(bool first) const;
+
+    // The room pinyin measured this wide (PinyinTextTwips) takes over its boxes: a twentieth more for the word
+    // processors' own measures, and two points at each end to keep it off its neighbours.
+    static int pinyinRoom(int pinyinTwips);
+    // What a group of `boxes` boxes under pinyin this wide takes at each side beyond its boxes: nothing while the
+    // boxes are wide enough; otherwise the band widens evenly to both sides, in whole points, the boxes in its
+    // middle, so that the pinyin is never clipped, wrapped or cut short.
+    int sidePad(int boxes, int pinyinTwips) const;
 };
 
 // One word's group of boxes on a line.
 struct GridGroup
 {
-    int item;   // index into the words
-    int boxes;  // its Chinese characters
-    int offset; // twips from the line's left edge
+    int item;    // index into the words
+    int boxes;   // its Chinese characters
+    int offset;  // twips from the line's left edge
+    int pad = 0; // twips of pinyin band at each side beyond the boxes (GridGeometry::sidePad)
+
+    int width(const GridGeometry& geometry) const { return boxes * geometry.box + 2 * pad; }
 };
 
 struct GridLine
@@ -63,10 +75,11 @@ struct GridLine
 // The Chinese characters of a text, each a whole code point, in order.
 QStringList ChineseCharacters(const QString& text);
 
-// 看拼音写词语: the groups of boxes for words with these numbers of Chinese characters, filled left to right and
-// top to bottom; a word with no Chinese character gets no group. Throws ExportError for a word longer than a
-// line.
-std::vector<GridLine> LayOutWordGroups(const std::vector<int>& boxesPerWord, const GridGeometry& geometry);
+// 看拼音写词语: the groups of boxes for words with these numbers of Chinese characters and pinyin this wide
+// (twips; none given, none wider than its boxes), filled left to right and top to bottom; a word with no Chinese
+// character gets no group. Throws ExportError for a word, or its pinyin, longer than a line.
+std::vector<GridLine> LayOutWordGroups(const std::vector<int>& boxesPerWord, const GridGeometry& geometry,
+                                       const std::vector<int>& pinyinTwips = {});
 
 // 生字描红: every distinct Chinese character of the words, in the order they first occur, with the word it
 // first occurs in.

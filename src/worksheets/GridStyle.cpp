@@ -8,6 +8,8 @@
 namespace {
 const QString kPlain = QStringLiteral("plain");
 const QString kLines = QStringLiteral("lines");
+const QString kTian = QStringLiteral("tian");
+const QString kMi = QStringLiteral("mi");
 } // namespace
 
 std::optional<int> ParseGridBox(const QString& text)
@@ -28,6 +30,20 @@ std::optional<PinyinBand> ParsePinyinBand(const QString& text)
     return std::nullopt;
 }
 
+std::optional<BoxGuides> ParseBoxGuides(const QString& text)
+{
+    if (text == kTian)
+        return BoxGuides::Tian;
+    if (text == kMi)
+        return BoxGuides::Mi;
+    return std::nullopt;
+}
+
+QString BoxGuidesText(BoxGuides guides)
+{
+    return guides == BoxGuides::Mi ? kMi : kTian;
+}
+
 QString GridBoxText(int millimetres)
 {
     return QString::number(millimetres);
@@ -38,10 +54,11 @@ QString PinyinBandText(PinyinBand band)
     return band == PinyinBand::FourLines ? kLines : kPlain;
 }
 
-GridStyle GridStyleFromTexts(const QString& box, const QString& band)
+GridStyle GridStyleFromTexts(const QString& box, const QString& band, const QString& guides)
 {
     GridStyle style;
     style.box = ParseGridBox(box.trimmed()).value_or(GridStyle::DefaultBox);
     style.band = ParsePinyinBand(band.trimmed()).value_or(PinyinBand::Plain);
+    style.guides = ParseBoxGuides(guides.trimmed()).value_or(BoxGuides::Tian);
     return style;
 }

@@ -157,23 +157,24 @@ TEST_F(ProgramBodyTest, TheGridStyleComesFromTheSettingsAndAChoiceIsWrittenBackI
     {
         QFile ini(settingsPath());
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[System]\r\nGridBoxSize=18\r\n; the band below is not one Lumo knows\r\nGridPinyinBand=dots\r\n");
+        ini.write("[System]\r\nGridBoxSize=18\r\n; the band below is not one Lumo knows\r\nGridPinyinBand=dots\r\n"
+                  "GridGuides=mi\r\n");
     }
     GridStyle read;
     m_options.mainWindowCreated = [&](TfrmLumo_Main& window) {
         read = window.gridStyle();
         QTimer::singleShot(0, &window, [&window] {
-            emit window.gridStyleChanged({12, PinyinBand::FourLines});
+            emit window.gridStyleChanged({12, PinyinBand::FourLines, BoxGuides::Tian});
             window.close();
         });
     };
     RunLumo(m_options);
-    EXPECT_EQ(read, (GridStyle{18, PinyinBand::Plain})) << "an unknown band reads as plain";
+    EXPECT_EQ(read, (GridStyle{18, PinyinBand::Plain, BoxGuides::Mi})) << "an unknown band reads as plain";
     QFile raw(settingsPath());
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     const QByteArray text = raw.readAll();
     EXPECT_TRUE(text.startsWith("[System]\r\nGridBoxSize=12\r\n; the band below is not one Lumo knows\r\n"
-                                "GridPinyinBand=lines\r\n"))
+                                "GridPinyinBand=lines\r\nGridGuides=tian\r\n"))
         << text.toStdString();
 }
 

@@ -126,6 +126,7 @@ TEST_F(IniOptionsTest, FoldersAndGridStyleAreKeptInSystemOnceUsedWithoutTouching
         // The writing grids' style follows the same rule: a teacher who never chose one keeps the file as it was.
         {"GridBoxSize", &TIniOptions::SystemGridBoxSize, &TIniOptions::setSystemGridBoxSize},
         {"GridPinyinBand", &TIniOptions::SystemGridPinyinBand, &TIniOptions::setSystemGridPinyinBand},
+        {"GridGuides", &TIniOptions::SystemGridGuides, &TIniOptions::setSystemGridGuides},
     };
     // Written with the key DocumentsFolder; each key's run puts its own name in its place.
     const QByteArray other = "; my own note\r\n[Other]\r\nDocumentsFolder=not ours\r\n";

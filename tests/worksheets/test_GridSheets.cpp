@@ -1,9 +1,11 @@
 #include "document/ExportError.h"
+#include "document/WordDocument.h"
 #include "document/pages/PageLayout.h"
-#include "worksheets/SheetPages.h"
+#include "worksheets/GridFaceMetrics.h"
 #include "worksheets/GridSheetLayout.h"
 #include "worksheets/GridSheets.h"
 #include "worksheets/GridStyle.h"
+#include "worksheets/SheetPages.h"
 #include "worksheets/WordListParser.h"
 #include "worksheets/Worksheets.h"
 #include "worksheets/uCLS_Export.h"
@@ -15,7 +17,10 @@
 #include "SheetInputs.h"
 
 #include <QFileInfo>
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -42,8 +47,8 @@ void expectSoundLayout(const std::vector<GridLine>& lines, const std::vector<int
         for (const GridGroup& group : line.groups) {
             EXPECT_EQ(group.boxes, boxes[static_cast<size_t>(group.item)]);
             EXPECT_GE(group.offset, x);
-            EXPECT_LE(group.offset + group.boxes * g.box, g.lineWidth) << "word " << group.item << " split";
-            x = group.offset + group.boxes * g.box + g.gap;
+            EXPECT_LE(group.offset + group.width(g), g.lineWidth) << "word " << group.item << " split";
+            x = group.offset + group.width(g) + g.gap;
             placed.push_back(group.item);
         }
     }
@@ -107,6 +112,36 @@ TEST(GridSheetLayoutTest, WordsFlowWithoutBeingSplit)
         EXPECT_EQ(items, c.itemsPerLine);
         expectSoundLayout(lines, c.boxes, g);
     }
+}
+
+TEST(GridSheetLayoutTest, PinyinWiderThanItsBoxesWidensItsGroupToBothSides)
+{
+    const GridGeometry g = GridGeometry::withBox(15);
+    // Pinyin that fits leaves the group its boxes; wider pinyin gets its room, half at each side, in whole points.
+    EXPECT_EQ(g.sidePad(1, 500), 0);
+    EXPECT_EQ(g.sidePad(2, 1500), 0);
+    const int wide = 1000;
+    const int pad = g.sidePad(1, wide);
+    EXPECT_GE(g.box + 2 * pad, GridGeometry::pinyinRoom(wide));
+    EXPECT_LT(g.box + 2 * pad, GridGeometry::pinyinRoom(wide) + 40);
+    EXPECT_EQ(pad % 20, 0);
+    EXPECT_GT(GridGeometry::pinyinRoom(wide), wide);
+
+    // Twelve one-box words fill a line with gaps between them; pinyin twice a box wide makes each group wider, and
+    // the line holds fewer.
+    const std::vector<int> boxes(12, 1);
+    const std::vector<GridLine> narrow = LayOutWordGroups(boxes, g, std::vector<int>(12, 400));
+    const std::vector<int> widths(12, 2 * g.box);
+    const std::vector<GridLine> widened = LayOutWordGroups(boxes, g, widths);
+    EXPECT_EQ(narrow.front().groups.size(), 9u);
+    EXPECT_LT(widened.front().groups.size(), narrow.front().groups.size());
+    for (const GridLine& line : widened) {
+        for (const GridGroup& group : line.groups)
+            EXPECT_GE(group.width(g), GridGeometry::pinyinRoom(widths[0]));
+    }
+    expectSoundLayout(widened, boxes, g);
+    // Pinyin wider than a whole line is told, not clipped.
+    EXPECT_THROW(LayOutWordGroups({1}, g, {g.lineWidth}), ExportError);
 }
 
 TEST(GridSheetLayoutTest, RandomListsKeepEveryRuleAtEverySize)
@@ -315,13 +350,15 @@ TEST(GridSheetsTest, TracingRowsStartBlackThenGrey)
         ASSERT_EQ(upper.cells.size(), 4u + 16u);
         for (int b = 0; b < 4; ++b) {
             const DocxCell& box = upper.cells[static_cast<size_t>(b)];
-            EXPECT_EQ(box.text, characters[static_cast<qsizetype>(t)]);
             EXPECT_EQ(box.gridSpan, 2);
             EXPECT_EQ(box.vMerge, u"restart"_s);
-            ASSERT_FALSE(box.paragraphs.empty());
-            ASSERT_FALSE(box.paragraphs[0].runs.empty());
-            EXPECT_EQ(box.paragraphs[0].runs[0].eastAsiaFont, GridCharacterFace());
-            EXPECT_EQ(box.paragraphs[0].runs[0].color, b == 0 ? QString() : u"B0B0B0"_s);
+            // An empty line holding the guide lines, then the character.
+            ASSERT_EQ(box.paragraphs.size(), 2u);
+            EXPECT_EQ(box.paragraphs[0].drawings.size(), 1u);
+            EXPECT_EQ(box.paragraphs[1].text, characters[static_cast<qsizetype>(t)]);
+            ASSERT_FALSE(box.paragraphs[1].runs.empty());
+            EXPECT_EQ(box.paragraphs[1].runs[0].eastAsiaFont, GridCharacterFace());
+            EXPECT_EQ(box.paragraphs[1].runs[0].color, b == 0 ? QString() : u"B0B0B0"_s);
         }
         for (size_t c = 4; c < upper.cells.size(); ++c)
             EXPECT_TRUE(upper.cells[c].text.isEmpty());
@@ -346,8 +383,8 @@ TEST(GridSheetsTest, LargeBoxesMakeShorterTracingRowsAndLargerCharacters)
     ASSERT_EQ(upper.cells.size(), 4u + 12u);
     EXPECT_EQ(tables[0].rows[1].height + tables[0].rows[2].height, 1020);
     ASSERT_FALSE(upper.cells[0].paragraphs.empty());
-    ASSERT_FALSE(upper.cells[0].paragraphs[0].runs.empty());
-    EXPECT_EQ(upper.cells[0].paragraphs[0].runs[0].halfPoints, 72);
+    ASSERT_FALSE(upper.cells[0].paragraphs.back().runs.empty());
+    EXPECT_EQ(upper.cells[0].paragraphs.back().runs[0].halfPoints, 72);
 }
 
 TEST(GridSheetsTest, AWordTooLongForALineIsToldAndNothingIsWritten)
@@ -367,23 +404,40 @@ TEST(GridStyleTest, TextsReadAsTheirStyleAnythingElseAsTheDefault)
     {
         const char* box;
         const char* band;
+        const char* guides;
         int expectedBox;
         PinyinBand expectedBand;
+        BoxGuides expectedGuides;
     } cases[] = {
-        {"12", "lines", 12, PinyinBand::FourLines},     {"18", "plain", 18, PinyinBand::Plain},
-        {" 15 ", " lines ", 15, PinyinBand::FourLines}, {"", "", 15, PinyinBand::Plain},
-        {"13", "Lines", 15, PinyinBand::Plain},         {"0x0C", "四线三格", 15, PinyinBand::Plain},
-        {"12mm", "line", 15, PinyinBand::Plain},        {"-12", "plain,lines", 15, PinyinBand::Plain},
+        {"12", "lines", "mi", 12, PinyinBand::FourLines, BoxGuides::Mi},
+        {"18", "plain", "tian", 18, PinyinBand::Plain, BoxGuides::Tian},
+        {" 15 ", " lines ", " mi ", 15, PinyinBand::FourLines, BoxGuides::Mi},
+        {"", "", "", 15, PinyinBand::Plain, BoxGuides::Tian},
+        {"13", "Lines", "Mi", 15, PinyinBand::Plain, BoxGuides::Tian},
+        {"0x0C", "四线三格", "米字格", 15, PinyinBand::Plain, BoxGuides::Tian},
+        {"12mm", "line", "mitian", 15, PinyinBand::Plain, BoxGuides::Tian},
+        {"-12", "plain,lines", "tian,mi", 15, PinyinBand::Plain, BoxGuides::Tian},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.box) + "|" + c.band);
-        const GridStyle style = GridStyleFromTexts(QString::fromUtf8(c.box), QString::fromUtf8(c.band));
+        SCOPED_TRACE(std::string(c.box) + "|" + c.band + "|" + c.guides);
+        const GridStyle style =
+            GridStyleFromTexts(QString::fromUtf8(c.box), QString::fromUtf8(c.band), QString::fromUtf8(c.guides));
         EXPECT_EQ(style.box, c.expectedBox);
         EXPECT_EQ(style.band, c.expectedBand);
+        EXPECT_EQ(style.guides, c.expectedGuides);
     }
     EXPECT_EQ(GridBoxText(18), u"18"_s);
     EXPECT_EQ(PinyinBandText(PinyinBand::FourLines), u"lines"_s);
     EXPECT_EQ(PinyinBandText(PinyinBand::Plain), u"plain"_s);
+    // Each style written as its texts reads back as itself.
+    for (const int box : GridGeometry::BoxSizes) {
+        for (const PinyinBand band : {PinyinBand::Plain, PinyinBand::FourLines}) {
+            for (const BoxGuides guides : {BoxGuides::Tian, BoxGuides::Mi}) {
+                const GridStyle style{box, band, guides};
+                EXPECT_EQ(GridStyleFromTexts(GridBoxText(box), PinyinBandText(band), BoxGuidesText(guides)), style);
+            }
+        }
+    }
 }
 
 TEST(GridSheetLayoutTest, TheFourLineBandKeepsEveryRuleAtEverySize)
@@ -500,6 +554,194 @@ TEST(GridSheetsTest, TheFourLineBandTakesItsHeightInThePageBreaks)
     EXPECT_NE(lines.back().page, plain.back().page) << "the band is taller than the plain one";
 }
 
+// The guide lines of a box: behind the character of every box that has one, and with 米字格 in every box, in the
+// .docx (a shape behind the text, in the empty line at the cell's top) and on Lumo's pages (a shape over the box,
+// under the character, which stands where it did in the middle of the box).
+TEST(GridSheetsTest, GuideLinesStandBehindTheCharactersOfBothSheets)
+{
+    const QString words = u"长大,小"_s;
+    const QString tian = u"M 42500 0 L 42500 85000 M 0 42500 L 85000 42500"_s;
+    const QString mi = tian + u" M 0 0 L 85000 85000 M 85000 0 L 0 85000"_s;
+    const struct
+    {
+        int kind;
+        BoxGuides guides;
+        int shapes; // boxes with guide shapes
+        int characters;
+    } cases[] = {
+        {kGridWords, BoxGuides::Tian, 0, 0},
+        {kGridWords, BoxGuides::Mi, 3, 0},
+        {kTracing, BoxGuides::Tian, 3 * 4, 12},
+        {kTracing, BoxGuides::Mi, 3 * 12, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.kind).arg(BoxGuidesText(c.guides)).toStdString());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"guides.docx"_s);
+        FakePinyinSource pinyin;
+        const GridStyle style{15, PinyinBand::Plain, c.guides};
+        {
+            TExport_Word exporter(words, etCiYu, &pinyin, path);
+            exporter.setGridStyle(style);
+            RunWorksheet(exporter, c.kind);
+        }
+        const QMap<QString, QByteArray> entries = DocxReader::entries(path);
+        const QStringList problems = DocxRules::checkAll(entries);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+        int shapes = 0;
+        int characters = 0;
+        for (const DocxTable& table : DocxReader::body(entries.value(u"word/document.xml"_s)).tables()) {
+            for (const DocxCell& cell : table.rows.at(1).cells) {
+                if (cell.paragraphs.empty() || cell.paragraphs[0].drawings.empty())
+                    continue;
+                ++shapes;
+                // The drawing in an empty line of its own at the top of the box, the character (if any) after it.
+                EXPECT_EQ(cell.vAlign, u"top"_s);
+                EXPECT_TRUE(cell.paragraphs[0].text.isEmpty());
+                characters += cell.paragraphs.size() == 2 && !cell.paragraphs[1].text.isEmpty();
+                ASSERT_EQ(cell.paragraphs[0].drawings.size(), 1u);
+                const DocxDrawing& d = cell.paragraphs[0].drawings[0];
+                EXPECT_EQ(d.anchor.value(u"behindDoc"_s), u"1"_s);
+                EXPECT_EQ(d.anchor.value(u"layoutInCell"_s), u"1"_s);
+                EXPECT_EQ(d.offsetH, 0);
+                EXPECT_EQ(d.offsetV, 0);
+                EXPECT_EQ(d.cx, 850 * 635);
+                EXPECT_EQ(d.cy, 850 * 635);
+                EXPECT_EQ(d.path, c.guides == BoxGuides::Mi ? mi : tian);
+                EXPECT_EQ(d.stroke, u"000000"_s);
+                EXPECT_EQ(d.dash, u"dash"_s);
+                EXPECT_TRUE(d.fill.isEmpty());
+            }
+        }
+        EXPECT_EQ(shapes, c.shapes);
+        EXPECT_EQ(characters, c.characters);
+
+        // Lumo's pages: a shape over each such box, the box's own square; each character inside one, drawn later.
+        FakePinyinSource memoryPinyin;
+        TExport_Word exporter(words, etCiYu, &memoryPinyin);
+        exporter.setDocumentFormat(DocumentFormat::InMemory);
+        exporter.setGridStyle(style);
+        RunWorksheet(exporter, c.kind);
+        const PageLayout layout(exporter.document());
+        ASSERT_EQ(layout.pages().size(), 1u);
+        const PageLayout::Page& page = layout.pages()[0];
+        ASSERT_EQ(static_cast<int>(page.shapes.size()), c.shapes);
+        int inside = 0;
+        for (const PageLayout::Page::Shape& shape : page.shapes) {
+            EXPECT_NEAR(shape.rect.width(), 42.5, 1e-9);
+            EXPECT_NEAR(shape.rect.height(), 42.5, 1e-9);
+            for (const PageLayout::Text& text : page.texts) {
+                if (layout.fonts()[static_cast<size_t>(text.font)].family != GridCharacterFace())
+                    continue;
+                const double size = layout.fonts()[static_cast<size_t>(text.font)].points;
+                const QRectF glyph(text.baseline.x(), text.baseline.y() - 0.88 * size, size, size);
+                if (shape.rect.contains(glyph.center())) {
+                    ++inside;
+                    // In the middle of its box.
+                    EXPECT_NEAR(glyph.center().y(), shape.rect.center().y(), 3.0);
+                    EXPECT_NEAR(glyph.center().x(), shape.rect.center().x(), 1.0);
+                }
+            }
+        }
+        EXPECT_EQ(inside, c.characters);
+    }
+}
+
+// Each pinyin text of Lumo's pages of a grid sheet, in the pinyin face.
+QStringList pinyinOnPages(const WordDocument& document)
+{
+    const PageLayout layout(document);
+    QStringList out;
+    for (const PageLayout::Page& page : layout.pages()) {
+        for (const PageLayout::Text& text : page.texts) {
+            if (layout.fonts()[static_cast<size_t>(text.font)].family == PageLayout::standInFace(GridPinyinFace()))
+                out << text.text;
+        }
+    }
+    return out;
+}
+
+TEST(GridSheetsTest, WidePinyinStaysWholeAtEverySizeOnEveryBandOfBothSheets)
+{
+    QMap<QString, QString> readings;
+    QStringList words;
+    for (const auto& [word, reading] : SheetInputs::wideSyllables()) {
+        words << word;
+        readings.insert(word, reading);
+        const QStringList characters = ChineseCharacters(word);
+        const QStringList syllables = reading.split(u' ');
+        for (qsizetype i = 0; i < characters.size(); ++i)
+            readings.insert(characters.at(i), syllables.at(i));
+    }
+    const PinyinOf pinyin = [&](const QString& text) { return readings.value(text); };
+    QStringList tracingSyllables;
+    for (const TracingRow& row : TracingRows(words))
+        tracingSyllables << PinyinInWord(row.character, words.at(row.word), pinyin);
+    for (const int box : GridGeometry::BoxSizes) {
+        for (const PinyinBand band : {PinyinBand::Plain, PinyinBand::FourLines}) {
+            const GridGeometry g = GridGeometry::withStyle({box, band});
+            SCOPED_TRACE(QStringLiteral("%1 mm, %2").arg(box).arg(PinyinBandText(band)).toStdString());
+            for (const int kind : {kGridWords, kTracing}) {
+                WordDocument document;
+                if (kind == kGridWords)
+                    AppendPinyinGrid(document, words, pinyin, g);
+                else
+                    AppendTracingRows(document, words, pinyin, 3, g);
+                // Every word's pinyin drawn as one whole text, none broken or left out.
+                QStringList expected = tracingSyllables;
+                if (kind == kGridWords) {
+                    expected.clear();
+                    for (const QString& word : words)
+                        expected << readings.value(word);
+                }
+                EXPECT_EQ(pinyinOnPages(document), expected) << (kind == kGridWords ? "看拼音写词语" : "生字描红");
+                // And each band at least as wide as its pinyin measured.
+                for (size_t t = 0; t < static_cast<size_t>(document.tableCount()); ++t) {
+                    const TableData& table = document.tableData(static_cast<int>(t));
+                    for (int c = 0; c < table.cols; ++c) {
+                        const CellData& cell = table.at(0, c);
+                        if (cell.spanned || cell.text.isEmpty())
+                            continue;
+                        int width = 0;
+                        for (int k = c; k < c + cell.colSpan; ++k)
+                            width += table.columnWidths[static_cast<size_t>(k)];
+                        EXPECT_GE(width, GridGeometry::pinyinRoom(PinyinTwips(cell.text, g)))
+                            << cell.text.toStdString();
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The table of the faces' advances measures pinyin as Lumo's pages do, in every face the grids may name.
+TEST(GridSheetsTest, PinyinIsMeasuredAsLumoDrawsIt)
+{
+    for (const QString& face : {GridTextbookPinyinFace(), GridFallbackPinyinFace()}) {
+        QFont font(PageLayout::standInFace(face));
+        font.setPixelSize(1000);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        font.setStyleStrategy(QFont::PreferOutline);
+        if (QFontInfo(font).family() != PageLayout::standInFace(face))
+            continue; // not installed: the table counts an em a letter
+        SCOPED_TRACE(face.toStdString());
+        const QFontMetricsF metrics(font);
+        for (const auto& [word, reading] : SheetInputs::wideSyllables()) {
+            for (const int halfPoints : {22, 24, 30, 36}) {
+                const double drawn = metrics.horizontalAdvance(reading) / 1000.0 * halfPoints * 10.0;
+                const int measured = PinyinTextTwips(reading, face, halfPoints);
+                EXPECT_GE(measured, drawn - 0.5) << reading.toStdString();
+                // Each advance is rounded up to a thousandth of an em.
+                EXPECT_LE(measured, drawn + 1.0 + static_cast<double>(reading.size()) * halfPoints / 100.0)
+                    << reading.toStdString();
+            }
+        }
+    }
+    // A character outside the table counts an em; a face the table does not know, an em a character.
+    EXPECT_EQ(PinyinTextTwips(u"床"_s, GridTextbookPinyinFace(), 20), 200);
+    EXPECT_EQ(PinyinTextTwips(u"ab"_s, u"Unknown Face"_s, 20), 400);
+}
+
 TEST(GridSheetsTest, PinyinFaceIsTheTextbookFaceWhereInstalled)
 {
     const bool andika = QFontDatabase::families().contains(u"Andika"_s);
@@ -541,7 +783,7 @@ TEST(GridSheetsTest, ATracingRowShowsTheCharactersOwnReading)
     const DocxBody body = DocxReader::body(
         DocxReader::entries(exporter.fileBytes(DocumentFormat::Docx)).value(u"word/document.xml"_s));
     for (const DocxTable& table : body.tables())
-        inDocx << table.rows.at(1).cells.at(0).text + u' ' + table.rows.at(0).cells.at(0).text;
+        inDocx << table.rows.at(1).cells.at(0).text.trimmed() + u' ' + table.rows.at(0).cells.at(0).text.trimmed();
     EXPECT_EQ(inDocx, expected);
 
     // Lumo's pages: the same syllables over the same rows.

@@ -253,8 +253,9 @@ TEST_P(PastedListTest, EverySheetPrintsTheWordsAndNoEmptyRow)
         case 4: {
             // 生字描红: a row of boxes for each character, no answers.
             QStringList characters;
+            // The character under the empty line that holds the box's guide lines.
             for (const DocxTable& table : tables)
-                characters << table.rows.at(1).cells.at(0).text;
+                characters << table.rows.at(1).cells.at(0).paragraphs.back().text;
             EXPECT_EQ(characters, c.characters);
             continue;
         }

@@ -123,6 +123,46 @@ TEST_F(LumoWorksheetTest, PinyinBandOfTheWritingGrids)
     EXPECT_FALSE(QFileInfo::exists(out()));
 }
 
+TEST_F(LumoWorksheetTest, GuideLinesOfTheWritingGrids)
+{
+    // 生字描红 of 计划: two rows of twelve boxes, four of them with the character.
+    const QString input = writeInput("计划");
+    const struct
+    {
+        QStringList guide;
+        size_t drawings; // every box with a character, and with 米字格 every box
+        bool diagonals;
+    } cases[] = {{{}, 8, false}, {{u"--guide"_s, u"tian"_s}, 8, false}, {{u"--guide=mi"_s}, 24, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.guide.join(u' ').toStdString());
+        const ToolRun r =
+            run(QStringList{u"--model=words"_s, u"--kind=4"_s, u"--input"_s, input, u"--output"_s, out()} + c.guide);
+        ASSERT_EQ(r.exitCode, 0) << r.stderrText.toStdString();
+        const QMap<QString, QByteArray> entries = DocxReader::entries(out());
+        EXPECT_TRUE(DocxRules::checkAll(entries).isEmpty());
+        std::vector<DocxDrawing> drawings;
+        for (const DocxTable& table : DocxReader::body(entries.value(u"word/document.xml"_s)).tables()) {
+            for (const DocxCell& cell : table.rows.at(1).cells) {
+                for (const DocxParagraph& paragraph : cell.paragraphs)
+                    drawings.insert(drawings.end(), paragraph.drawings.begin(), paragraph.drawings.end());
+            }
+        }
+        ASSERT_EQ(drawings.size(), c.drawings);
+        for (const DocxDrawing& d : drawings) {
+            EXPECT_EQ(d.anchor.value(u"behindDoc"_s), u"1"_s);
+            EXPECT_EQ(d.dash, u"dash"_s);
+            EXPECT_EQ(d.path.count(u'M'), c.diagonals ? 4 : 2) << d.path.toStdString();
+        }
+    }
+    QFile::remove(out());
+    const ToolRun bad =
+        run({u"--model=words"_s, u"--kind=4"_s, u"--guide=米字格"_s, u"--input"_s, input, u"--output"_s, out()});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(bad.stderrText.contains(u"--guide must be 'tian' or 'mi', not '米字格'"_s))
+        << bad.stderrText.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out()));
+}
+
 TEST_F(LumoWorksheetTest, FileLinesBecomeTheEntryBoxLines)
 {
     struct Case
@@ -318,6 +358,10 @@ TEST_F(LumoWorksheetTest, BadArgumentsAreRefused)
          {u"--model"_s, u"words"_s, u"--kind"_s, u"3"_s, u"--input"_s, input, u"--output"_s, o, u"--box=13"_s}},
         {"band not offered",
          {u"--model"_s, u"words"_s, u"--kind"_s, u"4"_s, u"--input"_s, input, u"--output"_s, o, u"--band=dots"_s}},
+        {"guide not offered",
+         {u"--model"_s, u"words"_s, u"--kind"_s, u"4"_s, u"--input"_s, input, u"--output"_s, o, u"--guide=x"_s}},
+        {"guide without value",
+         {u"--model"_s, u"words"_s, u"--kind"_s, u"4"_s, u"--input"_s, input, u"--output"_s, o, u"--guide"_s}},
         {"band without value",
          {u"--model"_s, u"words"_s, u"--kind"_s, u"4"_s, u"--input"_s, input, u"--output"_s, o, u"--band"_s}},
         {"unknown format",

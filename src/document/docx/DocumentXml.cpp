@@ -3,6 +3,7 @@
 #include "document/WordDocument.h"
 #include "document/XmlBuffer.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -170,6 +171,14 @@ public:
                 if (cell.verticalAlignment != WordEnum::NotSet)
                     out.raw("<w:vAlign w:val=\"").raw(verticalAlignmentValue(cell.verticalAlignment)).raw("\"/>");
                 out.raw("</w:tcPr>");
+                if (!cell.continuation)
+                    m_drawings = drawingsOf(cell.shapes);
+                if (!cell.continuation && cell.topSpace > 0) {
+                    // The empty line above the text: its own paragraph at the cell's top, with the shapes.
+                    out.raw("<w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"0\" w:line=\"").number(cell.topSpace);
+                    out.raw("\" w:lineRule=\"exact\"/></w:pPr>").raw(std::exchange(m_drawings, QByteArray()));
+                    out.raw("</w:p>");
+                }
                 paragraphs(cell.continuation ? QString() : cell.text, cell.font, cell.alignment);
                 out.raw("</w:tc>");
             }
@@ -179,6 +188,100 @@ public:
     }
 
 private:
+    // A cell's shapes as runs for its first paragraph: each path a DrawingML shape anchored in the cell behind its
+    // text, placed from the cell's top left corner and stretched over its rectangle.
+    QByteArray drawingsOf(const std::vector<CellShape>& shapes)
+    {
+        XmlBuffer xml;
+        for (const CellShape& shape : shapes) {
+            if (shape.boxWidth <= 0 || shape.boxHeight <= 0)
+                continue;
+            for (const ShapePath& path : shape.paths)
+                drawing(xml, shape, path);
+        }
+        return xml.take();
+    }
+
+    void drawing(XmlBuffer& xml, const CellShape& shape, const ShapePath& path)
+    {
+        constexpr qint64 kEmuPerTwip = 635;
+        constexpr double kEmuPerPoint = 12700.0;
+        // DrawingML path coordinates are whole numbers: the shape's own units in hundredths.
+        constexpr double kScale = 100.0;
+        const qint64 width = std::max<qint64>(shape.width, 1) * kEmuPerTwip;
+        const qint64 height = std::max<qint64>(shape.height, 1) * kEmuPerTwip;
+        const int id = ++m_drawingCount;
+        xml.raw("<w:r><w:drawing><wp:anchor distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\" simplePos=\"0\" ");
+        xml.raw("relativeHeight=\"").number(id);
+        xml.raw("\" behindDoc=\"1\" locked=\"0\" layoutInCell=\"1\" allowOverlap=\"1\">");
+        xml.raw("<wp:simplePos x=\"0\" y=\"0\"/><wp:positionH relativeFrom=\"column\"><wp:posOffset>");
+        xml.number(static_cast<qint64>(shape.left) * kEmuPerTwip);
+        xml.raw("</wp:posOffset></wp:positionH><wp:positionV relativeFrom=\"paragraph\"><wp:posOffset>");
+        xml.number(static_cast<qint64>(shape.top) * kEmuPerTwip).raw("</wp:posOffset></wp:positionV>");
+        xml.raw("<wp:extent cx=\"").number(width).raw("\" cy=\"").number(height).raw("\"/>");
+        xml.raw("<wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/><wp:wrapNone/>");
+        xml.raw("<wp:docPr id=\"").number(id).raw("\" name=\"Shape ").number(id).raw("\"/><wp:cNvGraphicFramePr/>");
+        xml.raw("<a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\">");
+        xml.raw("<wps:wsp><wps:cNvSpPr/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/>");
+        xml.raw("<a:ext cx=\"").number(width).raw("\" cy=\"").number(height).raw("\"/></a:xfrm>");
+        xml.raw("<a:custGeom><a:avLst/><a:gdLst/><a:ahLst/><a:cxnLst/><a:rect l=\"0\" t=\"0\" r=\"r\" b=\"b\"/>");
+        xml.raw("<a:pathLst><a:path w=\"").number(qRound64(shape.boxWidth * kScale));
+        xml.raw("\" h=\"").number(qRound64(shape.boxHeight * kScale));
+        xml.raw(path.fillColor == ShapePath::NoColor ? "\" fill=\"none\"" : "\"");
+        xml.raw(path.strokeColor == ShapePath::NoColor ? " stroke=\"0\">" : ">");
+        const auto point = [&](const PathPoint& p) {
+            xml.raw("<a:pt x=\"").number(qRound64(p.x * kScale)).raw("\" y=\"").number(qRound64(p.y * kScale));
+            xml.raw("\"/>");
+        };
+        for (const PathStep& step : path.steps) {
+            switch (step.kind) {
+            case PathStep::Move:
+                xml.raw("<a:moveTo>");
+                point(step.points[0]);
+                xml.raw("</a:moveTo>");
+                break;
+            case PathStep::Line:
+                xml.raw("<a:lnTo>");
+                point(step.points[0]);
+                xml.raw("</a:lnTo>");
+                break;
+            case PathStep::Quad:
+                xml.raw("<a:quadBezTo>");
+                point(step.points[0]);
+                point(step.points[1]);
+                xml.raw("</a:quadBezTo>");
+                break;
+            case PathStep::Cubic:
+                xml.raw("<a:cubicBezTo>");
+                point(step.points[0]);
+                point(step.points[1]);
+                point(step.points[2]);
+                xml.raw("</a:cubicBezTo>");
+                break;
+            case PathStep::Close:
+                xml.raw("<a:close/>");
+                break;
+            }
+        }
+        xml.raw("</a:path></a:pathLst></a:custGeom>");
+        if (path.fillColor == ShapePath::NoColor)
+            xml.raw("<a:noFill/>");
+        else
+            xml.raw("<a:solidFill><a:srgbClr val=\"").raw(hexColor(path.fillColor)).raw("\"/></a:solidFill>");
+        if (path.strokeColor == ShapePath::NoColor) {
+            xml.raw("<a:ln><a:noFill/></a:ln>");
+        } else {
+            xml.raw("<a:ln w=\"").number(qRound64(path.strokeWidth * kEmuPerPoint)).raw("\">");
+            xml.raw("<a:solidFill><a:srgbClr val=\"").raw(hexColor(path.strokeColor)).raw("\"/></a:solidFill>");
+            if (path.dash == ShapePath::Dash::Dashed)
+                xml.raw("<a:prstDash val=\"dash\"/>");
+            xml.raw("</a:ln>");
+        }
+        xml.raw("</wps:spPr><wps:bodyPr/></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>");
+    }
+
+    static QByteArray hexColor(int color) { return QByteArray::number(color, 16).rightJustified(6, '0').toUpper(); }
+
     // The rest of a four-line cell after its width and merge: the first line as the cell's top border, then the
     // three spaces as exact-height paragraphs, the second line under the first, the third and fourth around the
     // last, the text in the middle one.
@@ -263,7 +366,8 @@ private:
         XmlBuffer& out = m_out;
         const bool hasProperties =
             alignment != WordEnum::NotSet || !runProperties.isEmpty() || pageBreakBefore || endsSection;
-        if (text.isEmpty() && !hasProperties) {
+        const QByteArray drawings = std::exchange(m_drawings, QByteArray());
+        if (text.isEmpty() && !hasProperties && drawings.isEmpty()) {
             out.raw("<w:p/>");
             return;
         }
@@ -279,6 +383,7 @@ private:
                 sectionProperties(out, *endsSection);
             out.raw("</w:pPr>");
         }
+        out.raw(drawings);
         if (!text.isEmpty()) {
             out.raw("<w:r>").raw(runProperties);
             qsizetype from = 0;
@@ -303,6 +408,8 @@ private:
 
     XmlBuffer& m_out;
     QStringList* m_fonts;
+    QByteArray m_drawings; // a cell's shapes, for its first paragraph
+    int m_drawingCount = 0;
     std::vector<std::pair<CharFormat, QByteArray>> m_runProperties;
 };
 } // namespace
@@ -312,17 +419,28 @@ QByteArray documentXml(const WordDocument& document, QStringList* fontsUsed)
 {
     XmlBuffer out;
     qsizetype estimate = 4096;
+    bool shapes = false;
     for (const WordDocument::Block& block : document.blocks()) {
         if (block.kind == WordDocument::Block::Table) {
             const TableData& table = document.tableData(block.id);
             estimate += static_cast<qsizetype>(table.cells.size()) * 420;
+            for (const CellData& cell : table.cells) {
+                shapes = shapes || !cell.shapes.empty();
+                estimate += static_cast<qsizetype>(cell.shapes.size()) * 1500;
+            }
         }
     }
     out.reserve(estimate);
 
     out.raw("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
             "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
-            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><w:body>");
+            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"");
+    // DrawingML's namespaces only where there are drawings: the other sheets stay as they were.
+    if (shapes)
+        out.raw(" xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+                "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+                "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"");
+    out.raw("><w:body>");
     BodyWriter body(out, fontsUsed);
     for (const WordDocument::Block& block : document.blocks()) {
         if (block.kind == WordDocument::Block::Paragraph) {

@@ -404,6 +404,7 @@ private:
                     else if (style == WordEnum::LineStyleDashLargeGap)
                         page().dashedRules.push_back(line);
                 };
+                addShapes(cell, x0, m_y);
                 border(CellTop, QLineF(x0, m_y, x1, m_y));
                 border(CellLeft, QLineF(x0, m_y, x0, y1));
                 border(CellBottom, QLineF(x0, y1, x1, y1));
@@ -418,13 +419,25 @@ private:
                 Lines lines = lay(cell.text, cell.font, cell.alignment, width);
                 const double content = lines.lineHeight * static_cast<double>(lines.lines.size());
                 double y = m_y;
-                if (cell.verticalAlignment == WordEnum::CellAlignCenter)
+                if (cell.topSpace > 0)
+                    y += cell.topSpace * kTwip;
+                else if (cell.verticalAlignment == WordEnum::CellAlignCenter)
                     y += (cellHeight - content) / 2.0;
                 else if (cell.verticalAlignment == WordEnum::CellAlignBottom)
                     y += cellHeight - content;
                 drawLines(lines, 0, lines.lines.size(), x0 + margin, width, y);
             }
             m_y += data.exactRowHeights[static_cast<size_t>(r)] * kTwip;
+        }
+    }
+
+    // A cell's shapes, from its top left corner.
+    void addShapes(const CellData& cell, double left, double top)
+    {
+        for (const CellShape& shape : cell.shapes) {
+            const QRectF rect(left + shape.left * kTwip, top + shape.top * kTwip, shape.width * kTwip,
+                              shape.height * kTwip);
+            page().shapes.push_back({rect, shape});
         }
     }
 
@@ -598,6 +611,8 @@ private:
                     span.bottom = top + height;
                 continue;
             }
+            if (firstPart && !asHeading)
+                addShapes(data, cellLeft(c), top);
             const Lines& cell = cells[static_cast<size_t>(c)];
             if (spansRows(r, c, asHeading)) {
                 span.active = true;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "document/DocumentData.h"
+
 #include <QLineF>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -46,6 +49,12 @@ public:
             int color; // 0xRRGGBB
         };
         std::vector<ColouredRule> colouredRules; // the light lines of a four-line pinyin band
+        struct Shape
+        {
+            QRectF rect; // where the shape's own box goes
+            CellShape shape;
+        };
+        std::vector<Shape> shapes; // drawn first, under the borders and the text
     };
 
     explicit PageLayout(const WordDocument& document);

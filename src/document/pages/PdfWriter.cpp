@@ -9,8 +9,9 @@
 #include <QPageLayout>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
-
+#include <QTransform>
 
 PdfWriter::PdfWriter(const WordDocument& document) : m_document(document) {}
 
@@ -40,6 +41,47 @@ const QGlyphRun& PagePainter::run(size_t font, const QString& text)
     return *face.runs.insert(text, glyphRun);
 }
 
+void PagePainter::paintShape(QPainter& painter, const QRectF& rect, const CellShape& shape)
+{
+    if (shape.boxWidth <= 0 || shape.boxHeight <= 0)
+        return;
+    const QTransform toPage = QTransform::fromTranslate(rect.left(), rect.top())
+                                  .scale(rect.width() / shape.boxWidth, rect.height() / shape.boxHeight);
+    for (const ShapePath& path : shape.paths) {
+        QPainterPath outline;
+        outline.setFillRule(Qt::WindingFill);
+        const auto at = [](const PathPoint& p) { return QPointF(p.x, p.y); };
+        for (const PathStep& step : path.steps) {
+            switch (step.kind) {
+            case PathStep::Move:
+                outline.moveTo(at(step.points[0]));
+                break;
+            case PathStep::Line:
+                outline.lineTo(at(step.points[0]));
+                break;
+            case PathStep::Quad:
+                outline.quadTo(at(step.points[0]), at(step.points[1]));
+                break;
+            case PathStep::Cubic:
+                outline.cubicTo(at(step.points[0]), at(step.points[1]), at(step.points[2]));
+                break;
+            case PathStep::Close:
+                outline.closeSubpath();
+                break;
+            }
+        }
+        const QPainterPath onPage = toPage.map(outline);
+        if (path.fillColor != ShapePath::NoColor)
+            painter.fillPath(onPage, QColor(QRgb(path.fillColor)));
+        if (path.strokeColor != ShapePath::NoColor) {
+            QPen pen(QColor(QRgb(path.strokeColor)), path.strokeWidth, Qt::SolidLine, Qt::FlatCap);
+            if (path.dash == ShapePath::Dash::Dashed)
+                pen.setDashPattern({4.0, 3.0}); // DrawingML's "dash", in widths of the line
+            painter.strokePath(onPage, pen);
+        }
+    }
+}
+
 void PagePainter::paint(QPainter& painter, int index)
 {
     if (index < 0 || index >= static_cast<int>(m_layout.pages().size()))
@@ -62,6 +104,8 @@ void PagePainter::paint(QPainter& painter, int index)
     painter.save();
     painter.scale(scale, scale);
     painter.setRenderHint(QPainter::Antialiasing, true);
+    for (const PageLayout::Page::Shape& shape : page.shapes)
+        paintShape(painter, shape.rect, shape.shape);
     painter.setPen(QPen(Qt::black, PageLayout::RuleWidth, Qt::SolidLine, Qt::FlatCap));
     if (!page.rules.empty())
         painter.drawLines(page.rules.data(), static_cast<int>(page.rules.size()));

@@ -11,6 +11,8 @@
 
 class PageLayout;
 class QPainter;
+class QRectF;
+struct CellShape;
 class WordDocument;
 
 // Draws the pages of a layout with QPainter on any paged device (a PDF writer, a printer, a print preview),
@@ -29,6 +31,7 @@ private:
         QHash<QString, QGlyphRun> runs;
     };
     const QGlyphRun& run(size_t font, const QString& text);
+    static void paintShape(QPainter& painter, const QRectF& rect, const CellShape& shape);
 
     const PageLayout& m_layout;
     std::vector<Face> m_faces;

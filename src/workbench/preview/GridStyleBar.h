@@ -6,7 +6,7 @@
 
 class QComboBox;
 
-// The print preview's choice of box size and pinyin band for the writing-grid sheets.
+// The print preview's choice of box size, guide lines and pinyin band for the writing-grid sheets.
 class GridStyleBar : public QWidget
 {
     Q_OBJECT
@@ -15,6 +15,7 @@ public:
 
     GridStyle style() const;
     QComboBox* boxChoice() const { return m_box; }
+    QComboBox* guideChoice() const { return m_guide; }
     QComboBox* bandChoice() const { return m_band; }
 
 signals:
@@ -22,5 +23,6 @@ signals:
 
 private:
     QComboBox* const m_box;
+    QComboBox* const m_guide;
     QComboBox* const m_band;
 };

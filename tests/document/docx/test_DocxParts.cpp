@@ -1,5 +1,7 @@
 #include "document/docx/DocxParts.h"
 
+#include "DocxReader.h"
+#include "DocxRules.h"
 #include "SampleDocument.h"
 #include "document/WordDocument.h"
 
@@ -135,3 +137,78 @@ TEST(CorePropertiesXmlTest, RecordsTheCreationTimeInUtc)
 }
 
 } // namespace
+
+namespace {
+// A table of one exact row whose cell holds a filled outline of quadratic and cubic steps and a dashed stroke.
+void appendShapeTable(WordDocument& doc)
+{
+    TableData table;
+    table.rows = 1;
+    table.cols = 2;
+    table.cells.resize(2);
+    table.columnWidths = {1000, 500};
+    table.exactRowHeights = {1000};
+    table.cellMargin = 0;
+    CellData& cell = table.at(0, 0);
+    cell.text = u"永"_s;
+    cell.topSpace = 120;
+    CellShape shape;
+    shape.left = 100;
+    shape.top = 50;
+    shape.width = 800;
+    shape.height = 900;
+    ShapePath outline;
+    outline.fillColor = 0xB0B0B0;
+    outline.moveTo(0, 0).quadTo(512, 100.5, 1024, 0).cubicTo(1024, 300, 800, 1024, 512, 1024).close();
+    ShapePath cross;
+    cross.strokeColor = 0x123456;
+    cross.strokeWidth = 1.0;
+    cross.dash = ShapePath::Dash::Dashed;
+    cross.moveTo(512, 0).lineTo(512, 1024);
+    shape.paths = {outline, cross};
+    cell.shapes = {shape};
+    doc.appendTable(table);
+}
+} // namespace
+
+// Each path of a cell's shape is a DrawingML shape anchored in the cell behind its text, in the empty line over it.
+TEST(DocumentXmlTest, CellShapesAreDrawingsBehindTheText)
+{
+    WordDocument doc;
+    appendShapeTable(doc);
+    const QByteArray xml = DocxParts::documentXml(doc);
+    const DocxBody body = DocxReader::body(xml);
+    const std::vector<DocxTable> tables = body.tables();
+    ASSERT_EQ(tables.size(), 1u);
+    const DocxCell& cell = tables[0].rows.at(0).cells.at(0);
+    ASSERT_EQ(cell.paragraphs.size(), 2u);
+    EXPECT_EQ(cell.paragraphs[1].text, u"永"_s);
+    EXPECT_TRUE(xml.contains("<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"120\" w:lineRule=\"exact\"/>"));
+    const std::vector<DocxDrawing>& drawings = cell.paragraphs[0].drawings;
+    ASSERT_EQ(drawings.size(), 2u);
+    for (const DocxDrawing& d : drawings) {
+        EXPECT_EQ(d.anchor.value(u"behindDoc"_s), u"1"_s);
+        EXPECT_EQ(d.anchor.value(u"layoutInCell"_s), u"1"_s);
+        EXPECT_EQ(d.relativeFromH, u"column"_s);
+        EXPECT_EQ(d.relativeFromV, u"paragraph"_s);
+        EXPECT_EQ(d.offsetH, 100 * 635);
+        EXPECT_EQ(d.offsetV, 50 * 635);
+        EXPECT_EQ(d.cx, 800 * 635);
+        EXPECT_EQ(d.cy, 900 * 635);
+        EXPECT_EQ(d.pathWidth, 102400);
+        EXPECT_EQ(d.pathHeight, 102400);
+    }
+    EXPECT_EQ(drawings[0].path, u"M 0 0 Q 51200 10050 102400 0 C 102400 30000 80000 102400 51200 102400 Z"_s);
+    EXPECT_EQ(drawings[0].fill, u"B0B0B0"_s);
+    EXPECT_EQ(drawings[0].stroke, QString());
+    EXPECT_EQ(drawings[1].path, u"M 51200 0 L 51200 102400"_s);
+    EXPECT_EQ(drawings[1].fill, QString());
+    EXPECT_EQ(drawings[1].stroke, u"123456"_s);
+    EXPECT_EQ(drawings[1].dash, u"dash"_s);
+    EXPECT_TRUE(xml.contains("<a:ln w=\"12700\">"));
+    // Unique drawing ids, and the body in the schema's order.
+    EXPECT_TRUE(xml.contains("<wp:docPr id=\"1\"") && xml.contains("<wp:docPr id=\"2\""));
+    const QStringList problems =
+        DocxRules::checkElementOrder(u"word/document.xml"_s, xml) + DocxRules::checkTables(xml);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+}

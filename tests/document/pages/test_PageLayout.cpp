@@ -287,3 +287,53 @@ TEST(PdfWriterTest, EachSheetIsAPdfWithItsPagesAndTextInEmbeddedFonts)
         }
     }
 }
+
+// A cell's shapes stand on the page where the cell puts them, its text under the empty line at the cell's top, and
+// the PDF draws them.
+TEST(PageLayoutTest, CellShapesArePlacedFromTheCellsTopLeftCorner)
+{
+    WordDocument doc;
+    TableData table;
+    table.rows = 1;
+    table.cols = 2;
+    table.cells.resize(2);
+    table.columnWidths = {600, 1000};
+    table.exactRowHeights = {1000};
+    table.cellMargin = 0;
+    CellData& cell = table.at(0, 1);
+    cell.text = u"永"_s;
+    cell.alignment = WordEnum::AlignCenter;
+    cell.verticalAlignment = WordEnum::CellAlignTop;
+    cell.topSpace = 200;
+    CellShape shape;
+    shape.left = 100;
+    shape.top = 40;
+    shape.width = 800;
+    shape.height = 900;
+    ShapePath path;
+    path.fillColor = 0x808080;
+    path.moveTo(0, 0).lineTo(1024, 0).quadTo(1024, 1024, 0, 1024).close();
+    shape.paths = {path};
+    cell.shapes = {shape};
+    doc.appendTable(table);
+
+    const PageLayout layout(doc);
+    ASSERT_EQ(layout.pages().size(), 1u);
+    const PageLayout::Page& page = layout.pages()[0];
+    ASSERT_EQ(page.shapes.size(), 1u);
+    const PageSetupData setup = doc.pageSetup();
+    const QRectF expected((setup.leftMargin + 600 + 100) / 20.0, (setup.topMargin + 40) / 20.0, 40.0, 45.0);
+    EXPECT_NEAR(page.shapes[0].rect.left(), expected.left(), 1e-6);
+    EXPECT_NEAR(page.shapes[0].rect.top(), expected.top(), 1e-6);
+    EXPECT_NEAR(page.shapes[0].rect.width(), expected.width(), 1e-6);
+    EXPECT_NEAR(page.shapes[0].rect.height(), expected.height(), 1e-6);
+    EXPECT_EQ(page.shapes[0].shape, shape);
+    // The text's line starts under the empty line, not in the middle of the row.
+    ASSERT_EQ(page.texts.size(), 1u);
+    EXPECT_GT(page.texts[0].baseline.y(), (setup.topMargin + 200) / 20.0);
+    EXPECT_LT(page.texts[0].baseline.y(), (setup.topMargin + 200) / 20.0 + 10.5 * 1.5);
+
+    PdfWriter writer(doc);
+    const QByteArray pdf = writer.toByteArray();
+    EXPECT_EQ(pdfPageCount(pdf), 1);
+}

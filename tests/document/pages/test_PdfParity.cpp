@@ -1,6 +1,10 @@
 #include "SheetInputs.h"
 
+#include "document/WordDocument.h"
+#include "document/docx/DocxWriter.h"
 #include "document/docx/FontSubset.h"
+#include "document/pages/PdfWriter.h"
+#include "worksheets/GridSheetLayout.h"
 #include "worksheets/GridSheets.h"
 #include "worksheets/HandOut.h"
 #include "worksheets/SheetPages.h"
@@ -35,6 +39,7 @@ struct Sheet
     int box = 15; // the writing grids' box size in millimetres
     PinyinBand band = PinyinBand::Plain;
     HandOutOptions handOut = {};
+    BoxGuides guides = BoxGuides::Tian;
 };
 
 std::vector<Sheet> sheets()
@@ -55,6 +60,15 @@ std::vector<Sheet> sheets()
                             {prefix + u"full-page-%1mm"_s.arg(box), model.type, kind, SheetInputs::words(81), box});
                     out.push_back({prefix + u"full-page-lines"_s, model.type, kind, SheetInputs::words(81), 15,
                                    PinyinBand::FourLines});
+                    // Pinyin wider than its boxes: the widened groups break lines and pages alike.
+                    const QString wide = QStringList(24, SheetInputs::wideSyllableWords()).join(u',');
+                    for (const int box : {12, 18})
+                        out.push_back({prefix + u"wide-syllables-%1mm-lines"_s.arg(box), model.type, kind, wide, box,
+                                       PinyinBand::FourLines});
+                    out.push_back({prefix + u"wide-syllables-12mm"_s, model.type, kind, wide, 12});
+                    // 米字格: every box a drawing behind its text; the same pages and words.
+                    out.push_back({prefix + u"full-page-mi"_s, model.type, kind, SheetInputs::words(81), 15,
+                                   PinyinBand::Plain, {}, BoxGuides::Mi});
                 }
             } else {
                 out.push_back({prefix + u"small"_s, model.type, kind, u"计划,划船\r\n长大,长短,成长"_s});
@@ -105,7 +119,7 @@ void writeSheet(const Sheet& sheet, const QString& pdf, const QString& docx)
             continue;
         TExport_Word exporter(sheet.text, sheet.model, &defaultPinyinSource(), path);
         exporter.setDocumentFormat(path == pdf ? DocumentFormat::Pdf : DocumentFormat::Docx);
-        exporter.setGridStyle({sheet.box, sheet.band});
+        exporter.setGridStyle({sheet.box, sheet.band, sheet.guides});
         exporter.setHandOut(sheet.handOut);
         RunWorksheet(exporter, sheet.kind);
     }
@@ -225,6 +239,182 @@ TEST(PdfParityTest, SamePagesAndWordsAsLibreOffice)
         const auto ourTokens = tokens(run(pdftotext, {ours, u"-"_s}));
         EXPECT_TRUE(ourTokens == theirTokens) << "LibreOffice/Lumo: " << difference(theirTokens, ourTokens)
                                               << "; Lumo/LibreOffice: " << difference(ourTokens, theirTokens);
+    }
+}
+
+// Pinyin wider than its boxes (chuáng over one box of 12 mm, zhuāng zhòng over two on four lines) prints every
+// syllable whole, at every box size on both bands of both writing grids and in the answers after them, in Lumo's
+// PDF and as LibreOffice shows the .docx: each syllable as often as the sheet has it, and no piece of one.
+TEST(PdfParityTest, WideSyllablesStandWhole)
+{
+    const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
+    if (soffice.isEmpty() || pdftotext.isEmpty())
+        GTEST_SKIP() << "needs LibreOffice (soffice) and poppler-utils (pdftotext)";
+
+    std::map<QString, int> inWords;   // 看拼音写词语: each word's syllables
+    std::map<QString, int> inTracing; // 生字描红: each distinct character's
+    for (const auto& [word, reading] : SheetInputs::wideSyllables()) {
+        const QStringList syllables = reading.split(u' ');
+        for (const QString& syllable : syllables)
+            ++inWords[syllable];
+        if (syllables.size() == 1)
+            ++inTracing[syllables.front()];
+    }
+    for (const QString& second : {u"zhòng"_s, u"dàng"_s, u"lǎng"_s})
+        ++inTracing[second];
+    ASSERT_EQ(inWords[u"chuáng"_s], 1);
+
+    std::vector<Sheet> cases;
+    for (const int box : GridGeometry::BoxSizes) {
+        for (const PinyinBand band : {PinyinBand::Plain, PinyinBand::FourLines}) {
+            for (const int kind : {3, 4}) {
+                cases.push_back({u"wide-%1-%2-%3"_s.arg(kind).arg(box).arg(PinyinBandText(band)), etCiYu, kind,
+                                 SheetInputs::wideSyllableWords(), box, band});
+            }
+        }
+    }
+    HandOutOptions answers;
+    answers.answers = true;
+    cases.push_back(
+        {u"wide-answers-12-lines"_s, etCiYu, 3, SheetInputs::wideSyllableWords(), 12, PinyinBand::FourLines, answers});
+    cases.push_back(
+        {u"wide-answers-18-plain"_s, etCiYu, 3, SheetInputs::wideSyllableWords(), 18, PinyinBand::Plain, answers});
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList documents;
+    for (const Sheet& sheet : cases) {
+        documents << dir.filePath(sheet.name + u".docx"_s);
+        writeSheet(sheet, dir.filePath(sheet.name + u"-lumo.pdf"_s), documents.constLast());
+    }
+    convertWithLibreOffice(soffice, documents, dir.path(), dir.path());
+
+    static const QRegularExpression latin(u"^[a-z\\x{00C0}-\\x{024F}]+$"_s);
+    for (const Sheet& sheet : cases) {
+        std::map<QString, int> expected = sheet.kind == 3 ? inWords : inTracing;
+        if (sheet.handOut.answers) {
+            for (auto& [syllable, count] : expected)
+                count *= 2; // once more in the answers' table
+        }
+        for (const QString& pdf : {dir.filePath(sheet.name + u"-lumo.pdf"_s), dir.filePath(sheet.name + u".pdf"_s)}) {
+            SCOPED_TRACE(QFileInfo(pdf).fileName().toStdString());
+            ASSERT_TRUE(QFileInfo::exists(pdf));
+            std::map<QString, int> syllables;
+            for (const auto& [token, count] : tokens(run(pdftotext, {pdf, u"-"_s}))) {
+                if (latin.match(token).hasMatch())
+                    syllables[token] = count;
+            }
+            EXPECT_TRUE(syllables == expected) << "printed/expected: " << difference(syllables, expected)
+                                               << "; expected/printed: " << difference(expected, syllables);
+        }
+    }
+}
+
+namespace {
+struct Gray
+{
+    int width = 0;
+    int height = 0;
+    QByteArray pixels; // one byte a pixel, 0 black, 255 white
+};
+
+// The first page of a PDF as grey pixels, at 100 dots an inch.
+Gray grayPage(const QString& pdftoppm, const QString& pdf, const QString& base)
+{
+    run(pdftoppm, {u"-gray"_s, u"-r"_s, u"100"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, u"-singlefile"_s, pdf, base});
+    QFile file(base + u".pgm"_s);
+    Gray out;
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    const QByteArray bytes = file.readAll();
+    // P5, width, height, 255, then the pixels after one blank.
+    const QList<QByteArray> fields = bytes.left(64).simplified().split(' ');
+    if (fields.size() < 4 || fields[0] != "P5")
+        return out;
+    out.width = fields[1].toInt();
+    out.height = fields[2].toInt();
+    out.pixels = bytes.right(static_cast<qsizetype>(out.width) * out.height);
+    return out;
+}
+
+// A copy of a document without its cells' shapes.
+void copyWithoutShapes(const WordDocument& from, WordDocument& to)
+{
+    for (const WordDocument::Block& block : from.blocks()) {
+        if (block.kind == WordDocument::Block::Paragraph) {
+            to.appendParagraph(from.paragraphData(block.id));
+        } else {
+            TableData table = from.tableData(block.id);
+            for (CellData& cell : table.cells)
+                cell.shapes.clear();
+            to.appendTable(table);
+        }
+    }
+}
+} // namespace
+
+// The guide lines of a box stand behind its character: where the grey tracing copies cover a dashed line, the
+// grey shows, not the line, in Lumo's PDF and as LibreOffice shows the .docx; and the lines are there. Seen by
+// comparing the page with the page of the same sheet without its lines, pixel by pixel.
+TEST(PdfParityTest, GuideLinesStandBehindTheCharacters)
+{
+    const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+    const QString pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_s);
+    if (soffice.isEmpty() || pdftoppm.isEmpty())
+        GTEST_SKIP() << "needs LibreOffice (soffice) and poppler-utils (pdftoppm)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const PinyinOf pinyin = [](const QString& word) { return GetPinYin(word, u" "_s); };
+    QStringList documents;
+    for (const BoxGuides guides : {BoxGuides::Tian, BoxGuides::Mi}) {
+        GridGeometry geometry = GridGeometry::withStyle({18, PinyinBand::Plain, guides});
+        WordDocument lined;
+        AppendTracingRows(lined, {u"永"_s, u"國"_s, u"圖"_s}, pinyin, 3, geometry);
+        WordDocument bare;
+        copyWithoutShapes(lined, bare);
+        for (const auto& [name, document] : {std::pair{u"lined"_s, &lined}, std::pair{u"bare"_s, &bare}}) {
+            const QString base = dir.filePath(u"%1-%2"_s.arg(BoxGuidesText(guides), name));
+            QFile docx(base + u".docx"_s);
+            ASSERT_TRUE(docx.open(QIODevice::WriteOnly));
+            docx.write(DocxWriter(*document).toByteArray());
+            docx.close();
+            documents << docx.fileName();
+            QFile pdf(base + u"-lumo.pdf"_s);
+            ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+            pdf.write(PdfWriter(*document).toByteArray());
+        }
+    }
+    convertWithLibreOffice(soffice, documents, dir.path(), dir.path());
+
+    for (const BoxGuides guides : {BoxGuides::Tian, BoxGuides::Mi}) {
+        for (const QString& maker : {u"-lumo"_s, QString()}) {
+            const QString prefix = dir.filePath(BoxGuidesText(guides));
+            SCOPED_TRACE((BoxGuidesText(guides) + (maker.isEmpty() ? u" LibreOffice"_s : u" Lumo"_s)).toStdString());
+            const Gray lined =
+                grayPage(pdftoppm, prefix + u"-lined"_s + maker + u".pdf"_s, prefix + u"-lined-page"_s + maker);
+            const Gray bare =
+                grayPage(pdftoppm, prefix + u"-bare"_s + maker + u".pdf"_s, prefix + u"-bare-page"_s + maker);
+            ASSERT_GT(lined.width, 0);
+            ASSERT_EQ(lined.width, bare.width);
+            ASSERT_EQ(lined.height, bare.height);
+            int lines = 0;      // white without the guides, dark with them
+            int overCopies = 0; // grey copy without the guides, dark with them: a line over the character
+            int greyCopies = 0;
+            for (qsizetype i = 0; i < lined.pixels.size(); ++i) {
+                const int without = static_cast<unsigned char>(bare.pixels[i]);
+                const int with = static_cast<unsigned char>(lined.pixels[i]);
+                if (without > 240 && with < 160)
+                    ++lines;
+                const bool grey = without >= 150 && without <= 200;
+                greyCopies += grey;
+                if (grey && with < 90)
+                    ++overCopies;
+            }
+            EXPECT_GT(lines, 300) << "the guide lines are drawn";
+            EXPECT_GT(greyCopies, 2000);
+            EXPECT_LT(overCopies, greyCopies / 200) << overCopies << " of " << greyCopies << " grey pixels darkened";
+        }
     }
 }
 

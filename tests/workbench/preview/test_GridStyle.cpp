@@ -65,8 +65,14 @@ TEST(GridStylePreviewTest, ChoosingASizeOrBandRedrawsTheGridSheetAtOnce)
     EXPECT_EQ(dialog.pageCount(), large);
     choose(bar->bandChoice(), static_cast<int>(PinyinBand::FourLines));
     EXPECT_EQ(dialog.preview()->pageCount(), 3);
-    EXPECT_EQ(told,
-              (std::vector<GridStyle>{{12, PinyinBand::Plain}, {18, PinyinBand::Plain}, {18, PinyinBand::FourLines}}));
+    // 米字格 beside the box size: the same pages, the diagonals in every box.
+    choose(bar->guideChoice(), static_cast<int>(BoxGuides::Mi));
+    EXPECT_EQ(dialog.preview()->pageCount(), 3);
+    EXPECT_EQ(bar->guideChoice()->currentText(), u"米字格"_s);
+    EXPECT_EQ(told, (std::vector<GridStyle>{{12, PinyinBand::Plain},
+                                            {18, PinyinBand::Plain},
+                                            {18, PinyinBand::FourLines},
+                                            {18, PinyinBand::FourLines, BoxGuides::Mi}}));
 
     // A sheet chosen afterwards is drawn in the style chosen: 生字描红 of four characters at 18 mm is one page
     // whose pinyin stands on four lines.

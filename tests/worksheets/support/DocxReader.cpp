@@ -43,6 +43,51 @@ DocxRun runFormat(const QDomElement& rPr)
     return run;
 }
 
+DocxDrawing drawing(const QDomElement& anchor)
+{
+    DocxDrawing out;
+    out.anchor = attributes(anchor);
+    const QDomElement h = anchor.firstChildElement(QStringLiteral("wp:positionH"));
+    const QDomElement v = anchor.firstChildElement(QStringLiteral("wp:positionV"));
+    out.relativeFromH = h.attribute(QStringLiteral("relativeFrom"));
+    out.relativeFromV = v.attribute(QStringLiteral("relativeFrom"));
+    out.offsetH = h.firstChildElement(QStringLiteral("wp:posOffset")).text().toLongLong();
+    out.offsetV = v.firstChildElement(QStringLiteral("wp:posOffset")).text().toLongLong();
+    const QDomElement extent = anchor.firstChildElement(QStringLiteral("wp:extent"));
+    out.cx = extent.attribute(QStringLiteral("cx")).toLongLong();
+    out.cy = extent.attribute(QStringLiteral("cy")).toLongLong();
+    const QDomElement spPr = anchor.firstChildElement(QStringLiteral("a:graphic"))
+                                 .firstChildElement(QStringLiteral("a:graphicData"))
+                                 .firstChildElement(QStringLiteral("wps:wsp"))
+                                 .firstChildElement(QStringLiteral("wps:spPr"));
+    const QDomElement path = spPr.firstChildElement(QStringLiteral("a:custGeom"))
+                                 .firstChildElement(QStringLiteral("a:pathLst"))
+                                 .firstChildElement(QStringLiteral("a:path"));
+    out.pathWidth = path.attribute(QStringLiteral("w")).toLongLong();
+    out.pathHeight = path.attribute(QStringLiteral("h")).toLongLong();
+    static const QMap<QString, QString> letters = {{QStringLiteral("a:moveTo"), QStringLiteral("M")},
+                                                   {QStringLiteral("a:lnTo"), QStringLiteral("L")},
+                                                   {QStringLiteral("a:quadBezTo"), QStringLiteral("Q")},
+                                                   {QStringLiteral("a:cubicBezTo"), QStringLiteral("C")},
+                                                   {QStringLiteral("a:close"), QStringLiteral("Z")}};
+    QStringList steps;
+    for (QDomElement step = path.firstChildElement(); !step.isNull(); step = step.nextSiblingElement()) {
+        steps << letters.value(step.tagName(), QStringLiteral("?"));
+        for (QDomElement pt = step.firstChildElement(QStringLiteral("a:pt")); !pt.isNull();
+             pt = pt.nextSiblingElement(QStringLiteral("a:pt")))
+            steps << pt.attribute(QStringLiteral("x")) << pt.attribute(QStringLiteral("y"));
+    }
+    out.path = steps.join(u' ');
+    const QDomElement fill = spPr.firstChildElement(QStringLiteral("a:solidFill"));
+    out.fill = fill.firstChildElement(QStringLiteral("a:srgbClr")).attribute(QStringLiteral("val"));
+    const QDomElement ln = spPr.firstChildElement(QStringLiteral("a:ln"));
+    out.stroke = ln.firstChildElement(QStringLiteral("a:solidFill"))
+                     .firstChildElement(QStringLiteral("a:srgbClr"))
+                     .attribute(QStringLiteral("val"));
+    out.dash = ln.firstChildElement(QStringLiteral("a:prstDash")).attribute(QStringLiteral("val"));
+    return out;
+}
+
 DocxParagraph paragraph(const QDomElement& p)
 {
     DocxParagraph out;
@@ -62,6 +107,8 @@ DocxParagraph paragraph(const QDomElement& p)
                 out.text += u'\t';
             else if (e.tagName() == u"w:br")
                 out.text += u'\n';
+            else if (e.tagName() == u"w:drawing")
+                out.drawings.push_back(drawing(e.firstChildElement(QStringLiteral("wp:anchor"))));
         }
     }
     return out;

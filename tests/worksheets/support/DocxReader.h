@@ -17,6 +17,20 @@ struct DocxRun
     QString color; // w:color, empty when unset
 };
 
+// A drawing anchored in a paragraph (DrawingML, one shape of a custom path).
+struct DocxDrawing
+{
+    QMap<QString, QString> anchor; // wp:anchor's attributes: behindDoc, layoutInCell, ...
+    QString relativeFromH, relativeFromV;
+    qint64 offsetH = 0, offsetV = 0; // EMU
+    qint64 cx = 0, cy = 0;           // wp:extent
+    qint64 pathWidth = 0, pathHeight = 0;
+    QString path;   // "M x y L x y Q x y x y C … Z", the a:path's steps
+    QString stroke; // a:ln's colour, empty without a line
+    QString dash;   // a:ln's a:prstDash
+    QString fill;   // the shape's colour, empty when unfilled
+};
+
 struct DocxParagraph
 {
     QString text;      // w:t pieces, w:tab as TAB, w:br as LF
@@ -26,6 +40,7 @@ struct DocxParagraph
     bool endsSection = false;               // holds a w:sectPr: the last paragraph of a section
     QMap<QString, QString> sectionColumns; // that section's w:cols attributes
     std::vector<DocxRun> runs;
+    std::vector<DocxDrawing> drawings;
 };
 
 struct DocxCell

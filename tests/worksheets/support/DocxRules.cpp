@@ -79,7 +79,36 @@ const QHash<QString, QStringList>& sequences()
         // "a|b" marks a choice: either may follow the other.
         t.insert(QStringLiteral("w:tc"), words("tcPr p|tbl"));
         t.insert(QStringLiteral("w:p"), words("pPr r"));
-        t.insert(QStringLiteral("w:r"), words("rPr t|tab|br"));
+        t.insert(QStringLiteral("w:r"), words("rPr t|tab|br|drawing"));
+        // The drawings of table cells (DrawingML, ECMA-376 part 1, 20.4 and 20.1).
+        const auto in = [](const char* prefix, const char* list) {
+            QStringList out;
+            for (const QString& word : QString::fromLatin1(list).split(u' ', Qt::SkipEmptyParts)) {
+                QStringList names = word.split(u'|');
+                for (QString& name : names)
+                    name.prepend(QString::fromLatin1(prefix) + u':');
+                out.append(names.join(u'|'));
+            }
+            return out;
+        };
+        t.insert(QStringLiteral("w:drawing"), in("wp", "inline|anchor"));
+        t.insert(QStringLiteral("wp:anchor"),
+                 in("wp", "simplePos positionH positionV extent effectExtent "
+                          "wrapNone|wrapSquare|wrapTight|wrapThrough|wrapTopAndBottom docPr cNvGraphicFramePr") +
+                     in("a", "graphic"));
+        t.insert(QStringLiteral("wp:positionH"), in("wp", "align|posOffset"));
+        t.insert(QStringLiteral("wp:positionV"), in("wp", "align|posOffset"));
+        t.insert(QStringLiteral("a:graphic"), in("a", "graphicData"));
+        t.insert(QStringLiteral("wps:wsp"), in("wps", "cNvPr cNvSpPr|cNvCnPr spPr style txbx|linkedTxbx bodyPr"));
+        t.insert(QStringLiteral("wps:spPr"),
+                 in("a", "xfrm custGeom|prstGeom noFill|solidFill|gradFill|blipFill|pattFill|grpFill ln "
+                         "effectLst|effectDag scene3d sp3d extLst"));
+        t.insert(QStringLiteral("a:custGeom"), in("a", "avLst gdLst ahLst cxnLst rect pathLst"));
+        t.insert(QStringLiteral("a:pathLst"), in("a", "path"));
+        t.insert(QStringLiteral("a:path"), in("a", "close|moveTo|lnTo|arcTo|quadBezTo|cubicBezTo"));
+        t.insert(QStringLiteral("a:ln"),
+                 in("a", "noFill|solidFill|gradFill|pattFill prstDash|custDash round|bevel|miter headEnd tailEnd "
+                         "extLst"));
         t.insert(QStringLiteral("w:body"), words("p|tbl sectPr"));
         t.insert(QStringLiteral("w:style"),
                  words("name aliases basedOn next link autoRedefine hidden uiPriority semiHidden unhideWhenUsed "

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 // Entry texts of a known size for the page tests: common words of two to four characters, and polyphonic lines
 // of two or three example words, repeated in a fixed order that no two neighbours share.
 namespace SheetInputs {
@@ -39,5 +42,31 @@ inline QString polyphonicLines(int count)
     for (int i = 0; i < count; ++i)
         out << pool.at((i * 4) % pool.size());
     return out.join(QStringLiteral("\r\n"));
+}
+// Words whose pinyin is wider than their boxes at some size (chuáng over one box), with their readings.
+inline const std::vector<std::pair<QString, QString>>& wideSyllables()
+{
+    static const std::vector<std::pair<QString, QString>> words = {
+        {QStringLiteral("床"), QStringLiteral("chuáng")},
+        {QStringLiteral("庄"), QStringLiteral("zhuāng")},
+        {QStringLiteral("爽"), QStringLiteral("shuǎng")},
+        {QStringLiteral("闯"), QStringLiteral("chuǎng")},
+        {QStringLiteral("黄"), QStringLiteral("huáng")},
+        {QStringLiteral("光"), QStringLiteral("guāng")},
+        {QStringLiteral("熊"), QStringLiteral("xióng")},
+        {QStringLiteral("庄重"), QStringLiteral("zhuāng zhòng")},
+        {QStringLiteral("闯荡"), QStringLiteral("chuǎng dàng")},
+        {QStringLiteral("爽朗"), QStringLiteral("shuǎng lǎng")},
+        {QStringLiteral("黄光"), QStringLiteral("huáng guāng")},
+    };
+    return words;
+}
+
+inline QString wideSyllableWords()
+{
+    QStringList out;
+    for (const auto& [word, pinyin] : wideSyllables())
+        out << word;
+    return out.join(u',');
 }
 } // namespace SheetInputs
