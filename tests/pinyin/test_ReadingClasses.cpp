@@ -282,6 +282,14 @@ TEST(ReadingClasses, lightTonesOfTheProficiencyTestList)
 {
     // Words of the list of words read with a light tone that Mandarin proficiency tests use.
     expectReadings({
+        {u"活泼"_s, u"huó po"_s},
+        {u"木匠"_s, u"mù jiang"_s},
+        {u"动静"_s, u"dòng jing"_s},
+        {u"首饰"_s, u"shǒu shi"_s},
+        {u"大方"_s, u"dà fang"_s},
+        {u"算计"_s, u"suàn ji"_s},
+        {u"连累"_s, u"lián lei"_s},
+        {u"将就"_s, u"jiāng jiu"_s},
         {u"先生"_s, u"xiān sheng"_s},
         {u"知识"_s, u"zhī shi"_s},
         {u"打扮"_s, u"dǎ ban"_s},
