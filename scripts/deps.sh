@@ -3,6 +3,8 @@ lumo_packages=(
     g++ cmake ninja-build pkg-config git
     qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n libgl-dev
     libsqlite3-dev libzip-dev
+    # the faces a .docx embeds: found by fontconfig, subset by HarfBuzz
+    libharfbuzz-dev libfontconfig-dev
     libgtest-dev libbenchmark-dev
     fonts-noto-cjk fonts-arphic-ukai
     # Andika: single-storey ɑ and ɡ, like textbook pinyin, for the writing grids' pinyin

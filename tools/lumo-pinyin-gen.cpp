@@ -1,6 +1,9 @@
 // Builds the compact pinyin table (pinyin/PinyinDictionaryFormat.h) from the normalised word
-// list that data/extract.mjs produces and the hand-kept corrections in data/corrections.tsv.
-// Runs as part of the build; needs no network.
+// list that data/extract.mjs produces and the hand-kept tables of data/ (corrections, the light-tone list,
+// the poems' lines). Runs as part of the build; needs no network:
+//   lumo-pinyin-gen WORDS.tsv CORRECTIONS.tsv... OUT.dict
+// A correction table may start with "@frequency F": the frequency of its entries that give none, so that the
+// lines of a poem win over any cut of them into words.
 #include "pinyin/PinyinDictionaryFormat.h"
 
 #include <QFile>
@@ -102,8 +105,9 @@ void align(QByteArray& out)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 4)
-        return fail(QStringLiteral("usage: lumo-pinyin-gen WORDS.tsv CORRECTIONS.tsv OUT.dict"));
+    if (argc < 4)
+        return fail(QStringLiteral("usage: lumo-pinyin-gen WORDS.tsv CORRECTIONS.tsv... OUT.dict"));
+    const int outArg = argc - 1;
 
     std::map<QString, Entry, UnitOrder> entries;
     std::map<char16_t, char16_t> variants;
@@ -130,27 +134,38 @@ int main(int argc, char* argv[])
         entries[cols[0]] = {cols[1], frequency};
     }
 
-    if (!readLines(QString::fromLocal8Bit(argv[2]), lines, error))
-        return fail(error);
     int corrections = 0;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString line = lines[i].section(QLatin1Char('#'), 0, 0).trimmed();
-        if (line.isEmpty())
-            continue;
-        const QStringList cols = line.split(QLatin1Char('\t'), Qt::SkipEmptyParts);
-        bool ok = cols.size() == 2 || cols.size() == 3;
-        double frequency = 0;
-        if (ok && cols.size() == 3)
-            frequency = cols[2].toDouble(&ok);
-        if (!ok || !validReading(cols[0], cols[1].trimmed()))
-            return fail(QStringLiteral("%1:%2: bad correction").arg(QString::fromLocal8Bit(argv[2])).arg(i + 1));
-        Entry& entry = entries[cols[0]];
-        entry.reading = cols[1].trimmed();
-        if (frequency > 0)
-            entry.frequency = frequency;
-        else if (entry.frequency <= 0)
-            entry.frequency = DefaultCorrectionFrequency;
-        ++corrections;
+    for (int file = 2; file < outArg; ++file) {
+        const QString path = QString::fromLocal8Bit(argv[file]);
+        if (!readLines(path, lines, error))
+            return fail(error);
+        double fileFrequency = 0;
+        for (int i = 0; i < lines.size(); ++i) {
+            const QString line = lines[i].section(QLatin1Char('#'), 0, 0).trimmed();
+            if (line.isEmpty())
+                continue;
+            if (line.startsWith(QLatin1String("@frequency "))) {
+                bool ok = false;
+                fileFrequency = line.mid(11).trimmed().toDouble(&ok);
+                if (!ok || fileFrequency <= 0 || fileFrequency > 1)
+                    return fail(QStringLiteral("%1:%2: bad frequency").arg(path).arg(i + 1));
+                continue;
+            }
+            const QStringList cols = line.split(QLatin1Char('\t'), Qt::SkipEmptyParts);
+            bool ok = cols.size() == 2 || cols.size() == 3;
+            double frequency = fileFrequency;
+            if (ok && cols.size() == 3)
+                frequency = cols[2].toDouble(&ok);
+            if (!ok || !validReading(cols[0], cols[1].trimmed()))
+                return fail(QStringLiteral("%1:%2: bad correction").arg(path).arg(i + 1));
+            Entry& entry = entries[cols[0]];
+            entry.reading = cols[1].trimmed();
+            if (frequency > 0)
+                entry.frequency = frequency;
+            else if (entry.frequency <= 0)
+                entry.frequency = DefaultCorrectionFrequency;
+            ++corrections;
+        }
     }
 
     // Syllable table, ids in sorted order so the output does not depend on hash order. Every syllable
@@ -270,7 +285,7 @@ int main(int argc, char* argv[])
     header.fileSize = static_cast<std::uint32_t>(out.size());
     std::memcpy(out.data(), &header, sizeof header);
 
-    QFile file(QString::fromLocal8Bit(argv[3]));
+    QFile file(QString::fromLocal8Bit(argv[outArg]));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(out) != out.size() || !file.flush())
         return fail(QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
     std::fprintf(stderr, "lumo-pinyin-gen: %u words, %u syllables, %d corrections, %u variants, %u bytes\n",

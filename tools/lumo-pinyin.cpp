@@ -8,11 +8,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <sys/mman.h>
@@ -21,6 +27,8 @@
 namespace {
 
 constexpr std::size_t ReadBlock = 1 << 16;
+// A block with at least this many lines is shared with a second thread; fewer are not worth the handing over.
+constexpr std::size_t SharedLines = 512;
 // Buffers of lines up to this many units are kept for the next line.
 constexpr std::size_t KeptUnits = 4096;
 
@@ -94,6 +102,120 @@ void usage(std::FILE* to)
                to);
 }
 
+
+// Answers lines into an output buffer of its own, with buffers of its own: one per thread.
+class LineReader
+{
+public:
+    LineReader(const PinyinConverter& converter, const PinyinCorrectionTable* corrections, std::u16string_view separator)
+        : m_converter(converter), m_corrections(corrections), m_separator(separator)
+    {
+        m_out.reserve(2 * ReadBlock, 0);
+    }
+
+    // The reading of bytes[begin, end) and a line end, after what is already in the output.
+    void answer(const char* bytes, std::size_t begin, std::size_t end)
+    {
+        if (end > begin && bytes[end - 1] == '\r')
+            --end;
+        // Invalid UTF-8 becomes U+FFFD, which reads as itself.
+        // Decoded first: it may move the buffer, and the order in which arguments are evaluated is the compiler's.
+        const std::size_t units = PinyinText::decodeUtf8(bytes + begin, end - begin, m_word);
+        const std::u16string_view line(m_word.data(), units);
+        // With a database the corrections come first; they answer as any source does, so their reading is
+        // trimmed; the dictionary's own never needs it.
+        const bool read = m_corrections ? correctedReading(*m_corrections, m_converter, line, m_text, m_positions)
+                                        : m_converter.convert(line, m_text, m_positions);
+        std::u16string_view reading;
+        if (!read || !PinyinText::cutReading(m_text, m_positions.data(), m_positions.size(), line.size(), m_separator,
+                                             m_joined, m_corrections == nullptr, reading))
+            reading = {};
+        m_out.reserve(m_used + 3 * reading.size() + 1, m_used);
+        char* const end8 = PinyinText::encodeUtf8(reading, m_out.data() + m_used);
+        *end8 = '\n';
+        m_used = static_cast<std::size_t>(end8 + 1 - m_out.data());
+        if (line.size() > KeptUnits) {
+            m_word = {}; // a long line does not keep its megabytes for the rest of the run
+            m_text = {};
+            m_positions = {};
+            m_joined = {};
+        }
+    }
+    // Writes the answers so far to standard output and empties the buffer; false when they cannot be written.
+    bool flush()
+    {
+        const bool written = writeOut(m_out.data(), m_used);
+        m_used = 0;
+        return written;
+    }
+
+private:
+    const PinyinConverter& m_converter;
+    const PinyinCorrectionTable* m_corrections;
+    std::u16string_view m_separator;
+    Bytes m_out;
+    std::size_t m_used = 0;
+    std::u16string m_word;
+    std::u16string m_text;
+    std::vector<PinyinPosition> m_positions;
+    std::u16string m_joined;
+};
+
+// A second thread that runs one job at a time for the main one, which waits for it before using its results.
+class HelperThread
+{
+public:
+    HelperThread() : m_thread([this] { loop(); }) {}
+    HelperThread(const HelperThread&) = delete;
+    HelperThread& operator=(const HelperThread&) = delete;
+    ~HelperThread()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_quit = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+
+    void start(std::function<void()> job)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_job = std::move(job);
+        }
+        m_wake.notify_one();
+    }
+    void wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return !m_job; });
+    }
+
+private:
+    void loop()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_quit || m_job; });
+            if (!m_job)
+                return;
+            lock.unlock();
+            m_job();
+            lock.lock();
+            m_job = nullptr;
+            m_done.notify_one();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::function<void()> m_job;
+    bool m_quit = false;
+    std::thread m_thread; // last: it starts running loop() once the members above are made
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -130,64 +252,29 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "lumo-pinyin: %s\n", error.c_str());
             return 1;
         }
+        // The table makes its index on the first lookup: made here, before two threads may look up at once.
+        corrections.find(u"\u3000");
     }
     const PinyinConverter& converter = PinyinConverter::builtIn();
 
     // Input is read and output written in blocks, and each line is decoded into one kept buffer and its
     // reading written into kept buffers: per-line streams, conversions and allocations cost more than the
     // lookup itself. A block is what one read gives, and its answers are written before the next read
-    // waits, so that lines typed at a terminal are still answered one by one.
+    // waits, so that lines typed at a terminal are still answered one by one. A block of many lines (a
+    // file or a pipe) is cut in two, and a second thread answers the second half while this one answers
+    // the first; the halves are written in order.
+    const PinyinCorrectionTable* const remembered = haveDatabase ? &corrections : nullptr;
+    LineReader first(converter, remembered, separator);
+    LineReader second(converter, remembered, separator);
+    std::unique_ptr<HelperThread> helper;
+    const bool twoCores = std::thread::hardware_concurrency() >= 2;
     Bytes in;
     std::size_t inSize = 0;
-    Bytes out;
-    out.reserve(2 * ReadBlock, 0);
-    std::size_t used = 0;
     bool writable = true;
-    const auto flush = [&] {
-        writable = writable && writeOut(out.data(), used);
-        used = 0;
-    };
-    std::u16string word;
-    std::u16string text;
-    std::vector<PinyinPosition> positions;
-    std::u16string joined;
+    std::vector<std::pair<std::size_t, std::size_t>> lines;
     std::size_t done = 0;
-    bool first = true;
+    bool atStart = true;
     bool atEnd = false;
-    const auto answer = [&](std::size_t begin, std::size_t end) {
-        const char* const bytes = in.data();
-        if (end > begin && bytes[end - 1] == '\r')
-            --end;
-        if (first && end - begin >= 3 && std::memcmp(bytes + begin, "\xEF\xBB\xBF", 3) == 0)
-            begin += 3;
-        first = false;
-        // Invalid UTF-8 becomes U+FFFD, which reads as itself.
-        // Decoded first: it may move the buffer, and the order in which arguments are evaluated is the compiler's.
-        const std::size_t units = PinyinText::decodeUtf8(bytes + begin, end - begin, word);
-        const std::u16string_view line(word.data(), units);
-        // With a database the corrections come first; they answer as any source does, so their reading is
-        // trimmed; the dictionary's own never needs it.
-        const bool read = haveDatabase ? correctedReading(corrections, converter, line, text, positions)
-                                       : converter.convert(line, text, positions);
-        std::u16string_view reading;
-        if (!read || !PinyinText::cutReading(text, positions.data(), positions.size(), line.size(), separator, joined,
-                                             !haveDatabase, reading))
-            reading = {};
-        const std::size_t need = 3 * reading.size() + 1;
-        if (used + need > out.capacity()) {
-            flush();
-            out.reserve(need, 0);
-        }
-        char* const end8 = PinyinText::encodeUtf8(reading, out.data() + used);
-        *end8 = '\n';
-        used = static_cast<std::size_t>(end8 + 1 - out.data());
-        if (line.size() > KeptUnits) {
-            word = {}; // a long line does not keep its megabytes for the rest of the run
-            text = {};
-            positions = {};
-            joined = {};
-        }
-    };
     while (!atEnd) {
         const std::size_t kept = inSize - done;
         if (kept > 0 && done > 0)
@@ -201,13 +288,37 @@ int main(int argc, char* argv[])
         inSize = kept + static_cast<std::size_t>(std::max<ssize_t>(got, 0));
         atEnd = got <= 0;
         const char* const bytes = in.data();
+        lines.clear();
         for (const char* newline; (newline = static_cast<const char*>(std::memchr(bytes + done, '\n', inSize - done)));
              done = static_cast<std::size_t>(newline - bytes) + 1)
-            answer(done, static_cast<std::size_t>(newline - bytes));
+            lines.emplace_back(done, static_cast<std::size_t>(newline - bytes));
         // The last line may lack its line end.
-        if (atEnd && done < inSize)
-            answer(done, inSize);
-        flush();
+        if (atEnd && done < inSize) {
+            lines.emplace_back(done, inSize);
+            done = inSize;
+        }
+        if (lines.empty())
+            continue;
+        if (atStart && lines.front().second - lines.front().first >= 3 &&
+            std::memcmp(bytes + lines.front().first, "\xEF\xBB\xBF", 3) == 0)
+            lines.front().first += 3;
+        atStart = false;
+        const std::size_t shared = twoCores && lines.size() >= SharedLines ? lines.size() / 2 : lines.size();
+        if (shared < lines.size()) {
+            if (!helper)
+                helper = std::make_unique<HelperThread>();
+            helper->start([&] {
+                for (std::size_t i = shared; i < lines.size(); ++i)
+                    second.answer(bytes, lines[i].first, lines[i].second);
+            });
+        }
+        for (std::size_t i = 0; i < shared; ++i)
+            first.answer(bytes, lines[i].first, lines[i].second);
+        writable = first.flush() && writable;
+        if (shared < lines.size()) {
+            helper->wait();
+            writable = second.flush() && writable;
+        }
     }
     if (!writable) {
         std::fprintf(stderr, "lumo-pinyin: cannot write the output\n");

@@ -1,7 +1,7 @@
 // Lists the polyphonic characters of the pinyin word list: those that the words read with two or more
 // different toned syllables (a neutral-tone reading is the light form of a toned one and does not count).
 // Writes the list as C++ source, sorted by code point, for the pinyin review to mark its rows.
-// Runs as part of the build: lumo-polyphonic-gen WORDS.tsv CORRECTIONS.tsv OUT.inc
+// Runs as part of the build: lumo-polyphonic-gen WORDS.tsv CORRECTIONS.tsv... OUT.inc
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -50,12 +50,13 @@ bool read(const QString& path, QHash<char32_t, QSet<QString>>& readings)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: lumo-polyphonic-gen WORDS.tsv CORRECTIONS.tsv OUT.inc\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: lumo-polyphonic-gen WORDS.tsv CORRECTIONS.tsv... OUT.inc\n");
         return 2;
     }
+    const int outArg = argc - 1;
     QHash<char32_t, QSet<QString>> readings;
-    for (int i = 1; i <= 2; ++i) {
+    for (int i = 1; i < outArg; ++i) {
         if (!read(QString::fromLocal8Bit(argv[i]), readings)) {
             std::fprintf(stderr, "lumo-polyphonic-gen: cannot read %s\n", argv[i]);
             return 1;
@@ -72,9 +73,9 @@ int main(int argc, char* argv[])
     for (std::size_t i = 0; i < polyphonic.size(); ++i)
         out += QByteArray("0x") + QByteArray::number(polyphonic[i], 16) + (i % 12 == 11 ? ",\n" : ", ");
     out += '\n';
-    QFile file(QString::fromLocal8Bit(argv[3]));
+    QFile file(QString::fromLocal8Bit(argv[outArg]));
     if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.flush()) {
-        std::fprintf(stderr, "lumo-polyphonic-gen: cannot write %s\n", argv[3]);
+        std::fprintf(stderr, "lumo-polyphonic-gen: cannot write %s\n", argv[outArg]);
         return 1;
     }
     return 0;

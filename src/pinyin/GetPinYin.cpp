@@ -1,8 +1,11 @@
 #include "pinyin/PinyinSource.h"
 
 #include "pinyin/DictionaryPinyinSource.h"
+#include "pinyin/PinyinConverter.h"
 #include "pinyin/PinyinDictionary.h"
 #include "pinyin/PinyinText.h"
+
+#include <QList>
 
 #include <string>
 #include <string_view>
@@ -71,4 +74,15 @@ QString GetPinYin(IPinyinSource& source, const QString& word, const QString& sep
 QString GetPinYin(const QString& word, const QString& separator)
 {
     return GetPinYin(defaultPinyinSource(), word, separator);
+}
+
+QString OwnReading(const QString& character, const QString& syllableInWord)
+{
+    const QList<uint> codePoints = character.toUcs4();
+    if (codePoints.size() != 1 || syllableInWord.contains(u' '))
+        return syllableInWord;
+    const std::u16string own = PinyinConverter::builtIn().ownReading(
+        codePoints.front(), std::u16string_view(QStringView(syllableInWord).utf16(),
+                                                static_cast<std::size_t>(syllableInWord.size())));
+    return QString(reinterpret_cast<const QChar*>(own.data()), static_cast<qsizetype>(own.size()));
 }

@@ -17,6 +17,9 @@ namespace F = PinyinDictionaryFormat;
 constexpr std::uint32_t UnknownUnitCost = 40 * 256;
 constexpr std::uint32_t NoPath = std::numeric_limits<std::uint32_t>::max();
 constexpr std::int32_t NoWord = -1;
+// Words of the cut this long are set phrases, the lines of poems among them: the context rules leave them as
+// the table reads them.
+constexpr std::uint32_t SetPhraseUnits = 5;
 // Inputs up to this many units leave their buffers for the next call.
 constexpr std::uint32_t KeptUnits = 4096;
 
@@ -82,7 +85,7 @@ constexpr std::u16string_view ZheVerbs = u"背拿提抱握捧举端扛挑拉牵�
                                  u"蹲跪等守写画读吹放摆挂插堆装藏留围打骑推赶追带领指摸拍挥摇搓揉捂捏抓想念";
 // Nouns that 场 counts as something that happens and passes (一场大雨, 一场大病, 一场梦): cháng.
 // Shows, games and films keep chǎng (一场电影, 一场比赛).
-constexpr std::u16string_view PassingEvents = u"雨雪风雹霜雾病灾祸梦仗战架空";
+constexpr std::u16string_view PassingEvents = u"雨雪风雹霜雾寒病灾祸梦仗战架空";
 // What 背 carries on the back (背她回家, 背着书包, 背弟弟): bēi. Texts, poems and faces keep bèi
 // (背课文, 背诗, 背对着).
 constexpr std::u16string_view CarriedLeads = u"他她我你它孩弟妹奶爷妈爸老伤柴筐篓袋包";
@@ -93,8 +96,41 @@ constexpr std::u16string_view LadledLeads = u"饭汤粥菜水了一碗满些点"
 constexpr std::u16string_view QuestionEnds = u"呢吗啊";
 // Degree words before which 盛 is the adjective shèng (开得正盛, 很盛了).
 constexpr std::u16string_view DegreeWords = u"很正得最太更极";
+// Before 儿 "child", not the retroflex ending: 早产儿, 新生儿, 孤儿, 妻儿, 混血儿, 我的儿.
+constexpr std::u16string_view ChildLeads = u"生产孤婴幼胎健男女宠患孙养弃育侄乳妻娇血的";
+// Around 血 the noun said on its own (xiě): after a quantity or a particle (流了血, 一口血, 一点血), before
+// what a subject takes (血是红的, 血从伤口流出来).
+constexpr std::u16string_view BloodLeads = u"了的点口摊些";
+constexpr std::u16string_view BloodFollows = u"是从都也就呢啊吗";
+// Before 一 of 一场 closing a clause, an order of shows or games, not a count of what was done: 第一场, 下一场.
+constexpr std::u16string_view OrdinalLeads = u"第下上这那每前后";
+// Personal pronouns: 还 before one gives something back (还我, 还你钱).
+constexpr std::u16string_view PersonalPronouns = u"我你您他她它";
+// What follows 数 "to count" (数了三遍, 数到十, 数不清) or leads to it (会数, 请数).
+constexpr std::u16string_view CountingFollows = u"了到过着一不得出清完错对遍起钱星";
+constexpr std::u16string_view CountingLeads = u"会请来再要先能去帮教让叫在都没快";
+// What comes after 长 "grow" and not after 长 "long": 长着, 长出, 长满.
+constexpr std::u16string_view GrowingFollows = u"着出满";
+// Degree words after which 长 is "long" (太长了, 很长).
+constexpr std::u16string_view DegreeLeads = u"很太真好多更最挺特那这么";
+// What 种 "plant" is followed by (种了一棵树, 种在院子里, 种下); after a number or a demonstrative
+// 种 is the measure word zhǒng (这种花, 每种).
+constexpr std::u16string_view PlantingFollows = u"了着过下上满出完好在";
+constexpr std::u16string_view KindLeads = u"这那哪每一两几各某该此同";
+// What 倒 "pour" is followed by (倒茶, 倒进, 倒一杯); elsewhere 倒 is dǎo "fall".
+constexpr std::u16string_view PouredFollows = u"茶水酒汤油奶垃进入满";
+constexpr std::u16string_view Vessels = u"杯碗盆壶瓶桶勺盘";
+// Verbs that reach their end with 着 zháo (找着了, 猜着了, 睡着了).
+constexpr std::u16string_view ReachingVerbs = u"找猜够摸碰抓逮买借点烧冻凉吓累饿急睡见逮";
+// One-syllable action verbs and the result complements that follow them across an unstressed 不
+// (吃不完, 拿不动, 看不清). Locatives that double as verbs (上, 下, 出, 进) are not here: 天上不下雨.
+constexpr std::u16string_view PotentialVerbs = u"吃喝拿看听走跑跳飞说写做学记想找买卖搬抬抱扛提推拉打穿戴洗擦扫用睡坐站爬"
+                                          u"游等装挤办干弄修读猜算答比追赶抓跟画唱念认分挑选放收搞洗留逃躲忍";
+constexpr std::u16string_view Complements = u"完动好见到懂清开起住成掉惯赢醒透通会对准全满饱稳远快";
+// Arithmetic around 一: 一加一, 二减一 count, with no tone change.
+constexpr std::u16string_view Arithmetic = u"加减乘除";
 // Every character a case of the rules' switches below names: a rule adds one here.
-constexpr std::u16string_view RuleUnits = u"一不得地过还只场背盛着多";
+constexpr std::u16string_view RuleUnits = u"一不得地过还只场背盛着多儿数长血种倒";
 
 std::u16string withoutToneMarks(std::u16string_view syllable)
 {
@@ -127,7 +163,11 @@ PinyinConverter::PinyinConverter(const PinyinDictionary& dictionary)
       m_huan2(syllableId(u"huán")), m_zhe0(syllableId(u"zhe")),
       m_guo0(syllableId(u"guo")), m_chang2(syllableId(u"cháng")),
       m_bei1(syllableId(u"bēi")), m_cheng2(syllableId(u"chéng")),
-      m_shao0(syllableId(u"shao"))
+      m_shao0(syllableId(u"shao")), m_r(syllableId(u"r")),
+      m_xie3(syllableId(u"xiě")), m_shu3(syllableId(u"shǔ")),
+      m_zhang3(syllableId(u"zhǎng")), m_chang2Long(syllableId(u"cháng")),
+      m_zhong4(syllableId(u"zhòng")), m_zhong3(syllableId(u"zhǒng")),
+      m_dao4(syllableId(u"dào")), m_zhao2(syllableId(u"zháo"))
 {
     for (const char16_t c : RuleUnits)
         m_ruleUnits[c / 64] |= std::uint64_t{1} << (c % 64);
@@ -194,10 +234,11 @@ struct PinyinConverter::Conversion
     // The length of the word of the cut that unit i belongs to; 0 outside the input.
     std::uint32_t segmentLength(std::int64_t i) const { return i >= 0 && i < n ? units[i].segmentLength : 0; }
     bool startsSegment(std::uint32_t i) const { return units[i].segmentStart == i; }
-    // Puts a rule's reading in place; NoSyllable (no decision, or a syllable the table lacks) leaves it.
+    // Puts a rule's reading in place; NoSyllable (no decision, or a syllable the table lacks) leaves it, and so
+    // does a unit of a set phrase (a line of a poem), which reads as written.
     void set(std::int64_t i, std::uint16_t syllable)
     {
-        if (syllable != F::NoSyllable)
+        if (syllable != F::NoSyllable && units[i].segmentLength < SetPhraseUnits)
             units[i].syllable = syllable;
     }
 };
@@ -348,7 +389,25 @@ void PinyinConverter::readSinglesBetweenWords(Conversion& c) const
             c.set(i, experienceGuo(prev, next));
             break;
         case u'还':
-            c.set(i, next == u'了' ? m_huan2 : F::NoSyllable); // 我还了书: "gave back"
+            c.set(i, givenBackHuan(prev, next));
+            break;
+        case u'儿':
+            // 儿 that no word of the cut holds, after a syllable, is the retroflex ending (小鸡儿, 笑脸儿),
+            // but "child" after what a child is (早产儿, 新生儿, 妻儿).
+            c.set(i, prev != u'\0' && !contains(ChildLeads, prev) ? m_r : F::NoSyllable);
+            break;
+        case u'血':
+            // The noun said on its own is xiě (流了血, 一口血, 血是红的); in words, also those the word list
+            // leaves out (止血, 冷血), it keeps xuè.
+            c.set(i, (prev != u'\0' && contains(BloodLeads, prev)) || (next != u'\0' && contains(BloodFollows, next))
+                         ? m_xie3
+                         : F::NoSyllable);
+            break;
+        case u'数':
+            c.set(i, countingShu(c, i, prev, next));
+            break;
+        case u'倒':
+            c.set(i, pouringDao(c, i, next));
             break;
         case u'只':
             c.set(i, prev != u'\0' && contains(MeasureLead, prev) ? m_zhi1 : m_zhi3);
@@ -371,9 +430,35 @@ int PinyinConverter::sandhiTone(const Conversion& c, std::int64_t i) const
     return word >= 0 ? m_dictionary.tone(m_dictionary.readingOf(static_cast<std::uint32_t>(word))[0]) : 0;
 }
 
+std::uint16_t PinyinConverter::givenBackHuan(char16_t prev, char16_t next) const
+{
+    // 我还了书, 还我一支笔, and closing a clause (要按时还, 明天就还): "give back". Before a verb or an
+    // adjective it is hái "still".
+    const bool givenBack = next == u'了' || (next != u'\0' && contains(PersonalPronouns, next)) ||
+                           (next == u'\0' && prev != u'\0');
+    return givenBack ? m_huan2 : F::NoSyllable;
+}
+
+std::uint16_t PinyinConverter::countingShu(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const
+{
+    // The verb (数了三遍, 会数钱, 数到十); after a measure word or a demonstrative it is the noun (这个数).
+    if (prev != u'\0' && (contains(MeasureWords, prev) || contains(KindLeads, prev) || contains(Digits, prev)))
+        return F::NoSyllable;
+    const bool counting = (next != u'\0' && contains(CountingFollows, next)) ||
+                          (prev != u'\0' && contains(CountingLeads, prev) && c.isSyllable(i + 1));
+    return counting ? m_shu3 : F::NoSyllable;
+}
+
+std::uint16_t PinyinConverter::pouringDao(const Conversion& c, std::uint32_t i, char16_t next) const
+{
+    const bool pouring = next != u'\0' && (contains(PouredFollows, next) ||
+                                           (next == u'一' && contains(Vessels, c.keyAt(i + std::int64_t{2}))));
+    return pouring ? m_dao4 : F::NoSyllable;
+}
+
 std::uint16_t PinyinConverter::yiBetweenWords(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const
 {
-    if (next == u'\0' || prev == u'第' || contains(Digits, prev) || contains(Digits, next))
+    if (next == u'\0' || prev == u'第' || contains(Digits, prev) || contains(Digits, next) || inASum(c, i, prev, next))
         return m_yi1;
     if (prev == next)
         return m_yi0; // 看一看
@@ -447,6 +532,8 @@ bool PinyinConverter::secondIsNeutral(const Conversion& c, std::uint32_t i) cons
 void PinyinConverter::giveFullTone(Conversion& c, std::uint32_t i) const
 {
     const auto toned = [&](std::uint16_t s) { return s != F::NoSyllable && m_dictionary.tone(s) > 0; };
+    if (c.units[i].segmentLength >= SetPhraseUnits)
+        return;
     const std::uint16_t first = c.units[i].syllable;
     const std::uint16_t second = c.units[i + 1].syllable;
     const std::uint16_t full = toned(first) ? first : toned(second) ? second : characterReading(c.key[i]);
@@ -472,6 +559,15 @@ void PinyinConverter::readPastTheCut(Conversion& c) const
         case u'一':
             c.set(i, yiInDatesAndCounts(c, i, prev, next));
             break;
+        case u'不':
+            c.set(i, unstressedBu(c, i, prev, next));
+            break;
+        case u'长':
+            readGrowingZhang(c, i, prev, next);
+            break;
+        case u'种':
+            c.set(i, plantingZhong(c, i, prev, next));
+            break;
         case u'场':
             c.set(i, passingEventChang(c, i, prev, next));
             break;
@@ -483,6 +579,7 @@ void PinyinConverter::readPastTheCut(Conversion& c) const
             break;
         case u'着':
             c.set(i, particleZhe(c, i, prev, next));
+            c.set(i, reachedZhao(c, i, prev, next));
             break;
         case u'多':
             c.set(i + 1, questionShao(c, i, prev, next));
@@ -514,7 +611,68 @@ std::uint16_t PinyinConverter::yiInDatesAndCounts(const Conversion& c, std::uint
         return m_yi1;
     if (prev == u'万' && (next == u'百' || next == u'千'))
         return m_yi4; // 一万一千: a count, not the word 万一
+    if (inASum(c, i, prev, next))
+        return m_yi1; // 一加一: a number in a sum, also where the cut found a word (一乘)
     return F::NoSyllable;
+}
+
+bool PinyinConverter::inASum(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const
+{
+    // 一加二, 三减一, 等于一: between numbers, not 增加一倍 or 罪加一等.
+    const auto digit = [](char16_t unit) { return unit != u'\0' && contains(Digits, unit); };
+    return (next != u'\0' && contains(Arithmetic, next) && digit(c.keyAt(i + std::int64_t{2}))) ||
+           (prev != u'\0' && contains(Arithmetic, prev) && digit(c.keyAt(i - std::int64_t{2}))) ||
+           (prev == u'于' && c.keyAt(i - std::int64_t{2}) == u'等');
+}
+
+std::uint16_t PinyinConverter::unstressedBu(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const
+{
+    // A yes-no question (要不要, 能不能) and a verb with its result complement (吃不完, 拿不动) leave 不
+    // unstressed, also where the cut joined 不 to the word after it.
+    if (prev == u'\0' || next == u'\0')
+        return F::NoSyllable;
+    if (prev == next)
+        return c.keyAt(i - std::int64_t{2}) == u'一' ? F::NoSyllable : m_bu0; // not 一动不动
+    // The verb is a word of its own or starts the word of the cut (睡不着 as one word), not the end of another.
+    const bool complement = contains(PotentialVerbs, prev) && (contains(Complements, next) || next == u'着') &&
+                            c.startsSegment(i - 1);
+    return complement ? m_bu0 : F::NoSyllable;
+}
+
+void PinyinConverter::readGrowingZhang(Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const
+{
+    // 长 "grow": before 着, 出, 满 (树上长着果子, 长出来), and the first of 长长了 ("has grown long").
+    // After a degree word it is "long" (太长了, 很长).
+    if (!c.startsSegment(i) || c.segmentLength(i) > 2 || (prev != u'\0' && contains(DegreeLeads, prev)))
+        return;
+    if (next != u'\0' && contains(GrowingFollows, next)) {
+        c.set(i, m_zhang3);
+    } else if (next == u'长' && (c.keyAt(i + std::int64_t{2}) == u'了' || c.keyAt(i + std::int64_t{2}) == u'啦')) {
+        c.set(i, m_zhang3);
+        c.set(i + 1, m_chang2Long);
+    }
+}
+
+std::uint16_t PinyinConverter::plantingZhong(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const
+{
+    if (!c.startsSegment(i))
+        return F::NoSyllable;
+    if (prev != u'\0' && contains(KindLeads, prev))
+        return m_zhong3; // 这种花: the measure word, even where the cut found 种花
+    const bool planting = c.segmentLength(i) == 1 && next != u'\0' && contains(PlantingFollows, next);
+    return planting ? m_zhong4 : F::NoSyllable;
+}
+
+std::uint16_t PinyinConverter::reachedZhao(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const
+{
+    // 找着了, 猜着了: the verb reached its end. 睡不着, 找得着: the same, in a potential complement.
+    if (prev == u'\0' || c.segmentLength(i) != 1)
+        return F::NoSyllable;
+    if (next == u'了' && contains(ReachingVerbs, prev))
+        return m_zhao2;
+    const bool potential = (prev == u'不' || prev == u'得') && c.isSyllable(i - std::int64_t{2}) &&
+                           (next == u'\0' || next == u'了');
+    return potential ? m_zhao2 : F::NoSyllable;
 }
 
 std::uint16_t PinyinConverter::passingEventChang(const Conversion& c, std::uint32_t i, char16_t prev,
@@ -524,6 +682,11 @@ std::uint16_t PinyinConverter::passingEventChang(const Conversion& c, std::uint3
     if (prev == u'\0' || (!contains(MeasureLead, prev) && prev != u'了'))
         return F::NoSyllable;
     if (next == u'空')
+        return m_chang2;
+    // 大哭一场, 大干一场: closing the clause, it counts what was done (not 第一场, 下一场, 十一场).
+    const char16_t beforeCount = c.spokenAt(i - std::int64_t{2});
+    if (next == u'\0' && prev == u'一' && beforeCount != u'\0' && !contains(OrdinalLeads, beforeCount) &&
+        !contains(Digits, beforeCount))
         return m_chang2;
     for (std::uint32_t j = i + 1; j < c.n && j <= i + 3 && c.isSyllable(j); ++j)
         if (c.key[j] != u'空' && contains(PassingEvents, c.key[j]))
@@ -600,6 +763,44 @@ bool PinyinConverter::read(std::u16string_view input, std::u16string& text,
                            std::vector<PinyinPosition>& positions) const
 {
     return convert(input, text, positions);
+}
+
+bool PinyinConverter::holdsInLongerWord(std::u16string_view text, std::size_t start, std::size_t length) const
+{
+    // Words of the table are far shorter than this; the poems' lines are the longest.
+    constexpr std::size_t LongestReach = 32;
+    const std::size_t end = start + length;
+    bool held = false;
+    for (std::size_t from = start > LongestReach ? start - LongestReach : 0; from <= start && !held; ++from) {
+        m_dictionary.forEachPrefix(text.data() + from, text.size() - from, [&](std::uint32_t, std::size_t size) {
+            held = held || (from + size >= end && size > length);
+        });
+    }
+    return held;
+}
+
+std::u16string PinyinConverter::ownReading(char32_t character, std::u16string_view syllableInWord) const
+{
+    const std::u16string given(syllableInWord);
+    if (character > 0xFFFF || syllableInWord.empty())
+        return given;
+    const char16_t unit = m_dictionary.simplified(static_cast<char16_t>(character));
+    if (unit == u'儿' && syllableInWord == u"r")
+        return std::u16string(u"ér");
+    const std::uint16_t syllable = syllableId(syllableInWord);
+    if (syllable == F::NoSyllable)
+        return given;
+    std::uint16_t own = syllable;
+    if (unit == u'一' && sameLetters(syllable, m_yi1))
+        own = m_yi1;
+    else if (unit == u'不' && sameLetters(syllable, m_bu4))
+        own = m_bu4;
+    else if (m_dictionary.tone(syllable) == 0) {
+        const std::uint16_t full = characterReading(unit);
+        if (full != F::NoSyllable && m_dictionary.tone(full) > 0 && sameLetters(full, syllable))
+            own = full;
+    }
+    return std::u16string(m_dictionary.syllable(own));
 }
 
 const PinyinConverter& PinyinConverter::builtIn()

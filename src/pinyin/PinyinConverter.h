@@ -18,6 +18,9 @@ class PinyinReader
 public:
     virtual ~PinyinReader() = default;
     virtual bool read(std::u16string_view input, std::u16string& text, std::vector<PinyinPosition>& positions) const = 0;
+    // Whether a word the source knows, longer than text[start, start + length), holds that stretch: then a
+    // remembered reading of the stretch leaves the longer word alone (小孩 inside 小孩子).
+    virtual bool holdsInLongerWord(std::u16string_view text, std::size_t start, std::size_t length) const = 0;
 };
 
 // Reverse conversion (word to reading) from the pinyin dictionary built into the program, so readings need
@@ -46,6 +49,13 @@ public:
     // pays no allocation per word.
     bool convert(std::u16string_view input, std::u16string& text, std::vector<PinyinPosition>& positions) const;
     bool read(std::u16string_view input, std::u16string& text, std::vector<PinyinPosition>& positions) const override;
+    bool holdsInLongerWord(std::u16string_view text, std::size_t start, std::size_t length) const override;
+
+    // The reading a character has on its own, from the syllable it has in a word: tone changes undone (一 yí →
+    // yī, 不 bú → bù), a light tone given the full tone of the character's reading with the same letters (友 you
+    // → yǒu, 子 zi → zǐ), the retroflex 儿 r as ér. A syllable that needs none of these, or that the character
+    // has no toned reading for (的 de), is given back as it is.
+    std::u16string ownReading(char32_t character, std::u16string_view syllableInWord) const;
 
 private:
     struct Conversion;
@@ -69,6 +79,9 @@ private:
     std::uint16_t modalOrParticleDe(char16_t prev, char16_t next) const;
     std::uint16_t adverbialDi(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
     std::uint16_t experienceGuo(char16_t prev, char16_t next) const;
+    std::uint16_t givenBackHuan(char16_t prev, char16_t next) const;
+    std::uint16_t countingShu(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
+    std::uint16_t pouringDao(const Conversion& c, std::uint32_t i, char16_t next) const;
     // Doubled pairs AABB read in full tones.
     void readAabbInFullTones(Conversion& c) const;
     // Whether the word of the two units from i has an unstressed second syllable (弟弟).
@@ -82,6 +95,11 @@ private:
     std::uint16_t carryingBei(const Conversion& c, std::uint32_t i) const;
     std::uint16_t ladlingCheng(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
     std::uint16_t particleZhe(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
+    std::uint16_t reachedZhao(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
+    bool inASum(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
+    std::uint16_t unstressedBu(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
+    void readGrowingZhang(Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
+    std::uint16_t plantingZhong(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
     // The reading of 少 after the 多 at i: unstressed in "how many".
     std::uint16_t questionShao(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
 
@@ -105,6 +123,7 @@ private:
     std::uint16_t m_zhi1, m_zhi3;
     std::uint16_t m_huan2;
     std::uint16_t m_zhe0, m_guo0, m_chang2, m_bei1, m_cheng2, m_shao0;
+    std::uint16_t m_r, m_xie3, m_shu3, m_zhang3, m_chang2Long, m_zhong4, m_zhong3, m_dao4, m_zhao2;
     // The longest syllable, in UTF-16 units: what one unit's reading takes at most.
     std::size_t m_longestSyllable = 0;
     // One bit per UTF-16 unit that a context rule looks for.

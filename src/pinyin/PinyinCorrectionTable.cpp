@@ -115,7 +115,10 @@ bool correctedReading(const PinyinCorrectionTable& corrections, const PinyinRead
     std::vector<Match> matches;
     const std::size_t n = input.size();
     for (std::size_t i = 0; i < n;) {
-        const std::size_t length = corrections.matchAt(input, i);
+        std::size_t length = corrections.matchAt(input, i);
+        // A longer word that holds the remembered one keeps its own reading (小孩子, 一下子).
+        if (length > 0 && length < n && base.holdsInLongerWord(input, i, length))
+            length = 0;
         if (length > 0) {
             matches.push_back({i, length});
             i += length;

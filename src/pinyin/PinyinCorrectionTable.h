@@ -49,7 +49,8 @@ private:
 
 // The reading of input with the teacher's corrections read first. A text equal to a remembered word takes
 // its reading; inside a longer text each remembered word (the longest one first, from the left) is a
-// segment of its own, and the pieces between go to `base` as texts of their own. False when there is no
+// segment of its own, unless a longer word of `base` holds it, and the pieces between go to `base` as texts
+// of their own. False when there is no
 // reading (only when no remembered word occurs and base has none).
 bool correctedReading(const PinyinCorrectionTable& corrections, const PinyinReader& base, std::u16string_view input,
                       std::u16string& text, std::vector<PinyinPosition>& positions);

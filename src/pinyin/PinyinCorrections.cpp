@@ -18,6 +18,10 @@ public:
         positions = reading->positions;
         return true;
     }
+    bool holdsInLongerWord(std::u16string_view text, std::size_t start, std::size_t length) const override
+    {
+        return PinyinConverter::builtIn().holdsInLongerWord(text, start, length);
+    }
 
 private:
     IPinyinSource& m_source;

@@ -30,3 +30,7 @@ IPinyinSource& defaultPinyinSource();
 // One piece per unit, joined by the separator; the empty text when no reading can be had.
 QString GetPinYin(IPinyinSource& source, const QString& word, const QString& separator);
 QString GetPinYin(const QString& word, const QString& separator);
+
+// The reading a character has on its own, from the syllable it has in a word (PinyinConverter::ownReading):
+// 一 yī, 不 bù, 友 yǒu, 儿 ér. Anything that is not one character and one syllable is given back as it is.
+QString OwnReading(const QString& character, const QString& syllableInWord);

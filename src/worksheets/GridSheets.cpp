@@ -2,6 +2,7 @@
 
 #include "document/ExportError.h"
 #include "document/WordDocument.h"
+#include "pinyin/PinyinSource.h"
 #include "worksheets/GridFaceMetrics.h"
 #include "worksheets/SheetPages.h"
 
@@ -227,7 +228,8 @@ void AppendTracingRows(WordDocument& document, const QStringList& words, const P
         appendSeparator(document, pages[i] != page);
         page = pages[i];
         const TracingRow& row = rows[i];
-        const QString syllable = PinyinInWord(row.character, words.at(row.word), pinyin);
+        // A character card shows the character's own reading; the word decides which one (长 of 长大 is zhǎng).
+        const QString syllable = OwnReading(row.character, PinyinInWord(row.character, words.at(row.word), pinyin));
         // Pinyin wider than the model's box widens its band; the copies follow after it, as many as still fit.
         const int pad = geometry.sidePad(1, PinyinTwips(syllable, geometry));
         const int boxes = (geometry.lineWidth - 2 * pad) / geometry.box;

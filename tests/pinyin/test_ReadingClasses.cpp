@@ -178,3 +178,199 @@ TEST(ReadingClasses, everydayWordsWithANeutralSyllable)
 }
 
 } // namespace
+
+TEST(ReadingClasses, poemLinesReadAsTextbooksPrintThem)
+{
+    // The classical sense or the rhyme decides, as the textbooks print the lines of the poems pupils learn.
+    expectReadings({
+        {u"劝君更尽一杯酒"_s, u"quàn jūn gèng jìn yì bēi jiǔ"_s},
+        {u"乡音无改鬓毛衰"_s, u"xiāng yīn wú gǎi bìn máo cuī"_s},
+        {u"不知细叶谁裁出"_s, u"bù zhī xì yè shéi cái chū"_s},
+        {u"牧童骑黄牛"_s, u"mù tóng qí huáng niú"_s},
+        {u"一道残阳铺水中"_s, u"yí dào cán yáng pū shuǐ zhōng"_s},
+        {u"春风又绿江南岸"_s, u"chūn fēng yòu lǜ jiāng nán àn"_s},
+        {u"遥知兄弟登高处"_s, u"yáo zhī xiōng dì dēng gāo chù"_s},
+        {u"只缘身在此山中"_s, u"zhǐ yuán shēn zài cǐ shān zhōng"_s},
+        {u"相看两不厌"_s, u"xiāng kàn liǎng bú yàn"_s},
+        {u"不破楼兰终不还"_s, u"bú pò lóu lán zhōng bù huán"_s},
+        {u"梅雪争春未肯降"_s, u"méi xuě zhēng chūn wèi kěn xiáng"_s},
+        {u"待到重阳日"_s, u"dài dào chóng yáng rì"_s},
+        // Verse keeps the full tone of 上头 and of 不 before a full tone.
+        {u"早有蜻蜓立上头"_s, u"zǎo yǒu qīng tíng lì shàng tóu"_s},
+        // A couplet as typed, with its punctuation.
+        {u"乱入池中看不见，闻歌始觉有人来。"_s, u"luàn rù chí zhōng kàn bú jiàn ， wén gē shǐ jué yǒu rén lái 。"_s},
+    });
+}
+
+TEST(ReadingClasses, huanWhenSomethingIsGivenBack)
+{
+    expectReadings({
+        {u"他还我一支笔"_s, u"tā huán wǒ yì zhī bǐ"_s},
+        {u"借的书要按时还"_s, u"jiè de shū yào àn shí huán"_s},
+        {u"明天就还，好吗"_s, u"míng tiān jiù huán ， hǎo ma"_s},
+        {u"快把钱还给他"_s, u"kuài bǎ qián huán gěi tā"_s},
+        // "Still", "also": hái.
+        {u"他还没来"_s, u"tā hái méi lái"_s},
+        {u"我还要一个"_s, u"wǒ hái yào yí gè"_s},
+        {u"天还很冷"_s, u"tiān hái hěn lěng"_s},
+    });
+}
+
+TEST(ReadingClasses, shuWhenCountingShuForTheNumber)
+{
+    expectReadings({
+        {u"他数了三遍"_s, u"tā shǔ le sān biàn"_s},
+        {u"我会数钱"_s, u"wǒ huì shǔ qián"_s},
+        {u"请大家数到十"_s, u"qǐng dà jiā shǔ dào shí"_s},
+        {u"数星星"_s, u"shǔ xīng xing"_s},
+        {u"数一数"_s, u"shǔ yi shǔ"_s},
+        // The noun.
+        {u"数学"_s, u"shù xué"_s},
+        {u"三个数"_s, u"sān gè shù"_s},
+        {u"人数"_s, u"rén shù"_s},
+    });
+}
+
+TEST(ReadingClasses, zhangWhenSomethingGrows)
+{
+    expectReadings({
+        {u"指甲长长了"_s, u"zhǐ jia zhǎng cháng le"_s},
+        {u"树上长着果子"_s, u"shù shàng zhǎng zhe guǒ zi"_s},
+        {u"小草长出来了"_s, u"xiǎo cǎo zhǎng chū lái le"_s},
+        {u"他长胖了"_s, u"tā zhǎng pàng le"_s},
+        {u"小猫长得真快"_s, u"xiǎo māo zhǎng de zhēn kuài"_s},
+        // Long.
+        {u"长长的头发"_s, u"cháng cháng de tóu fa"_s},
+        {u"这条路太长了"_s, u"zhè tiáo lù tài cháng le"_s},
+        {u"长短"_s, u"cháng duǎn"_s},
+    });
+}
+
+TEST(ReadingClasses, xieForBloodOnItsOwnXueInWords)
+{
+    expectReadings({
+        {u"出了一点血"_s, u"chū le yì diǎn xiě"_s},
+        {u"他的手流了血"_s, u"tā de shǒu liú le xiě"_s},
+        {u"血是红的"_s, u"xiě shì hóng de"_s},
+        {u"血液"_s, u"xuè yè"_s},
+        {u"血管"_s, u"xuè guǎn"_s},
+        {u"流血"_s, u"liú xuè"_s},
+    });
+}
+
+TEST(ReadingClasses, verbsReadByWhatFollows)
+{
+    expectReadings({
+        // 种 zhòng "plant" against the measure word zhǒng.
+        {u"爷爷在院子里种了一棵树"_s, u"yé ye zài yuàn zi lǐ zhòng le yì kē shù"_s},
+        {u"这种花"_s, u"zhè zhǒng huā"_s},
+        {u"种子"_s, u"zhǒng zi"_s},
+        // 倒 dào "pour" against dǎo "fall".
+        {u"给妈妈倒一杯水"_s, u"gěi mā ma dào yì bēi shuǐ"_s},
+        {u"把水倒进盆里"_s, u"bǎ shuǐ dào jìn pén lǐ"_s},
+        {u"摔倒"_s, u"shuāi dǎo"_s},
+        {u"大树倒了"_s, u"dà shù dǎo le"_s},
+        // 着 zháo when the verb reaches its end.
+        {u"钱包找着了"_s, u"qián bāo zhǎo zháo le"_s},
+        {u"我猜着了"_s, u"wǒ cāi zháo le"_s},
+        {u"睡不着"_s, u"shuì bu zháo"_s},
+        {u"他笑着说"_s, u"tā xiào zhe shuō"_s},
+    });
+}
+
+TEST(ReadingClasses, lightTonesOfTheProficiencyTestList)
+{
+    // Words of the list of words read with a light tone that Mandarin proficiency tests use.
+    expectReadings({
+        {u"活泼"_s, u"huó po"_s},
+        {u"木匠"_s, u"mù jiang"_s},
+        {u"动静"_s, u"dòng jing"_s},
+        {u"首饰"_s, u"shǒu shi"_s},
+        {u"大方"_s, u"dà fang"_s},
+        {u"算计"_s, u"suàn ji"_s},
+        {u"连累"_s, u"lián lei"_s},
+        {u"将就"_s, u"jiāng jiu"_s},
+        {u"先生"_s, u"xiān sheng"_s},
+        {u"知识"_s, u"zhī shi"_s},
+        {u"打扮"_s, u"dǎ ban"_s},
+        {u"豆腐"_s, u"dòu fu"_s},
+        {u"云彩"_s, u"yún cai"_s},
+        {u"护士"_s, u"hù shi"_s},
+        {u"消息"_s, u"xiāo xi"_s},
+        {u"窗户"_s, u"chuāng hu"_s},
+        {u"骆驼"_s, u"luò tuo"_s},
+        {u"萝卜"_s, u"luó bo"_s},
+        {u"便宜"_s, u"pián yi"_s},
+        {u"结实"_s, u"jiē shi"_s},
+        {u"大夫"_s, u"dài fu"_s},
+        {u"胡萝卜"_s, u"hú luó bo"_s},
+        {u"老太太"_s, u"lǎo tài tai"_s},
+        {u"不在乎"_s, u"bú zài hu"_s},
+        {u"队伍"_s, u"duì wu"_s},
+        {u"困难"_s, u"kùn nan"_s},
+        {u"部分"_s, u"bù fen"_s},
+        {u"钥匙"_s, u"yào shi"_s},
+    });
+}
+
+TEST(ReadingClasses, yiCountsAndNamesWithoutItsToneChange)
+{
+    expectReadings({
+        {u"一加二等于三"_s, u"yī jiā èr děng yú sān"_s},
+        {u"一减一"_s, u"yī jiǎn yī"_s},
+        {u"一乘五"_s, u"yī chéng wǔ"_s},
+        {u"他是一号"_s, u"tā shì yī hào"_s},
+        {u"我在一班"_s, u"wǒ zài yī bān"_s},
+        {u"一二一"_s, u"yī èr yī"_s},
+        // A count of things keeps its tone change.
+        {u"一个"_s, u"yí gè"_s},
+        {u"一起"_s, u"yì qǐ"_s},
+    });
+}
+
+TEST(ReadingClasses, changClosingACountedEvent)
+{
+    expectReadings({
+        {u"他们大吵了一场"_s, u"tā men dà chǎo le yì cháng"_s},
+        {u"大干一场"_s, u"dà gàn yì cháng"_s},
+        {u"哭了一场"_s, u"kū le yì cháng"_s},
+        {u"一场大战"_s, u"yì cháng dà zhàn"_s},
+        {u"一场球赛"_s, u"yì chǎng qiú sài"_s},
+    });
+}
+
+TEST(ReadingClasses, buBetweenAVerbAndItsComplementAndInQuestions)
+{
+    expectReadings({
+        {u"吃不完"_s, u"chī bu wán"_s},
+        {u"拿不动"_s, u"ná bu dòng"_s},
+        {u"做不好"_s, u"zuò bu hǎo"_s},
+        {u"要不要"_s, u"yào bu yào"_s},
+        {u"能不能"_s, u"néng bu néng"_s},
+        {u"会不会去"_s, u"huì bu huì qù"_s},
+        {u"对不对"_s, u"duì bu duì"_s},
+        // 不 before a verb or an adjective keeps its tone change.
+        {u"他不去"_s, u"tā bú qù"_s},
+        {u"我不完成"_s, u"wǒ bù wán chéng"_s},
+        {u"不好"_s, u"bù hǎo"_s},
+    });
+}
+
+TEST(ReadingClasses, erhuaAfterAnyCharacter)
+{
+    expectReadings({
+        {u"小鸡儿"_s, u"xiǎo jī r"_s},
+        {u"笑脸儿"_s, u"xiào liǎn r"_s},
+        {u"山坡儿"_s, u"shān pō r"_s},
+        {u"跳绳儿"_s, u"tiào shéng r"_s},
+        {u"冰糖葫芦儿"_s, u"bīng táng hú lu r"_s},
+        {u"花儿"_s, u"huā r"_s},
+        {u"一点儿"_s, u"yì diǎn r"_s},
+        // 儿 as a full syllable.
+        {u"女儿"_s, u"nǚ ér"_s},
+        {u"儿子"_s, u"ér zi"_s},
+        {u"婴儿"_s, u"yīng ér"_s},
+        {u"幼儿园"_s, u"yòu ér yuán"_s},
+        {u"儿"_s, u"ér"_s},
+    });
+}

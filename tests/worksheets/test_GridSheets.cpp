@@ -11,6 +11,7 @@
 #include "worksheets/uCLS_Export.h"
 
 #include "DocxReader.h"
+#include "pinyin/PinyinSource.h"
 #include "DocxRules.h"
 #include "FakePinyinSource.h"
 #include "SheetInputs.h"
@@ -786,4 +787,34 @@ TEST(GridSheetsTest, PinyinFaceIsTheTextbookFaceWhereInstalled)
             drawn = drawn || font.family == GridPinyinFace();
         EXPECT_TRUE(drawn);
     }
+}
+
+TEST(GridSheetsTest, ATracingRowShowsTheCharactersOwnReading)
+{
+    // The word decides which reading (长 of 长大 is zhǎng); the card shows it as the character has it alone:
+    // tone changes undone, light tones and the retroflex 儿 given back their full syllable.
+    TExport_Word exporter(u"一会儿，不是，朋友，女儿，长大"_s, etCiYu, &defaultPinyinSource());
+    exporter.setDocumentFormat(DocumentFormat::InMemory);
+    RunWorksheet(exporter, kTracing);
+    const QStringList expected = {u"一 yī"_s, u"会 huì"_s, u"儿 ér"_s,  u"不 bù"_s, u"是 shì"_s,
+                                  u"朋 péng"_s, u"友 yǒu"_s, u"女 nǚ"_s, u"长 zhǎng"_s, u"大 dà"_s};
+
+    QStringList inDocx;
+    const DocxBody body = DocxReader::body(
+        DocxReader::entries(exporter.fileBytes(DocumentFormat::Docx)).value(u"word/document.xml"_s));
+    for (const DocxTable& table : body.tables())
+        inDocx << table.rows.at(1).cells.at(0).text.trimmed() + u' ' + table.rows.at(0).cells.at(0).text.trimmed();
+    EXPECT_EQ(inDocx, expected);
+
+    // Lumo's pages: the same syllables over the same rows.
+    const PageLayout layout(exporter.document());
+    QStringList onPages;
+    for (const PageLayout::Page& page : layout.pages())
+        for (const PageLayout::Text& text : page.texts)
+            if (layout.fonts()[static_cast<size_t>(text.font)].family == GridPinyinFace())
+                onPages << text.text;
+    QStringList syllables;
+    for (const QString& row : expected)
+        syllables << row.section(u' ', 1);
+    EXPECT_EQ(onPages, syllables);
 }

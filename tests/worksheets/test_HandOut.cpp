@@ -1,13 +1,15 @@
 #include "worksheets/HandOut.h"
 
+#include "DocxFonts.h"
 #include "DocxReader.h"
 #include "DocxRules.h"
 #include "FakePinyinSource.h"
 #include "SheetInputs.h"
+#include "document/docx/FontSubset.h"
 #include "document/pages/PageLayout.h"
 #include "worksheets/GridSheetLayout.h"
-#include "worksheets/SheetPages.h"
 #include "worksheets/GridSheets.h"
+#include "worksheets/SheetPages.h"
 #include "worksheets/Worksheets.h"
 #include "worksheets/uCLS_Export.h"
 
@@ -63,16 +65,22 @@ bool isGrid(const SheetKind& sheet)
 }
 
 // Every part of a package but its creation time, in archive order, each under its name.
+// The parts of a package as text, an embedded face as its family and characters: its bytes depend on the
+// HarfBuzz and font versions installed, what it holds does not.
 QByteArray packageText(const QString& path)
 {
     const QMap<QString, QByteArray> entries = DocxReader::entries(path);
+    QStringList problems;
+    QMap<QString, QByteArray> fonts;
+    for (const DocxEmbeddedFont& font : DocxFonts::embedded(entries, &problems))
+        fonts.insert(font.part, "(font) " + font.family.toUtf8() + ": " + DocxFonts::text(font.characters).toUtf8());
     QByteArray out;
     for (const QString& name : DocxReader::entryOrder(path)) {
         if (name == u"docProps/core.xml")
             continue;
-        out += "== " + name.toUtf8() + '\n' + entries.value(name) + '\n';
+        out += "== " + name.toUtf8() + '\n' + fonts.value(name, entries.value(name)) + '\n';
     }
-    return out;
+    return out + problems.join(u'\n').toUtf8();
 }
 
 QStringList paragraphTexts(const DocxBody& body)
@@ -163,12 +171,15 @@ TEST_F(HandOutTest, EverythingOffGivesTheSheetsAsTheyWere)
 {
     const QDir fixtures(QStringLiteral(LUMO_SHEET_FIXTURES "/everything-off"));
     const bool write = qEnvironmentVariableIsSet("LUMO_WRITE_FIXTURES");
-    // The writing grids' fixtures name the textbook pinyin face, which the sheets use only where it is installed.
-    const bool gridFixturesApply = GridPinyinFace() == u"Andika"_s;
+    // The writing grids' fixtures name the textbook pinyin face, which the sheets use only where it is installed,
+    // and embed it and the Kai face, which they can only where both are.
+    const bool gridFixturesApply = GridPinyinFace() == u"Andika"_s &&
+                                   FontSubset::EmbeddableFace(GridPinyinFace()).has_value() &&
+                                   FontSubset::EmbeddableFace(GridCharacterFace()).has_value();
     for (const SheetKind& sheet : everySheet()) {
         SCOPED_TRACE(sheetName(sheet).toStdString());
         if (IsGridSheet(sheet.model, sheet.kind) && !gridFixturesApply && !write) {
-            std::printf("%s not compared: the Andika face is not installed\n", qPrintable(sheetName(sheet)));
+            std::printf("%s not compared: the Andika or the Kai face is not installed\n", qPrintable(sheetName(sheet)));
             continue;
         }
         exportSheet(sheet, {}, sheet.model == etCiYu ? kWordList : kPolyphonicList);

@@ -11,13 +11,17 @@ const char* const kFontTablePath = "word/fontTable.xml";
 const char* const kCorePropertiesPath = "docProps/core.xml";
 const char* const kAppPropertiesPath = "docProps/app.xml";
 
-QByteArray contentTypesXml()
+QByteArray contentTypesXml(bool embedsFonts)
 {
-    return QByteArrayLiteral(
+    QByteArray out = QByteArrayLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>");
+    if (embedsFonts)
+        out += "<Default Extension=\"odttf\" "
+               "ContentType=\"application/vnd.openxmlformats-officedocument.obfuscatedFont\"/>";
+    out += QByteArrayLiteral(
         "<Override PartName=\"/word/document.xml\" "
         "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
         "<Override PartName=\"/word/styles.xml\" "
@@ -31,5 +35,6 @@ QByteArray contentTypesXml()
         "<Override PartName=\"/docProps/app.xml\" "
         "ContentType=\"application/vnd.openxmlformats-officedocument.extended-properties+xml\"/>"
         "</Types>");
+    return out;
 }
 } // namespace DocxParts

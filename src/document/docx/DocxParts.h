@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QStringList>
+#include <QUuid>
+
+#include <map>
+#include <vector>
 
 class WordDocument;
 
@@ -17,15 +21,35 @@ extern const char* const kSettingsPath;
 extern const char* const kFontTablePath;
 extern const char* const kCorePropertiesPath;
 extern const char* const kAppPropertiesPath;
+extern const char* const kFontTableRelationshipsPath;
 
-QByteArray contentTypesXml();
+// A face the document carries (docx/EmbeddedFonts.cpp): its part, word/fonts/fontN.odttf, holds the face cut down
+// to the document's characters and obfuscated with the key, as Word stores embedded faces.
+struct EmbeddedFont
+{
+    QString name; // as the document names it
+    QString partName;
+    QString relationshipId; // from the font table
+    QUuid key;
+    QByteArray data;
+};
+
+QByteArray contentTypesXml(bool embedsFonts = false);
 QByteArray packageRelationshipsXml();
 QByteArray documentRelationshipsXml();
 // The body; fontsUsed receives every font name the document sets, once each, in order of first use.
 QByteArray documentXml(const WordDocument& document, QStringList* fontsUsed = nullptr);
 QByteArray stylesXml();
-QByteArray settingsXml();
-QByteArray fontTableXml(const QStringList& fonts);
+QByteArray settingsXml(bool embedsFonts = false);
+QByteArray fontTableXml(const QStringList& fonts, const std::vector<EmbeddedFont>& embedded = {});
+QByteArray fontTableRelationshipsXml(const std::vector<EmbeddedFont>& fonts);
+
+// The faces among fonts that the document embeds, each cut down to the characters the document sets in it.
+std::vector<EmbeddedFont> embeddedFonts(const QByteArray& documentXml, const QStringList& fonts);
+// The characters document.xml sets in each of fonts, in code point order; fonts it sets no text in are absent.
+std::map<QString, std::vector<char32_t>> charactersByFont(const QByteArray& documentXml, const QStringList& fonts);
+// A font obfuscated with the key as an embedded font part holds it; the same call restores it.
+QByteArray obfuscatedFont(QByteArray font, const QUuid& key);
 QByteArray corePropertiesXml(const QDateTime& created);
 QByteArray appPropertiesXml();
 } // namespace DocxParts

@@ -37,20 +37,30 @@ QByteArray DocxWriter::toByteArray()
     m_error.clear();
     QStringList fonts{QStringLiteral("Times New Roman"), QStringLiteral("宋体")};
     QStringList used;
-    std::vector<std::pair<const char*, QByteArray>> parts;
-    parts.emplace_back(DocxParts::kContentTypesPath, DocxParts::contentTypesXml());
-    parts.emplace_back(DocxParts::kPackageRelationshipsPath, DocxParts::packageRelationshipsXml());
-    parts.emplace_back(DocxParts::kCorePropertiesPath, DocxParts::corePropertiesXml(QDateTime::currentDateTimeUtc()));
-    parts.emplace_back(DocxParts::kAppPropertiesPath, DocxParts::appPropertiesXml());
-    parts.emplace_back(DocxParts::kDocumentPath, DocxParts::documentXml(m_document, &used));
+    QByteArray document = DocxParts::documentXml(m_document, &used);
     for (const QString& font : std::as_const(used)) {
         if (!fonts.contains(font))
             fonts.append(font);
     }
+    // The faces a school computer may lack travel with the document.
+    std::vector<DocxParts::EmbeddedFont> embedded = DocxParts::embeddedFonts(document, fonts);
+    const bool embedsFonts = !embedded.empty();
+
+    std::vector<std::pair<QByteArray, QByteArray>> parts;
+    parts.emplace_back(DocxParts::kContentTypesPath, DocxParts::contentTypesXml(embedsFonts));
+    parts.emplace_back(DocxParts::kPackageRelationshipsPath, DocxParts::packageRelationshipsXml());
+    parts.emplace_back(DocxParts::kCorePropertiesPath, DocxParts::corePropertiesXml(QDateTime::currentDateTimeUtc()));
+    parts.emplace_back(DocxParts::kAppPropertiesPath, DocxParts::appPropertiesXml());
+    parts.emplace_back(DocxParts::kDocumentPath, std::move(document));
     parts.emplace_back(DocxParts::kDocumentRelationshipsPath, DocxParts::documentRelationshipsXml());
     parts.emplace_back(DocxParts::kStylesPath, DocxParts::stylesXml());
-    parts.emplace_back(DocxParts::kSettingsPath, DocxParts::settingsXml());
-    parts.emplace_back(DocxParts::kFontTablePath, DocxParts::fontTableXml(fonts));
+    parts.emplace_back(DocxParts::kSettingsPath, DocxParts::settingsXml(embedsFonts));
+    parts.emplace_back(DocxParts::kFontTablePath, DocxParts::fontTableXml(fonts, embedded));
+    if (embedsFonts) {
+        parts.emplace_back(DocxParts::kFontTableRelationshipsPath, DocxParts::fontTableRelationshipsXml(embedded));
+        for (DocxParts::EmbeddedFont& font : embedded)
+            parts.emplace_back(font.partName.toUtf8(), std::move(font.data));
+    }
 
     zip_error_t error;
     zip_error_init(&error);
@@ -77,7 +87,8 @@ QByteArray DocxWriter::toByteArray()
             m_error = QString::fromLocal8Bit(zip_strerror(archive.get()));
             return {};
         }
-        const zip_int64_t index = zip_file_add(archive.get(), name, source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        const zip_int64_t index =
+            zip_file_add(archive.get(), name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         if (index < 0) {
             zip_source_free(source);
             m_error = QString::fromLocal8Bit(zip_strerror(archive.get()));

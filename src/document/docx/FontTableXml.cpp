@@ -24,11 +24,14 @@ constexpr KnownFont kKnownFonts[] = {
 } // namespace
 
 namespace DocxParts {
-QByteArray fontTableXml(const QStringList& fonts)
+QByteArray fontTableXml(const QStringList& fonts, const std::vector<EmbeddedFont>& embedded)
 {
     XmlBuffer out;
     out.raw("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-            "<w:fonts xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">");
+            "<w:fonts xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"");
+    if (!embedded.empty())
+        out.raw(" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"");
+    out.raw(">");
     for (const QString& name : fonts) {
         out.raw("<w:font w:name=\"").attribute(name).raw("\">");
         for (const KnownFont& known : kKnownFonts) {
@@ -41,6 +44,12 @@ QByteArray fontTableXml(const QStringList& fonts)
             out.raw("<w:family w:val=\"").raw(known.family).raw("\"/>");
             out.raw("<w:pitch w:val=\"").raw(known.pitch).raw("\"/>");
             break;
+        }
+        for (const EmbeddedFont& font : embedded) {
+            if (font.name != name)
+                continue;
+            out.raw("<w:embedRegular w:fontKey=\"").raw(font.key.toString(QUuid::WithBraces).toUpper().toLatin1());
+            out.raw("\" w:subsetted=\"1\" r:id=\"").attribute(font.relationshipId).raw("\"/>");
         }
         out.raw("</w:font>");
     }

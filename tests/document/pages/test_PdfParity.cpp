@@ -2,10 +2,12 @@
 
 #include "document/WordDocument.h"
 #include "document/docx/DocxWriter.h"
+#include "document/docx/FontSubset.h"
 #include "document/pages/PdfWriter.h"
 #include "worksheets/GridSheetLayout.h"
 #include "worksheets/GridSheets.h"
 #include "worksheets/HandOut.h"
+#include "worksheets/SheetPages.h"
 #include "worksheets/Worksheets.h"
 #include "worksheets/uCLS_Export.h"
 
@@ -17,6 +19,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -53,8 +56,8 @@ std::vector<Sheet> sheets()
                 out.push_back({prefix + u"long-words"_s, model.type, kind, QStringList(90, longWords).join(u',')});
                 if (kind >= 3) {
                     for (const int box : {12, 18})
-                        out.push_back({prefix + u"full-page-%1mm"_s.arg(box), model.type, kind, SheetInputs::words(81),
-                                       box});
+                        out.push_back(
+                            {prefix + u"full-page-%1mm"_s.arg(box), model.type, kind, SheetInputs::words(81), box});
                     out.push_back({prefix + u"full-page-lines"_s, model.type, kind, SheetInputs::words(81), 15,
                                    PinyinBand::FourLines});
                     // Pinyin wider than its boxes: the widened groups break lines and pages alike.
@@ -84,10 +87,10 @@ std::vector<Sheet> sheets()
     all.answers = true;
     out.push_back({u"words-0-hand-out"_s, etCiYu, 0, SheetInputs::words(120), 15, PinyinBand::Plain, all});
     out.push_back({u"words-3-hand-out"_s, etCiYu, 3, SheetInputs::words(81), 15, PinyinBand::Plain, all});
-    out.push_back({u"words-3-hand-out-18mm-lines"_s, etCiYu, 3, SheetInputs::words(81), 18, PinyinBand::FourLines,
-                   all});
-    out.push_back({u"polyphonic-0-hand-out"_s, etDuoYinZ, 0, SheetInputs::polyphonicLines(60), 15,
-                   PinyinBand::Plain, all});
+    out.push_back(
+        {u"words-3-hand-out-18mm-lines"_s, etCiYu, 3, SheetInputs::words(81), 18, PinyinBand::FourLines, all});
+    out.push_back(
+        {u"polyphonic-0-hand-out"_s, etDuoYinZ, 0, SheetInputs::polyphonicLines(60), 15, PinyinBand::Plain, all});
     return out;
 }
 
@@ -122,15 +125,16 @@ void writeSheet(const Sheet& sheet, const QString& pdf, const QString& docx)
     }
 }
 
-// LibreOffice's PDFs of the documents, written into folder: with a profile of its own in home, and Word's Chinese
-// faces shown in the Noto faces Lumo draws in.
+// LibreOffice's PDFs of the documents, written into folder: with a profile of its own in home, and the faces
+// fontsConf gives (by default Word's Chinese faces shown in the Noto faces Lumo draws in).
 void convertWithLibreOffice(const QString& soffice, const QStringList& documents, const QString& folder,
-                            const QString& home)
+                            const QString& home, const QString& fontsConf = QStringLiteral(LUMO_FONTS_CONF))
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"HOME"_s, home);
-    environment.insert(u"FONTCONFIG_FILE"_s, QStringLiteral(LUMO_FONTS_CONF));
-    run(soffice, QStringList{u"--headless"_s, u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, folder} + documents,
+    environment.insert(u"FONTCONFIG_FILE"_s, fontsConf);
+    const QString profile = u"-env:UserInstallation="_s + QUrl::fromLocalFile(home + u"/office-profile"_s).toString();
+    run(soffice, QStringList{profile, u"--headless"_s, u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, folder} + documents,
         environment, 1800000);
 }
 
@@ -454,5 +458,89 @@ TEST(PdfParityTest, RowNumbersStandWhole)
             EXPECT_EQ(rowNumberFaults(run(pdftotext, {theirs, u"-"_s}), c.rows), "")
                 << "as LibreOffice shows the .docx";
         }
+    }
+}
+
+// The writing grids look the same on a computer without their faces: LibreOffice, given only a Latin face and the
+// Noto CJK faces, shows the Kai characters and the pinyin in the faces the .docx carries, which its PDF embeds
+// under their own names.
+TEST(PdfParityTest, GridFacesTravelWithTheDocx)
+{
+    const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+    const QString pdffonts = QStandardPaths::findExecutable(u"pdffonts"_s);
+    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
+    const QString fcMatch = QStandardPaths::findExecutable(u"fc-match"_s);
+    const QString fcList = QStandardPaths::findExecutable(u"fc-list"_s);
+    if (soffice.isEmpty() || pdffonts.isEmpty() || pdftotext.isEmpty() || fcMatch.isEmpty() || fcList.isEmpty())
+        GTEST_SKIP() << "needs LibreOffice (soffice), poppler-utils (pdffonts, pdftotext) and fontconfig's tools";
+    // The faces as LibreOffice's PDF names them (their PostScript names), where Lumo can embed them.
+    struct Face
+    {
+        QString family;
+        QString inPdf;
+    };
+    std::vector<Face> faces;
+    if (FontSubset::EmbeddableFace(GridCharacterFace()))
+        faces.push_back({GridCharacterFace(), u"UKai"_s});
+    if (GridPinyinFace() == GridTextbookPinyinFace() && FontSubset::EmbeddableFace(GridPinyinFace()))
+        faces.push_back({GridPinyinFace(), u"Andika"_s});
+    if (faces.empty())
+        GTEST_SKIP() << "neither the Kai face nor the pinyin face is installed";
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A school computer's faces, more or less: a Latin face and the Chinese faces, and none of the grids' own.
+    QStringList folders;
+    for (const QString& family : {u"DejaVu Sans"_s, u"Noto Sans CJK SC"_s}) {
+        const QString file = run(fcMatch, {u"-f"_s, u"%{file}"_s, family});
+        ASSERT_FALSE(file.isEmpty()) << family.toStdString();
+        folders << QFileInfo(file).absolutePath();
+    }
+    QString conf = u"<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"_s;
+    for (const QString& folder : std::as_const(folders))
+        conf += u"  <dir>%1</dir>\n"_s.arg(folder.toHtmlEscaped());
+    conf += u"  <cachedir>%1</cachedir>\n</fontconfig>\n"_s.arg(dir.filePath(u"font-cache"_s).toHtmlEscaped());
+    const QString confPath = dir.filePath(u"fonts.conf"_s);
+    QFile confFile(confPath);
+    ASSERT_TRUE(confFile.open(QIODevice::WriteOnly) && confFile.write(conf.toUtf8()) > 0);
+    confFile.close();
+    QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
+    bare.insert(u"FONTCONFIG_FILE"_s, confPath);
+    const QString families = run(fcList, {u":"_s, u"family"_s}, bare);
+    ASSERT_FALSE(families.isEmpty());
+    for (const Face& face : faces)
+        ASSERT_FALSE(families.contains(face.family)) << "the bare set-up has " << face.family.toStdString();
+
+    const Sheet sheets[] = {
+        {u"tracing"_s, etCiYu, 4, u"春天,花朵,长大,读书"_s},
+        {u"tracing-lines"_s, etCiYu, 4, SheetInputs::words(81), 18, PinyinBand::FourLines},
+    };
+    QStringList documents;
+    for (const Sheet& sheet : sheets) {
+        documents << dir.filePath(sheet.name + u".docx"_s);
+        writeSheet(sheet, QString(), documents.constLast());
+    }
+    convertWithLibreOffice(soffice, documents, dir.path(), dir.path(), confPath);
+
+    for (const Sheet& sheet : sheets) {
+        SCOPED_TRACE(sheet.name.toStdString());
+        const QString pdf = dir.filePath(sheet.name + u".pdf"_s);
+        ASSERT_TRUE(QFileInfo::exists(pdf));
+        // name, type (one word or two), encoding, emb, sub, uni, object, generation
+        std::map<QString, QString> embedded;
+        for (const QString& line : run(pdffonts, {pdf}).split(u'\n').mid(2)) {
+            const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
+            if (fields.size() >= 7)
+                embedded[fields.first()] = fields.at(fields.size() - 5);
+        }
+        for (const Face& face : faces) {
+            const auto found = std::find_if(embedded.cbegin(), embedded.cend(),
+                                            [&](const auto& font) { return font.first.contains(face.inPdf); });
+            ASSERT_NE(found, embedded.cend()) << face.family.toStdString() << " not in the PDF";
+            EXPECT_EQ(found->second, u"yes"_s) << found->first.toStdString();
+        }
+        const QString text = run(pdftotext, {pdf, u"-"_s});
+        for (const QString& shown : {u"春"_s, u"chūn"_s, u"shū"_s})
+            EXPECT_TRUE(text.contains(shown)) << shown.toStdString();
     }
 }

@@ -29,6 +29,8 @@ const QHash<QString, QString>& partTypes()
          QStringLiteral("application/vnd.openxmlformats-package.core-properties+xml")},
         {QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties"),
          QStringLiteral("application/vnd.openxmlformats-officedocument.extended-properties+xml")},
+        {QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/font"),
+         QStringLiteral("application/vnd.openxmlformats-officedocument.obfuscatedFont")},
     };
     return table;
 }
@@ -203,12 +205,6 @@ QString resolveTarget(const QString& relsName, const QString& target)
 QStringList DocxRules::checkPackage(const QMap<QString, QByteArray>& entries)
 {
     QStringList problems;
-    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
-        const QString error = wellFormedError(it.value());
-        if (!error.isEmpty())
-            problems.append(QStringLiteral("%1 is not well-formed: %2").arg(it.key(), error));
-    }
-
     QDomDocument types;
     if (!types.setContent(entries.value(QStringLiteral("[Content_Types].xml")), true)) {
         problems.append(QStringLiteral("[Content_Types].xml missing or unreadable"));
@@ -229,6 +225,15 @@ QStringList DocxRules::checkPackage(const QMap<QString, QByteArray>& entries)
             return overrides.value(part);
         return defaults.value(QFileInfo(part).suffix().toLower());
     };
+    // Every XML part well-formed; the others (embedded fonts) are bytes.
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        const QString type = contentType(it.key());
+        if (it.key() != u"[Content_Types].xml" && !type.isEmpty() && !type.endsWith(u"xml"))
+            continue;
+        const QString error = wellFormedError(it.value());
+        if (!error.isEmpty())
+            problems.append(QStringLiteral("%1 is not well-formed: %2").arg(it.key(), error));
+    }
     for (auto it = overrides.cbegin(); it != overrides.cend(); ++it) {
         if (!entries.contains(it.key()))
             problems.append(QStringLiteral("content type given for missing part %1").arg(it.key()));
