@@ -359,8 +359,20 @@ TEST(GridSheetsTest, TracingRowsStartBlackThenGrey)
         EXPECT_EQ(table.rows[0].cells[0].gridSpan, 24);
         ASSERT_EQ(table.rows[0].cells[0].paragraphs.size(), 2u) << "the line holding the drawings, then the count";
         EXPECT_EQ(table.rows[0].cells[0].paragraphs[1].text, u"笔画数：%1"_s.arg(strokes));
-        EXPECT_EQ(table.rows[0].cells[0].paragraphs[0].drawings.size(), 1u + 2u * static_cast<size_t>(strokes))
-            << "the small boxes' guides and frame; each box's new stroke, and its earlier ones after the first";
+        // The small boxes' guides and frame; then each box's earlier strokes in one shape (after the first box),
+        // its new stroke in another. Each in the box's own coordinates, the same in every box, which the zip packs.
+        const std::vector<DocxDrawing>& drawings = table.rows[0].cells[0].paragraphs[0].drawings;
+        ASSERT_EQ(drawings.size(), 1u + 2u * static_cast<size_t>(strokes));
+        EXPECT_EQ(drawings[2].fill, u"202020"_s);
+        EXPECT_EQ(drawings[2].paths, 1);
+        for (int k = 2; k <= strokes; ++k) {
+            const DocxDrawing& earlier = drawings[static_cast<size_t>(2 * k - 1)];
+            EXPECT_EQ(earlier.fill, u"C8C8C8"_s);
+            EXPECT_EQ(earlier.paths, k - 1);
+            EXPECT_EQ(earlier.path, drawings[2].path) << "the first stroke, as the first box has it";
+            EXPECT_EQ(drawings[static_cast<size_t>(2 * k)].fill, u"202020"_s);
+            EXPECT_EQ(drawings[static_cast<size_t>(2 * k)].paths, 1);
+        }
         EXPECT_EQ(table.rows[1].cells[0].gridSpan, 2);
         EXPECT_FALSE(table.rows[1].cells[0].text.isEmpty()) << "pinyin over the first box";
         const DocxRow& upper = table.rows[2];
@@ -855,4 +867,106 @@ TEST(GridSheetsTest, ATracingRowShowsTheCharactersOwnReading)
     for (const QString& row : expected)
         syllables << row.section(u' ', 1);
     EXPECT_EQ(onPages, syllables);
+}
+
+// 生字描红's rows on the model, at every box size with one copy and with six: above each row its stroke order
+// (笔画数：N and N small boxes on one line, box k the character up to stroke k, the new stroke dark) where the stroke
+// data has the character, and nothing there where it has not; the grey copies drawn from the strokes where the
+// data has the character, its text otherwise. The 33 strokes of 鱻 stay on the line.
+TEST(GridSheetsTest, TheStrokeOrderAndTheCopiesOfEveryRow)
+{
+    const QStringList words = {u"永远"_s, u"齉"_s, u"A"_s, u"矗爨鱻"_s};
+    const QStringList characters = {u"永"_s, u"远"_s, u"齉"_s, u"矗"_s, u"爨"_s, u"鱻"_s};
+    const PinyinOf pinyin = [](const QString& text) { return QString(u"a "_s).repeated(text.size()).trimmed(); };
+    ASSERT_EQ(StrokeTable::builtIn().strokeCount(U'齉'), 0) << "a character without stroke data";
+    ASSERT_EQ(StrokeTable::builtIn().strokeCount(U'鱻'), 33);
+    for (const int box : GridGeometry::BoxSizes) {
+        for (const int copies : {1, 6}) {
+            SCOPED_TRACE(QStringLiteral("%1 mm, %2 copies").arg(box).arg(copies).toStdString());
+            const GridGeometry geometry = GridGeometry::withStyle({box, PinyinBand::Plain, BoxGuides::Tian, copies});
+            WordDocument document;
+            AppendTracingRows(document, words, pinyin, copies, geometry);
+            std::vector<const TableData*> tables;
+            for (const WordDocument::Block& block : document.blocks()) {
+                if (block.kind == WordDocument::Block::Table)
+                    tables.push_back(&document.tableData(block.id));
+            }
+            ASSERT_EQ(tables.size(), static_cast<size_t>(characters.size()));
+            for (size_t t = 0; t < tables.size(); ++t) {
+                const QString character = characters[static_cast<qsizetype>(t)];
+                SCOPED_TRACE(character.toStdString());
+                const TableData& table = *tables[t];
+                const int strokes = StrokeTable::builtIn().strokeCount(character.toUcs4().front());
+                ASSERT_EQ(table.rows, 4);
+                ASSERT_EQ(table.exactRowHeights.size(), 4u);
+                EXPECT_EQ(table.exactRowHeights[0], geometry.withStrokeStrip().strokeStrip);
+                const CellData& strip = table.at(0, 0);
+                EXPECT_EQ(strip.colSpan, table.cols);
+                if (strokes == 0) {
+                    EXPECT_EQ(strip.text, QString());
+                    EXPECT_TRUE(strip.shapes.empty());
+                } else {
+                    EXPECT_EQ(strip.text, u"笔画数：%1"_s.arg(strokes));
+                    // The frame and guides of the small boxes, then one drawing per box.
+                    ASSERT_EQ(strip.shapes.size(), 1u + static_cast<size_t>(strokes));
+                    const CellShape& frame = strip.shapes[0];
+                    EXPECT_LE(frame.left + frame.width, geometry.lineWidth) << "all strokes on the line";
+                    EXPECT_EQ(frame.width, strokes * frame.height);
+                    EXPECT_LE(frame.height, geometry.box / 2);
+                    EXPECT_LE(frame.height + 2 * frame.top, geometry.withStrokeStrip().strokeStrip);
+                    for (int k = 1; k <= strokes; ++k) {
+                        const CellShape& step = strip.shapes[static_cast<size_t>(k)];
+                        ASSERT_EQ(step.paths.size(), static_cast<size_t>(k));
+                        EXPECT_GE(step.left, frame.left + (k - 1) * frame.height);
+                        EXPECT_LE(step.left + step.width, frame.left + k * frame.height);
+                        for (int i = 0; i < k; ++i)
+                            EXPECT_EQ(step.paths[static_cast<size_t>(i)].fillColor, i + 1 == k ? 0x202020 : 0xC8C8C8);
+                    }
+                }
+                // The boxes with a character: the black model, then the grey copies.
+                std::vector<const CellData*> filled;
+                for (int c = 0; c < table.cols; ++c) {
+                    const CellData& cell = table.at(2, c);
+                    if (!cell.continuation && (!cell.text.isEmpty() || cell.shapes.size() > 1))
+                        filled.push_back(&cell);
+                }
+                ASSERT_EQ(filled.size(), 1u + static_cast<size_t>(copies));
+                EXPECT_EQ(filled[0]->text, character);
+                EXPECT_EQ(filled[0]->font.color, CharFormat::NoColor);
+                for (size_t k = 1; k < filled.size(); ++k) {
+                    const CellData& copy = *filled[k];
+                    if (strokes > 0) {
+                        EXPECT_EQ(copy.text, QString());
+                        ASSERT_EQ(copy.shapes.size(), 2u) << "the guides, then the character drawn";
+                        ASSERT_EQ(copy.shapes[1].paths.size(), static_cast<size_t>(strokes));
+                        for (const ShapePath& path : copy.shapes[1].paths)
+                            EXPECT_EQ(path.fillColor, 0xB0B0B0);
+                    } else {
+                        EXPECT_EQ(copy.text, character);
+                        EXPECT_EQ(copy.font.color, 0xB0B0B0);
+                        EXPECT_EQ(copy.shapes.size(), 1u);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The taller rows break the pages where Lumo's pages break them: each page break of the document is where
+// PagesOfLines puts one with the row of the stroke order counted, at every box size.
+TEST(GridSheetsTest, TheStrokeOrderTakesItsHeightInThePageBreaks)
+{
+    const QStringList words = WordListParser::parseCiYu(SheetInputs::words(300));
+    const int rows = static_cast<int>(TracingRows(words).size());
+    const PinyinOf pinyin = [](const QString& text) { return QString(u"a "_s).repeated(text.size()).trimmed(); };
+    for (const int box : GridGeometry::BoxSizes) {
+        SCOPED_TRACE(box);
+        const GridGeometry geometry = GridGeometry::withBox(box);
+        WordDocument document;
+        AppendTracingRows(document, words, pinyin, 3, geometry);
+        const std::vector<int> pages = PagesOfLines(rows, geometry.withStrokeStrip());
+        EXPECT_NE(pages.back(), PagesOfLines(rows, geometry).back()) << "the rows are taller";
+        const PageLayout layout(document);
+        EXPECT_EQ(static_cast<int>(layout.pages().size()), pages.back() + 1);
+    }
 }
