@@ -463,7 +463,13 @@ QByteArray documentXml(const WordDocument& document, QStringList* fontsUsed)
             estimate += static_cast<qsizetype>(table.cells.size()) * 420;
             for (const CellData& cell : table.cells) {
                 shapes = shapes || !cell.shapes.empty();
-                estimate += static_cast<qsizetype>(cell.shapes.size()) * 1500;
+                // A shape's frame, then about 70 bytes a step (a quadratic's two points): reserved whole, the
+                // buffer is not copied as it grows, which for drawn characters is most of the document.
+                for (const CellShape& shape : cell.shapes) {
+                    estimate += 1500;
+                    for (const ShapePath& path : shape.paths)
+                        estimate += 60 + static_cast<qsizetype>(path.steps.size()) * 70;
+                }
             }
         }
     }
