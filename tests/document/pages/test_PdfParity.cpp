@@ -74,15 +74,17 @@ std::vector<Sheet> sheets()
                 if (kind == 4) {
                     // The stroke order's row over every line: characters with stroke data and without (齉), up
                     // to 33 strokes (鱻) on one line, one copy and six, at every box size; pages full enough to
-                    // break.
-                    const QString strokes = QStringList(12, u"永远,齉,矗爨鱻,我们"_s).join(u',') + u","_s +
-                                            SheetInputs::words(60);
-                    for (const int box : GridGeometry::BoxSizes) {
-                        for (const int copies : {1, 6}) {
-                            out.push_back({prefix + u"strokes-%1mm-%2"_s.arg(box).arg(copies), model.type, kind,
-                                           strokes, box, PinyinBand::Plain, {},
-                                           copies == 6 ? BoxGuides::Mi : BoxGuides::Tian, copies});
-                        }
+                    // break. (LibreOffice takes about a minute over each: the strokes are many shapes.)
+                    const QString strokes = u"永远,齉,矗爨鱻,我们,"_s + SheetInputs::words(40);
+                    const struct
+                    {
+                        int box;
+                        int copies;
+                        BoxGuides guides;
+                    } strokeCases[] = {{12, 1, BoxGuides::Tian}, {15, 6, BoxGuides::Mi}, {18, 3, BoxGuides::Tian}};
+                    for (const auto& c : strokeCases) {
+                        out.push_back({prefix + u"strokes-%1mm-%2"_s.arg(c.box).arg(c.copies), model.type, kind,
+                                       strokes, c.box, PinyinBand::Plain, {}, c.guides, c.copies});
                     }
                 }
             } else {
