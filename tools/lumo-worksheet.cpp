@@ -1,5 +1,5 @@
 // lumo-worksheet --model words|polyphonic --kind N --input FILE --output OUT.docx|OUT.pdf [--format docx|pdf]
-//                [--database DB] [--box 12|15|18] [--guide tian|mi] [--band plain|lines]
+//                [--database DB] [--box 12|15|18] [--guide tian|mi] [--band plain|lines] [--copies 1-6]
 //                [--name-line] [--subtitle TEXT] [--shuffle SEED] [--answers]
 // Writes one worksheet from a UTF-8 word list with the same exporter as the window's export commands.
 #include "base/platform/SiblingProgram.h"
@@ -69,7 +69,7 @@ void usage(std::FILE* to)
 {
     std::fputs("usage: lumo-worksheet --model words|polyphonic --kind N --input FILE --output OUT.docx|OUT.pdf\n"
                "                      [--format docx|pdf] [--database DB] [--box 12|15|18] [--guide tian|mi]\n"
-               "                      [--band plain|lines]\n"
+               "                      [--band plain|lines] [--copies 1-6]\n"
                "                      [--name-line] [--subtitle TEXT] [--shuffle SEED] [--answers]\n",
                to);
     std::fputs(kindLines().toUtf8().constData(), to);
@@ -81,6 +81,8 @@ void usage(std::FILE* to)
                "--guide mi draws the diagonals in every box too (米字格); tian (the default) only the centre\n"
                "lines (田字格).\n"
                "--band lines writes their pinyin on four lines (四线三格); plain (the default) without lines.\n"
+               "--copies N gives each character of 生字描红 (kind 4 of words) N grey copies to trace, 1 to 6\n"
+               "(default 3).\n"
                "Ready to hand out, each off unless given:\n"
                "  --name-line      the line 姓名＿＿＿ 班级＿＿＿ 日期＿＿＿ under the title (看拼音写词语 shows it\n"
                "                   in place of its own 姓名＿＿＿ 日期＿＿＿)\n"
@@ -158,7 +160,8 @@ int main(int argc, char* argv[])
     QString box;
     QString band;
     QString guide;
-    bool haveBox = false, haveBand = false, haveGuide = false;
+    QString copies;
+    bool haveBox = false, haveBand = false, haveGuide = false, haveCopies = false;
     QString subtitle;
     QString seed;
     bool haveSubtitle = false, haveSeed = false, nameLine = false, answers = false;
@@ -189,7 +192,7 @@ int main(int argc, char* argv[])
                                   {u"--format", &format, &haveFormat}, {u"--database", &database, &haveDatabase},
                                   {u"--box", &box, &haveBox},          {u"--band", &band, &haveBand},
                                   {u"--guide", &guide, &haveGuide},    {u"--subtitle", &subtitle, &haveSubtitle},
-                                  {u"--shuffle", &seed, &haveSeed}};
+                                  {u"--shuffle", &seed, &haveSeed},    {u"--copies", &copies, &haveCopies}};
         bool matched = false;
         for (const Option& option : options) {
             const QString name = QString::fromUtf16(option.name);
@@ -244,6 +247,16 @@ int main(int argc, char* argv[])
         if (!chosen)
             return badArguments(QStringLiteral("--guide must be 'tian' or 'mi', not '%1'").arg(guide));
         gridStyle.guides = *chosen;
+    }
+    if (haveCopies) {
+        const std::optional<int> chosen = ParseTracingCopies(copies);
+        if (!chosen) {
+            return badArguments(QStringLiteral("--copies must be a whole number from %1 to %2, not '%3'")
+                                    .arg(GridStyle::MinCopies)
+                                    .arg(GridStyle::MaxCopies)
+                                    .arg(copies));
+        }
+        gridStyle.copies = *chosen;
     }
     HandOutOptions handOut;
     handOut.nameLine = nameLine;

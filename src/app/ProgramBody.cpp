@@ -100,11 +100,12 @@ int RunLumo(const StartupOptions& options)
             QObject::connect(window.get(), &TfrmLumo_Main::documentsFolderChanged,
                              [&settings](const QString& folder) { settings.setSystemDocumentsFolder(folder); });
             window->setGridStyle(GridStyleFromTexts(settings.SystemGridBoxSize(), settings.SystemGridPinyinBand(),
-                                                    settings.SystemGridGuides()));
+                                                    settings.SystemGridGuides(), settings.SystemGridTracingCopies()));
             QObject::connect(window.get(), &TfrmLumo_Main::gridStyleChanged, [&settings](const GridStyle& style) {
                 settings.setSystemGridBoxSize(GridBoxText(style.box));
                 settings.setSystemGridPinyinBand(PinyinBandText(style.band));
                 settings.setSystemGridGuides(BoxGuidesText(style.guides));
+                settings.setSystemGridTracingCopies(TracingCopiesText(style.copies));
             });
             window->setBackupFolder(settings.SystemBackupFolder());
             QObject::connect(window.get(), &TfrmLumo_Main::backupFolderChanged,

@@ -18,6 +18,7 @@ const QString KeyBackupFolder = QStringLiteral("BackupFolder");
 const QString KeyGridBoxSize = QStringLiteral("GridBoxSize");
 const QString KeyGridPinyinBand = QStringLiteral("GridPinyinBand");
 const QString KeyGridGuides = QStringLiteral("GridGuides");
+const QString KeyGridTracingCopies = QStringLiteral("GridTracingCopies");
 
 // U+FF0D FULLWIDTH HYPHEN-MINUS between the words, not "-".
 const QString DefaultApplicationName = QStringLiteral("Pavex\uFF0DLumotek");
@@ -49,6 +50,7 @@ void TIniOptions::LoadSettings(IniFile* ini)
     FSystemGridBoxSize = ini->readString(SectionSystem, KeyGridBoxSize, QString()).trimmed();
     FSystemGridPinyinBand = ini->readString(SectionSystem, KeyGridPinyinBand, QString()).trimmed();
     FSystemGridGuides = ini->readString(SectionSystem, KeyGridGuides, QString()).trimmed();
+    FSystemGridTracingCopies = ini->readString(SectionSystem, KeyGridTracingCopies, QString()).trimmed();
 }
 
 void TIniOptions::SaveSettings(IniFile* ini)
@@ -66,6 +68,7 @@ void TIniOptions::SaveSettings(IniFile* ini)
     writeOnceUsed(ini, KeyGridBoxSize, FSystemGridBoxSize);
     writeOnceUsed(ini, KeyGridPinyinBand, FSystemGridPinyinBand);
     writeOnceUsed(ini, KeyGridGuides, FSystemGridGuides);
+    writeOnceUsed(ini, KeyGridTracingCopies, FSystemGridTracingCopies);
 }
 
 void TIniOptions::LoadFromFile(const QString& FileName)

@@ -53,6 +53,9 @@ public:
     void setSystemGridPinyinBand(const QString& value) { FSystemGridPinyinBand = value; }
     const QString& SystemGridGuides() const { return FSystemGridGuides; }
     void setSystemGridGuides(const QString& value) { FSystemGridGuides = value; }
+    // 生字描红's grey copies ("1" to "6"), kept like the box size.
+    const QString& SystemGridTracingCopies() const { return FSystemGridTracingCopies; }
+    void setSystemGridTracingCopies(const QString& value) { FSystemGridTracingCopies = value; }
 
 private:
     QString FSystemSkin;
@@ -66,4 +69,5 @@ private:
     QString FSystemGridBoxSize;
     QString FSystemGridPinyinBand;
     QString FSystemGridGuides;
+    QString FSystemGridTracingCopies;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -101,16 +102,18 @@ struct FourLines
 // 1024 units, a writing box's guides), the box stretched over a rectangle placed from the cell's top left corner.
 // The .docx has each path as a DrawingML shape anchored in the cell behind the text; Lumo's PDF draws them under
 // the cell's text and borders.
+// Single precision: a drawn character has tens of thousands of points, and a float holds the whole units of its
+// box exactly.
 struct PathPoint
 {
-    double x = 0.0; // in the shape's own box, y downwards
-    double y = 0.0;
+    float x = 0.0f; // in the shape's own box, y downwards
+    float y = 0.0f;
     bool operator==(const PathPoint&) const = default;
 };
 
 struct PathStep
 {
-    enum Kind
+    enum Kind : std::uint8_t
     {
         Move,  // starts a figure at points[0]
         Line,  // to points[0]
@@ -139,20 +142,21 @@ struct ShapePath
     Dash dash = Dash::Solid;
     int fillColor = NoColor; // 0xRRGGBB; NoColor leaves it unfilled (figures filled nonzero)
 
-    ShapePath& moveTo(double x, double y) { return add({PathStep::Move, {{{x, y}, {}, {}}}}); }
-    ShapePath& lineTo(double x, double y) { return add({PathStep::Line, {{{x, y}, {}, {}}}}); }
+    ShapePath& moveTo(double x, double y) { return add({PathStep::Move, {{at(x, y), {}, {}}}}); }
+    ShapePath& lineTo(double x, double y) { return add({PathStep::Line, {{at(x, y), {}, {}}}}); }
     ShapePath& quadTo(double cx, double cy, double x, double y)
     {
-        return add({PathStep::Quad, {{{cx, cy}, {x, y}, {}}}});
+        return add({PathStep::Quad, {{at(cx, cy), at(x, y), {}}}});
     }
     ShapePath& cubicTo(double c1x, double c1y, double c2x, double c2y, double x, double y)
     {
-        return add({PathStep::Cubic, {{{c1x, c1y}, {c2x, c2y}, {x, y}}}});
+        return add({PathStep::Cubic, {{at(c1x, c1y), at(c2x, c2y), at(x, y)}}});
     }
     ShapePath& close() { return add({PathStep::Close, {}}); }
     bool operator==(const ShapePath&) const = default;
 
 private:
+    static PathPoint at(double x, double y) { return {static_cast<float>(x), static_cast<float>(y)}; }
     ShapePath& add(const PathStep& step)
     {
         steps.push_back(step);

@@ -7,20 +7,20 @@ constexpr float EmUnits = 1024.0f;
 
 } // namespace
 
-std::vector<PathStep> scaledOutline(const Stroke& stroke, const StrokeBox& box, StrokeCurves curves)
+std::vector<OutlineStep> scaledOutline(const Stroke& stroke, const StrokeBox& box, StrokeCurves curves)
 {
     const float scale = box.size / EmUnits;
-    std::vector<PathStep> steps;
+    std::vector<OutlineStep> steps;
     steps.reserve(stroke.outline.size());
     // The current point in data units, where a quadratic turned into a cubic starts.
     float atX = 0;
     float atY = 0;
-    for (const PathStep& step : stroke.outline) {
-        PathStep out = step;
-        if (step.kind == PathStep::Kind::Quadratic && curves == StrokeCurves::CubicOnly) {
+    for (const OutlineStep& step : stroke.outline) {
+        OutlineStep out = step;
+        if (step.kind == OutlineStep::Kind::Quadratic && curves == StrokeCurves::CubicOnly) {
             // The cubic with control points two thirds of the way from each end towards the quadratic's one
             // is the same curve.
-            out.kind = PathStep::Kind::Cubic;
+            out.kind = OutlineStep::Kind::Cubic;
             out.x = {atX + 2.0f / 3.0f * (step.x[0] - atX), step.x[1] + 2.0f / 3.0f * (step.x[0] - step.x[1]),
                      step.x[1]};
             out.y = {atY + 2.0f / 3.0f * (step.y[0] - atY), step.y[1] + 2.0f / 3.0f * (step.y[0] - step.y[1]),

@@ -38,7 +38,7 @@ enum class StrokeCurves
 // winding would leave holes.
 struct FilledPath
 {
-    std::vector<PathStep> steps;
+    std::vector<OutlineStep> steps;
     StrokeColour fill;
     // Which stroke of the character, from 0 in writing order.
     int stroke = 0;
@@ -63,5 +63,5 @@ std::vector<FilledPath> characterPaths(const CharacterStrokes& character, const 
                                        StrokeCurves curves = StrokeCurves::AsInData);
 
 // One stroke's outline scaled into the box (the steps of both functions above).
-std::vector<PathStep> scaledOutline(const Stroke& stroke, const StrokeBox& box,
+std::vector<OutlineStep> scaledOutline(const Stroke& stroke, const StrokeBox& box,
                                     StrokeCurves curves = StrokeCurves::AsInData);

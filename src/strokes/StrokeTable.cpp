@@ -70,19 +70,19 @@ bool readStroke(RecordReader& in, Stroke& stroke)
     const std::uint32_t segments = in.number();
     if (segments == 0 || !in.fits(segments))
         return false;
-    std::vector<PathStep::Kind> kinds(segments);
+    std::vector<OutlineStep::Kind> kinds(segments);
     for (std::uint32_t i = 0; i < segments; i += 4) {
         const unsigned packed = in.byte();
         for (std::uint32_t k = 0; k < 4 && i + k < segments; ++k) {
             switch (static_cast<F::SegmentKind>(packed >> (2 * k) & 3)) {
             case F::SegmentKind::Line:
-                kinds[i + k] = PathStep::Kind::Line;
+                kinds[i + k] = OutlineStep::Kind::Line;
                 break;
             case F::SegmentKind::Quadratic:
-                kinds[i + k] = PathStep::Kind::Quadratic;
+                kinds[i + k] = OutlineStep::Kind::Quadratic;
                 break;
             case F::SegmentKind::Cubic:
-                kinds[i + k] = PathStep::Kind::Cubic;
+                kinds[i + k] = OutlineStep::Kind::Cubic;
                 break;
             default:
                 return false;
@@ -94,8 +94,8 @@ bool readStroke(RecordReader& in, Stroke& stroke)
         return false;
 
     stroke.outline.reserve(segments + 2);
-    const auto step = [&](PathStep::Kind kind) {
-        PathStep s;
+    const auto step = [&](OutlineStep::Kind kind) {
+        OutlineStep s;
         s.kind = kind;
         for (int p = 0; p < s.pointCount(); ++p) {
             const StrokePoint point = in.point();
@@ -104,10 +104,10 @@ bool readStroke(RecordReader& in, Stroke& stroke)
         }
         stroke.outline.push_back(s);
     };
-    step(PathStep::Kind::Move);
-    for (const PathStep::Kind kind : kinds)
+    step(OutlineStep::Kind::Move);
+    for (const OutlineStep::Kind kind : kinds)
         step(kind);
-    step(PathStep::Kind::Close);
+    step(OutlineStep::Kind::Close);
 
     stroke.median.reserve(medianCount);
     for (std::uint32_t i = 0; i < medianCount; ++i)

@@ -20,7 +20,7 @@ struct StrokePoint
 
 // One step of a path. The points are the step's control points and its end point, the end point last:
 // Move and Line have one, Quadratic two, Cubic three, Close none.
-struct PathStep
+struct OutlineStep
 {
     enum class Kind : std::uint8_t
     {
@@ -55,7 +55,7 @@ struct PathStep
 struct Stroke
 {
     // One closed path: a Move, segments, a Close.
-    std::vector<PathStep> outline;
+    std::vector<OutlineStep> outline;
     // At least one point, from where the stroke starts to where it ends.
     std::vector<StrokePoint> median;
 };

@@ -6,6 +6,8 @@
 #include <QChar>
 #include <QSet>
 
+#include <algorithm>
+
 GridGeometry GridGeometry::withBox(int millimetres)
 {
     GridGeometry geometry;
@@ -29,6 +31,20 @@ GridGeometry GridGeometry::withStyle(const GridStyle& style)
             geometry.bandTop + geometry.bandMiddle + geometry.bandBottom + 3 * FourLines::RuleTwips + 60;
     }
     return geometry;
+}
+
+GridGeometry GridGeometry::withStrokeStrip() const
+{
+    GridGeometry geometry = *this;
+    // A point and a half above and below the small boxes, to keep them off the line above and the pinyin.
+    geometry.strokeStrip = box / 2 + 2 * 30;
+    return geometry;
+}
+
+int GridGeometry::strokeBox(int strokes) const
+{
+    const int room = lineWidth - StrokeCountTwips;
+    return std::min(box / 2, room / std::max(strokes, 1));
 }
 
 int GridGeometry::fourLineHalfPoints(int box)

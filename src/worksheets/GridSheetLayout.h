@@ -26,6 +26,9 @@ struct GridGeometry
     int firstPageHead = 1100; // the title and the name line, with room to spare
     int closing = 300;        // the document's closing paragraph after the last line
     BoxGuides guides = BoxGuides::Tian;
+    // 生字描红: the row of the stroke order above each line's pinyin (its strip of small boxes, its stroke count),
+    // in twips; 0 on sheets without one. withStrokeStrip() sets it.
+    int strokeStrip = 0;
 
     // The box sizes offered: small, medium (the default) and large.
     static constexpr int BoxSizes[] = {12, 15, 18};
@@ -34,12 +37,23 @@ struct GridGeometry
     // The geometry of a style: its boxes, and the four-line band sized to them when it asks for one.
     static GridGeometry withStyle(const GridStyle& style);
 
+    // This geometry with the stroke-order row of 生字描红 above every line: small boxes half as wide as the
+    // writing boxes, with a little room above and below.
+    GridGeometry withStrokeStrip() const;
+    // The side of one small box of the stroke order (twips) for a character of this many strokes: half a writing
+    // box, or less where the strokes would not fit on the line after the stroke count.
+    int strokeBox(int strokes) const;
+    // The width kept at the strip's left for its stroke count (笔画数：36 at most).
+    static constexpr int StrokeCountTwips = 1260;
+    // The stroke count's size in half-points: 10.5 points.
+    static constexpr int StrokeCountHalfPoints = 21;
+
     bool fourLines() const { return bandMiddle > 0; }
     // The pinyin's size in half-points: fixed over the plain band, in proportion to the boxes on four lines.
     int pinyinHalfPoints() const;
 
     int boxesPerLine() const { return lineWidth / box; }
-    int lineHeight() const { return separator + pinyinBand + box; }
+    int lineHeight() const { return separator + strokeStrip + pinyinBand + box; }
     // The pinyin's size on four lines over boxes this wide (twips).
     static int fourLineHalfPoints(int box);
 

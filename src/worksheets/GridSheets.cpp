@@ -3,10 +3,12 @@
 #include "document/ExportError.h"
 #include "document/WordDocument.h"
 #include "pinyin/PinyinSource.h"
+#include "strokes/StrokeDrawing.h"
 #include "worksheets/GridFaceMetrics.h"
 #include "worksheets/SheetPages.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 constexpr int kBandLineColor = 0xA6A6A6;
@@ -14,6 +16,128 @@ const QString kSeparatorFace = QStringLiteral("宋体");
 constexpr int kSeparatorHalfPoints = 12;
 constexpr int kTracingGrey = 0xB0B0B0;
 constexpr int kGuideColor = 0x000000;
+constexpr int kStripFrameColor = 0x808080;
+
+int rgb(const StrokeColour& colour)
+{
+    return colour.red << 16 | colour.green << 8 | colour.blue;
+}
+
+StrokeColour strokeColour(int rgb)
+{
+    return {static_cast<std::uint8_t>(rgb >> 16 & 0xFF), static_cast<std::uint8_t>(rgb >> 8 & 0xFF),
+            static_cast<std::uint8_t>(rgb & 0xFF)};
+}
+
+// The strokes' outlines as one shape's paths, in the data's own 1024-unit box, each stroke a path of its own (see
+// FilledPath); neighbouring strokes of one colour share a shape in the .docx.
+std::vector<ShapePath> strokeShapePaths(const std::vector<FilledPath>& strokes)
+{
+    std::vector<ShapePath> paths;
+    paths.reserve(strokes.size());
+    for (const FilledPath& stroke : strokes) {
+        ShapePath& path = paths.emplace_back();
+        path.fillColor = rgb(stroke.fill);
+        path.steps.reserve(stroke.steps.size());
+        for (const OutlineStep& step : stroke.steps) {
+            switch (step.kind) {
+            case OutlineStep::Kind::Move:
+                path.moveTo(step.x[0], step.y[0]);
+                break;
+            case OutlineStep::Kind::Line:
+                path.lineTo(step.x[0], step.y[0]);
+                break;
+            case OutlineStep::Kind::Quadratic:
+                path.quadTo(step.x[0], step.y[0], step.x[1], step.y[1]);
+                break;
+            case OutlineStep::Kind::Cubic:
+                path.cubicTo(step.x[0], step.y[0], step.x[1], step.y[1], step.x[2], step.y[2]);
+                break;
+            case OutlineStep::Kind::Close:
+                path.close();
+                break;
+            }
+        }
+    }
+    return paths;
+}
+
+// The data's whole em box, so that the coordinates stay its own whole numbers.
+constexpr StrokeBox kEmBox{0.0f, 0.0f, 1024.0f};
+
+CellShape strokeShape(std::vector<ShapePath> paths, int left, int top, int side)
+{
+    CellShape shape;
+    shape.boxWidth = kEmBox.size;
+    shape.boxHeight = kEmBox.size;
+    shape.left = left;
+    shape.top = top;
+    shape.width = side;
+    shape.height = side;
+    shape.paths = std::move(paths);
+    return shape;
+}
+
+// The stroke-order row of one character: its stroke count, then a small box for each stroke with the character
+// built up to it (the strokes before in light grey, the new one dark), all on one line.
+CellData strokeStripCell(const CharacterStrokes& strokes, const GridGeometry& geometry)
+{
+    const int count = strokes.strokeCount();
+    const int side = geometry.strokeBox(count) / 2 * 2;
+    const int top = (geometry.strokeStrip - side) / 2;
+    const int left = GridGeometry::StrokeCountTwips;
+    CellData cell;
+    cell.text = QStringLiteral("笔画数：%1").arg(count);
+    cell.font = CharFormat{GridCharacterFace(), GridGeometry::StrokeCountHalfPoints};
+    cell.alignment = WordEnum::AlignLeft;
+    cell.verticalAlignment = WordEnum::CellAlignTop;
+    cell.topSpace = std::max((geometry.strokeStrip - CharacterLineTwips(cell.font.halfPoints)) / 2, 0);
+
+    // The small boxes in the sheet's own guides, in twips of the strip: one frame, then the guides of all boxes.
+    ShapePath frame;
+    frame.strokeColor = kStripFrameColor;
+    frame.strokeWidth = 0.5;
+    const int width = count * side;
+    frame.moveTo(0, 0).lineTo(width, 0).lineTo(width, side).lineTo(0, side).close();
+    ShapePath guides;
+    guides.strokeColor = kStripFrameColor;
+    guides.strokeWidth = 0.25;
+    guides.dash = ShapePath::Dash::Dashed;
+    const int half = side / 2;
+    for (int k = 0; k < count; ++k) {
+        const int x = k * side;
+        if (k > 0)
+            frame.moveTo(x, 0).lineTo(x, side);
+        guides.moveTo(x + half, 0).lineTo(x + half, side).moveTo(x, half).lineTo(x + side, half);
+        if (geometry.guides == BoxGuides::Mi)
+            guides.moveTo(x, 0).lineTo(x + side, side).moveTo(x + side, 0).lineTo(x, side);
+    }
+    CellShape boxes;
+    boxes.boxWidth = width;
+    boxes.boxHeight = side;
+    boxes.left = left;
+    boxes.top = top;
+    boxes.width = width;
+    boxes.height = side;
+    boxes.paths = {guides, frame};
+    cell.shapes.push_back(std::move(boxes));
+
+    // The character a twelfth of the box in from each side, so that its strokes keep off the frame.
+    const int inset = side / 12;
+    for (int k = 1; k <= count; ++k) {
+        cell.shapes.push_back(strokeShape(strokeShapePaths(buildUpPaths(strokes, k, kEmBox)),
+                                          left + (k - 1) * side + inset, top + inset, side - 2 * inset));
+    }
+    return cell;
+}
+
+// The first code point of a character's text.
+char32_t codePoint(const QString& character)
+{
+    if (character.size() >= 2 && character.at(0).isHighSurrogate() && character.at(1).isLowSurrogate())
+        return QChar::surrogateToUcs4(character.at(0), character.at(1));
+    return character.isEmpty() ? 0 : character.at(0).unicode();
+}
 
 using WordEnum::LineStyleDashLargeGap;
 using WordEnum::LineStyleSingle;
@@ -55,22 +179,36 @@ public:
     }
     void addGap() { m_widths.push_back(m_geometry.gap); }
     // The box starting at this half-box column holds a character, drawn over its guide lines.
-    void fill(int column, const QString& character, int color) { m_filled.push_back({column, character, color}); }
+    void fill(int column, const QString& character, int color) { m_filled.push_back({column, character, color, {}}); }
+    // The box holds a drawing of the character instead of its text.
+    void draw(int column, const CellShape& character) { m_filled.push_back({column, QString(), CharFormat::NoColor, character}); }
+    // The stroke-order row above the band (GridGeometry::strokeStrip): one cell across the line.
+    void setStrip(CellData strip) { m_strip = std::move(strip); }
 
     void appendTo(WordDocument& document) const
     {
         TableData table;
-        table.rows = 3;
+        // The stroke-order row, when the sheet has one, stands above the band: the rows below it start at `b`.
+        const int b = m_geometry.strokeStrip > 0 ? 1 : 0;
+        table.rows = 3 + b;
         table.cols = static_cast<int>(m_widths.size());
         table.columnWidths = m_widths;
         table.cells.resize(static_cast<size_t>(table.rows) * static_cast<size_t>(table.cols));
         table.exactRowHeights = {m_geometry.pinyinBand, m_geometry.box / 2, m_geometry.box - m_geometry.box / 2};
+        if (b > 0) {
+            table.exactRowHeights.insert(table.exactRowHeights.begin(), m_geometry.strokeStrip);
+            CellData& strip = table.at(0, 0);
+            strip = m_strip;
+            strip.colSpan = table.cols;
+            for (int c = 1; c < table.cols; ++c)
+                table.at(0, c).spanned = table.at(0, c).continuation = true;
+        }
         table.cellMargin = 0;
         for (const Band& band : m_pinyin) {
             // One cell of the band row spans the group; the gaps between groups stay cells of their own.
             for (int c = band.column + 1; c < band.column + band.columns; ++c)
-                table.at(0, c).spanned = table.at(0, c).continuation = true;
-            CellData& cell = table.at(0, band.column);
+                table.at(b, c).spanned = table.at(b, c).continuation = true;
+            CellData& cell = table.at(b, band.column);
             cell.colSpan = band.columns;
             cell.text = band.pinyin;
             cell.font = CharFormat{GridPinyinFace(), m_geometry.pinyinHalfPoints()};
@@ -83,10 +221,10 @@ public:
             for (int c = band.firstBox; c < band.firstBox + band.boxColumns; ++c) {
                 // Each half box: outer sides solid, the sides at the box's centre dashed.
                 const bool leftHalf = (c - band.firstBox) % 2 == 0;
-                for (int r = 1; r <= 2; ++r) {
+                for (int r = b + 1; r <= b + 2; ++r) {
                     CellData& half = table.at(r, c);
-                    half.borders[CellTop] = r == 1 ? LineStyleSingle : LineStyleDashLargeGap;
-                    half.borders[CellBottom] = r == 2 ? LineStyleSingle : LineStyleDashLargeGap;
+                    half.borders[CellTop] = r == b + 1 ? LineStyleSingle : LineStyleDashLargeGap;
+                    half.borders[CellBottom] = r == b + 2 ? LineStyleSingle : LineStyleDashLargeGap;
                     half.borders[CellLeft] = leftHalf ? LineStyleSingle : LineStyleDashLargeGap;
                     half.borders[CellRight] = leftHalf ? LineStyleDashLargeGap : LineStyleSingle;
                 }
@@ -101,12 +239,12 @@ public:
                     const bool filled =
                         std::any_of(m_filled.begin(), m_filled.end(), [c](const Filled& f) { return f.column == c; });
                     if (!filled)
-                        merged.push_back({c, QString(), CharFormat::NoColor});
+                        merged.push_back({c, QString(), CharFormat::NoColor, {}});
                 }
             }
         }
         for (const Filled& filled : merged) {
-            for (int r = 1; r <= 2; ++r) {
+            for (int r = b + 1; r <= b + 2; ++r) {
                 CellData& head = table.at(r, filled.column);
                 head.colSpan = 2;
                 head.borders = {LineStyleSingle, LineStyleSingle, LineStyleSingle, LineStyleSingle};
@@ -114,7 +252,7 @@ public:
                 covered.spanned = covered.continuation = true;
                 covered.borders = head.borders;
             }
-            CellData& box = table.at(1, filled.column);
+            CellData& box = table.at(b + 1, filled.column);
             box.rowSpan = 2;
             box.text = filled.character;
             box.font = CharFormat{GridCharacterFace(), characterHalfPoints(m_geometry), filled.color};
@@ -124,7 +262,9 @@ public:
             box.verticalAlignment = WordEnum::CellAlignTop;
             box.topSpace = std::max((m_geometry.box - CharacterLineTwips(box.font.halfPoints)) / 2, 0);
             box.shapes = {BoxGuideShape(m_geometry)};
-            table.at(2, filled.column).continuation = true;
+            if (filled.drawing)
+                box.shapes.push_back(*filled.drawing);
+            table.at(b + 2, filled.column).continuation = true;
         }
         document.appendTable(table);
     }
@@ -143,9 +283,11 @@ private:
         int column;
         QString character;
         int color;
+        std::optional<CellShape> drawing;
     };
 
     const GridGeometry& m_geometry;
+    CellData m_strip;
     std::vector<int> m_widths;
     std::vector<Band> m_pinyin;
     std::vector<Filled> m_filled;
@@ -219,8 +361,14 @@ void AppendPinyinGrid(WordDocument& document, const QStringList& words, const Pi
 }
 
 void AppendTracingRows(WordDocument& document, const QStringList& words, const PinyinOf& pinyin, int tracing,
-                       const GridGeometry& geometry)
+                       const GridGeometry& lineGeometry)
 {
+    // Every row has its stroke-order strip, empty for a character without stroke data, so that all rows are as
+    // tall and the pages end where PagesOfLines says.
+    const GridGeometry geometry = lineGeometry.withStrokeStrip();
+    const StrokeTable& strokeTable = StrokeTable::builtIn();
+    const int em = characterHalfPoints(geometry) * 10;
+    const int emAt = (geometry.box - em) / 2;
     const std::vector<TracingRow> rows = TracingRows(words);
     const std::vector<int> pages = PagesOfLines(static_cast<int>(rows.size()), geometry);
     int page = 0;
@@ -241,8 +389,22 @@ void AppendTracingRows(WordDocument& document, const QStringList& words, const P
         const int model = table.addGroup(1, syllable, pad);
         table.fill(model, row.character, CharFormat::NoColor);
         const int copies = table.addGroup(boxes - 1, QString());
-        for (int k = 0; k < tracing && k < boxes - 1; ++k)
-            table.fill(copies + 2 * k, row.character, kTracingGrey);
+        // Copies drawn from the strokes' outlines where the data has the character: the same shapes as in the
+        // stroke order, in the em box of the model's text so that they stand where it stands. Otherwise the text.
+        const std::optional<CharacterStrokes> strokes =
+            row.character.size() <= 2 ? strokeTable.find(codePoint(row.character)) : std::nullopt;
+        std::optional<CellShape> drawn;
+        if (strokes && strokes->strokeCount() > 0) {
+            table.setStrip(strokeStripCell(*strokes, geometry));
+            drawn = strokeShape(strokeShapePaths(characterPaths(*strokes, kEmBox, strokeColour(kTracingGrey))),
+                                emAt, emAt, em);
+        }
+        for (int k = 0; k < tracing && k < boxes - 1; ++k) {
+            if (drawn)
+                table.draw(copies + 2 * k, *drawn);
+            else
+                table.fill(copies + 2 * k, row.character, kTracingGrey);
+        }
         table.appendTo(document);
     }
 }

@@ -25,8 +25,10 @@ using PinyinOf = std::function<QString(const QString& word)>;
 void AppendPinyinGrid(WordDocument& document, const QStringList& words, const PinyinOf& pinyin,
                       const GridGeometry& geometry = {});
 
-// 生字描红: every distinct Chinese character, a row each: its pinyin over the first box, the character in
-// black, `tracing` boxes of it in grey, then empty boxes to the end of the line.
+// 生字描红: every distinct Chinese character, a row each: its stroke order (GridGeometry::withStrokeStrip: the
+// stroke count and a small box per stroke with the character built up to it; empty for a character the stroke
+// data lacks), its pinyin over the first box, the character in black, `tracing` boxes of it in grey (drawn from
+// its strokes where the data has it, its text otherwise), then empty boxes to the end of the line.
 void AppendTracingRows(WordDocument& document, const QStringList& words, const PinyinOf& pinyin, int tracing = 3,
                        const GridGeometry& geometry = {});
 

@@ -39,6 +39,20 @@ std::optional<BoxGuides> ParseBoxGuides(const QString& text)
     return std::nullopt;
 }
 
+std::optional<int> ParseTracingCopies(const QString& text)
+{
+    for (int copies = GridStyle::MinCopies; copies <= GridStyle::MaxCopies; ++copies) {
+        if (text == QString::number(copies))
+            return copies;
+    }
+    return std::nullopt;
+}
+
+QString TracingCopiesText(int copies)
+{
+    return QString::number(copies);
+}
+
 QString BoxGuidesText(BoxGuides guides)
 {
     return guides == BoxGuides::Mi ? kMi : kTian;
@@ -54,11 +68,12 @@ QString PinyinBandText(PinyinBand band)
     return band == PinyinBand::FourLines ? kLines : kPlain;
 }
 
-GridStyle GridStyleFromTexts(const QString& box, const QString& band, const QString& guides)
+GridStyle GridStyleFromTexts(const QString& box, const QString& band, const QString& guides, const QString& copies)
 {
     GridStyle style;
     style.box = ParseGridBox(box.trimmed()).value_or(GridStyle::DefaultBox);
     style.band = ParsePinyinBand(band.trimmed()).value_or(PinyinBand::Plain);
     style.guides = ParseBoxGuides(guides.trimmed()).value_or(BoxGuides::Tian);
+    style.copies = ParseTracingCopies(copies.trimmed()).value_or(GridStyle::DefaultCopies);
     return style;
 }

@@ -4,9 +4,9 @@
 
 #include <optional>
 
-// How the writing-grid sheets look: the size of their boxes, the guide lines in them and the band their pinyin is
-// written on. Chosen in the print preview, kept in the settings file as text, given to lumo-worksheet as --box,
-// --guide and --band; the texts are the same everywhere and read here only.
+// How the writing-grid sheets look: the size of their boxes, the guide lines in them, the band their pinyin is
+// written on and the grey copies of 生字描红. Chosen in the print preview, kept in the settings file as text, given
+// to lumo-worksheet as --box, --guide, --band and --copies; the texts are the same everywhere and read here only.
 
 enum class PinyinBand
 {
@@ -23,10 +23,14 @@ enum class BoxGuides
 struct GridStyle
 {
     static constexpr int DefaultBox = 15;
+    static constexpr int DefaultCopies = 3;
+    static constexpr int MinCopies = 1;
+    static constexpr int MaxCopies = 6;
 
     int box = DefaultBox; // millimetres, one of GridGeometry::BoxSizes
     PinyinBand band = PinyinBand::Plain;
     BoxGuides guides = BoxGuides::Tian;
+    int copies = DefaultCopies; // 生字描红: grey copies to trace after the model, MinCopies to MaxCopies
 
     bool operator==(const GridStyle&) const = default;
 };
@@ -37,8 +41,12 @@ std::optional<int> ParseGridBox(const QString& text);
 std::optional<PinyinBand> ParsePinyinBand(const QString& text);
 // "tian" or "mi"; nothing for any other text.
 std::optional<BoxGuides> ParseBoxGuides(const QString& text);
+// A whole number from MinCopies to MaxCopies; nothing for any other text.
+std::optional<int> ParseTracingCopies(const QString& text);
 QString GridBoxText(int millimetres);
+QString TracingCopiesText(int copies);
 QString PinyinBandText(PinyinBand band);
 QString BoxGuidesText(BoxGuides guides);
 // The style kept as these texts; a missing or unknown text keeps its part's default.
-GridStyle GridStyleFromTexts(const QString& box, const QString& band, const QString& guides = {});
+GridStyle GridStyleFromTexts(const QString& box, const QString& band, const QString& guides = {},
+                             const QString& copies = {});

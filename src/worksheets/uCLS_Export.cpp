@@ -231,7 +231,7 @@ void TExport_Word::writeGridSheet(SheetKind kind)
     if (kind == SheetKind::WordsInGrid)
         AppendPinyinGrid(*wordDoc, CiYuList, pinyin, geometry);
     else
-        AppendTracingRows(*wordDoc, CiYuList, pinyin, 3, geometry);
+        AppendTracingRows(*wordDoc, CiYuList, pinyin, m_gridStyle.copies, geometry);
 }
 
 void TExport_Word::ExportDuoYinZ(int eType)

@@ -158,23 +158,23 @@ TEST_F(ProgramBodyTest, TheGridStyleComesFromTheSettingsAndAChoiceIsWrittenBackI
         QFile ini(settingsPath());
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[System]\r\nGridBoxSize=18\r\n; the band below is not one Lumo knows\r\nGridPinyinBand=dots\r\n"
-                  "GridGuides=mi\r\n");
+                  "GridGuides=mi\r\nGridTracingCopies=5\r\n");
     }
     GridStyle read;
     m_options.mainWindowCreated = [&](TfrmLumo_Main& window) {
         read = window.gridStyle();
         QTimer::singleShot(0, &window, [&window] {
-            emit window.gridStyleChanged({12, PinyinBand::FourLines, BoxGuides::Tian});
+            emit window.gridStyleChanged({12, PinyinBand::FourLines, BoxGuides::Tian, 2});
             window.close();
         });
     };
     RunLumo(m_options);
-    EXPECT_EQ(read, (GridStyle{18, PinyinBand::Plain, BoxGuides::Mi})) << "an unknown band reads as plain";
+    EXPECT_EQ(read, (GridStyle{18, PinyinBand::Plain, BoxGuides::Mi, 5})) << "an unknown band reads as plain";
     QFile raw(settingsPath());
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     const QByteArray text = raw.readAll();
     EXPECT_TRUE(text.startsWith("[System]\r\nGridBoxSize=12\r\n; the band below is not one Lumo knows\r\n"
-                                "GridPinyinBand=lines\r\nGridGuides=tian\r\n"))
+                                "GridPinyinBand=lines\r\nGridGuides=tian\r\nGridTracingCopies=2\r\n"))
         << text.toStdString();
 }
 

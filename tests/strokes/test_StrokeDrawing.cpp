@@ -15,7 +15,7 @@ CharacterStrokes builtIn(char32_t c)
 void expectInside(const std::vector<FilledPath>& paths, const StrokeBox& box)
 {
     for (const FilledPath& path : paths)
-        for (const PathStep& step : path.steps)
+        for (const OutlineStep& step : path.steps)
             for (int p = 0; p < step.pointCount(); ++p) {
                 const auto i = static_cast<std::size_t>(p);
                 EXPECT_GE(step.x[i], box.left);
@@ -56,7 +56,7 @@ TEST(StrokeDrawing, OutlinesAreScaledIntoTheBox)
     ASSERT_EQ(paths.size(), 2u);
     for (std::size_t s = 0; s < 2; ++s) {
         EXPECT_EQ(paths[s].fill, (StrokeColour{0, 0, 0xFF}));
-        const std::vector<PathStep>& data = shi.strokes[s].outline;
+        const std::vector<OutlineStep>& data = shi.strokes[s].outline;
         ASSERT_EQ(paths[s].steps.size(), data.size());
         for (std::size_t i = 0; i < data.size(); ++i) {
             EXPECT_EQ(paths[s].steps[i].kind, data[i].kind);
@@ -75,17 +75,17 @@ TEST(StrokeDrawing, CubicOnlyTracesTheSameCurves)
     const CharacterStrokes ren = builtIn(U'人');
     ASSERT_EQ(ren.strokeCount(), 2);
     const StrokeBox box{0, 0, 1024};
-    const std::vector<PathStep> asData = scaledOutline(ren.strokes[0], box);
-    const std::vector<PathStep> cubic = scaledOutline(ren.strokes[0], box, StrokeCurves::CubicOnly);
+    const std::vector<OutlineStep> asData = scaledOutline(ren.strokes[0], box);
+    const std::vector<OutlineStep> cubic = scaledOutline(ren.strokes[0], box, StrokeCurves::CubicOnly);
     ASSERT_EQ(cubic.size(), asData.size());
     int quadratics = 0;
     float atX = 0, atY = 0;
     for (std::size_t i = 0; i < asData.size(); ++i) {
-        const PathStep& q = asData[i];
-        const PathStep& c = cubic[i];
-        if (q.kind == PathStep::Kind::Quadratic) {
+        const OutlineStep& q = asData[i];
+        const OutlineStep& c = cubic[i];
+        if (q.kind == OutlineStep::Kind::Quadratic) {
             ++quadratics;
-            ASSERT_EQ(c.kind, PathStep::Kind::Cubic);
+            ASSERT_EQ(c.kind, OutlineStep::Kind::Cubic);
             // Both curves at t = 0.25 and 0.5 and 0.75 pass through the same point.
             for (const float t : {0.25f, 0.5f, 0.75f}) {
                 const float u = 1 - t;

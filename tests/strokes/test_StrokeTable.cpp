@@ -35,7 +35,7 @@ struct Bounds
 Bounds outlineBounds(const Stroke& stroke)
 {
     Bounds b;
-    for (const PathStep& step : stroke.outline)
+    for (const OutlineStep& step : stroke.outline)
         for (int p = 0; p < step.pointCount(); ++p)
             b.add(step.x[static_cast<std::size_t>(p)], step.y[static_cast<std::size_t>(p)]);
     return b;
@@ -98,12 +98,12 @@ TEST(StrokeTable, EveryStrokeIsAClosedPathInsideTheBox)
         for (const Stroke& stroke : found->strokes) {
             ++strokes;
             ASSERT_GE(stroke.outline.size(), 3u) << utf8(c);
-            EXPECT_EQ(stroke.outline.front().kind, PathStep::Kind::Move) << utf8(c);
-            EXPECT_EQ(stroke.outline.back().kind, PathStep::Kind::Close) << utf8(c);
+            EXPECT_EQ(stroke.outline.front().kind, OutlineStep::Kind::Move) << utf8(c);
+            EXPECT_EQ(stroke.outline.back().kind, OutlineStep::Kind::Close) << utf8(c);
             for (std::size_t k = 1; k + 1 < stroke.outline.size(); ++k) {
-                const PathStep::Kind kind = stroke.outline[k].kind;
-                EXPECT_TRUE(kind == PathStep::Kind::Line || kind == PathStep::Kind::Quadratic ||
-                            kind == PathStep::Kind::Cubic)
+                const OutlineStep::Kind kind = stroke.outline[k].kind;
+                EXPECT_TRUE(kind == OutlineStep::Kind::Line || kind == OutlineStep::Kind::Quadratic ||
+                            kind == OutlineStep::Kind::Cubic)
                     << utf8(c);
             }
             const Bounds b = outlineBounds(stroke);
@@ -196,9 +196,9 @@ TEST_F(SmallTable, EveryKindOfStepComesBackAsWritten)
     const std::optional<CharacterStrokes> shi = small.find(U'十');
     ASSERT_TRUE(shi.has_value());
     ASSERT_EQ(shi->strokeCount(), 2);
-    const std::vector<PathStep>& first = shi->strokes[0].outline;
+    const std::vector<OutlineStep>& first = shi->strokes[0].outline;
     ASSERT_EQ(first.size(), 5u);
-    using K = PathStep::Kind;
+    using K = OutlineStep::Kind;
     const struct
     {
         K kind;

@@ -1,6 +1,7 @@
 #include "document/ExportError.h"
 #include "document/WordDocument.h"
 #include "document/pages/PageLayout.h"
+#include "strokes/StrokeTable.h"
 #include "worksheets/GridFaceMetrics.h"
 #include "worksheets/GridSheetLayout.h"
 #include "worksheets/GridSheets.h"
@@ -242,15 +243,22 @@ Written write(int kind, const QString& text, const QString& path)
     return {DocxReader::body(entries.value(u"word/document.xml"_s)), DocxRules::checkAll(entries)};
 }
 
-// The boxes of a line's box rows: the half boxes of each group, keyed by the grid column they start at.
-void expectBoxRows(const DocxTable& table)
+// The boxes of a line's box rows: the half boxes of each group, keyed by the grid column they start at. 生字描红 has
+// the row of the stroke order above the band.
+void expectBoxRows(const DocxTable& table, size_t rows = 3)
 {
-    ASSERT_EQ(table.rows.size(), 3u);
+    ASSERT_EQ(table.rows.size(), rows);
     for (const DocxRow& row : table.rows) {
         EXPECT_TRUE(row.cantSplit);
         EXPECT_EQ(row.heightRule, u"exact"_s);
     }
-    EXPECT_EQ(table.rows[1].height + table.rows[2].height, 850);
+    EXPECT_EQ(table.rows[rows - 2].height + table.rows[rows - 1].height, 850);
+}
+
+// The row of the band in a line's table: under the stroke order on 生字描红.
+size_t bandRow(const DocxTable& table)
+{
+    return table.rows.size() == 4 ? 1 : 0;
 }
 
 TEST(GridSheetsTest, PinyinOverOneEmptyBoxPerCharacter)
@@ -342,30 +350,57 @@ TEST(GridSheetsTest, TracingRowsStartBlackThenGrey)
     for (size_t t = 0; t < tables.size(); ++t) {
         SCOPED_TRACE(t);
         const DocxTable& table = tables[t];
-        expectBoxRows(table);
-        EXPECT_EQ(table.rows[0].cells[0].gridSpan, 2);
-        EXPECT_FALSE(table.rows[0].cells[0].text.isEmpty()) << "pinyin over the first box";
-        const DocxRow& upper = table.rows[1];
+        expectBoxRows(table, 4);
+        // The stroke order across the line above the band: its count, a small box for each stroke.
+        const char32_t code = characters[static_cast<qsizetype>(t)].toUcs4().front();
+        const int strokes = StrokeTable::builtIn().strokeCount(code);
+        ASSERT_GT(strokes, 0);
+        ASSERT_EQ(table.rows[0].cells.size(), 1u);
+        EXPECT_EQ(table.rows[0].cells[0].gridSpan, 24);
+        ASSERT_EQ(table.rows[0].cells[0].paragraphs.size(), 2u) << "the line holding the drawings, then the count";
+        EXPECT_EQ(table.rows[0].cells[0].paragraphs[1].text, u"笔画数：%1"_s.arg(strokes));
+        // The small boxes' guides and frame; then each box's earlier strokes in one shape (after the first box),
+        // its new stroke in another. Each in the box's own coordinates, the same in every box, which the zip packs.
+        const std::vector<DocxDrawing>& drawings = table.rows[0].cells[0].paragraphs[0].drawings;
+        ASSERT_EQ(drawings.size(), 1u + 2u * static_cast<size_t>(strokes));
+        EXPECT_EQ(drawings[2].fill, u"202020"_s);
+        EXPECT_EQ(drawings[2].paths, 1);
+        for (int k = 2; k <= strokes; ++k) {
+            const DocxDrawing& earlier = drawings[static_cast<size_t>(2 * k - 1)];
+            EXPECT_EQ(earlier.fill, u"C8C8C8"_s);
+            EXPECT_EQ(earlier.paths, k - 1);
+            EXPECT_EQ(earlier.path, drawings[2].path) << "the first stroke, as the first box has it";
+            EXPECT_EQ(drawings[static_cast<size_t>(2 * k)].fill, u"202020"_s);
+            EXPECT_EQ(drawings[static_cast<size_t>(2 * k)].paths, 1);
+        }
+        EXPECT_EQ(table.rows[1].cells[0].gridSpan, 2);
+        EXPECT_FALSE(table.rows[1].cells[0].text.isEmpty()) << "pinyin over the first box";
+        const DocxRow& upper = table.rows[2];
         // The black character, three grey ones, then eight empty boxes of two half cells each.
         ASSERT_EQ(upper.cells.size(), 4u + 16u);
         for (int b = 0; b < 4; ++b) {
             const DocxCell& box = upper.cells[static_cast<size_t>(b)];
             EXPECT_EQ(box.gridSpan, 2);
             EXPECT_EQ(box.vMerge, u"restart"_s);
-            // An empty line holding the guide lines, then the character.
+            // An empty line holding the guide lines (and the grey copy drawn from the strokes), then the black
+            // character as text.
             ASSERT_EQ(box.paragraphs.size(), 2u);
-            EXPECT_EQ(box.paragraphs[0].drawings.size(), 1u);
-            EXPECT_EQ(box.paragraphs[1].text, characters[static_cast<qsizetype>(t)]);
-            ASSERT_FALSE(box.paragraphs[1].runs.empty());
-            EXPECT_EQ(box.paragraphs[1].runs[0].eastAsiaFont, GridCharacterFace());
-            EXPECT_EQ(box.paragraphs[1].runs[0].color, b == 0 ? QString() : u"B0B0B0"_s);
+            EXPECT_EQ(box.paragraphs[0].drawings.size(), b == 0 ? 1u : 2u);
+            EXPECT_EQ(box.paragraphs[1].text, b == 0 ? characters[static_cast<qsizetype>(t)] : QString());
+            if (b == 0) {
+                ASSERT_FALSE(box.paragraphs[1].runs.empty());
+                EXPECT_EQ(box.paragraphs[1].runs[0].eastAsiaFont, GridCharacterFace());
+                EXPECT_EQ(box.paragraphs[1].runs[0].color, QString());
+            } else {
+                EXPECT_EQ(box.paragraphs[0].drawings[1].fill, u"B0B0B0"_s);
+            }
         }
         for (size_t c = 4; c < upper.cells.size(); ++c)
             EXPECT_TRUE(upper.cells[c].text.isEmpty());
-        EXPECT_EQ(table.rows[2].cells[0].vMerge, u"continue"_s);
+        EXPECT_EQ(table.rows[3].cells[0].vMerge, u"continue"_s);
     }
     // 长 read as in 长大, where the list first has it.
-    EXPECT_EQ(tables[0].rows[0].cells[0].text, u"cháng"_s);
+    EXPECT_EQ(tables[0].rows[1].cells[0].text, u"cháng"_s);
 }
 
 TEST(GridSheetsTest, LargeBoxesMakeShorterTracingRowsAndLargerCharacters)
@@ -378,10 +413,10 @@ TEST(GridSheetsTest, LargeBoxesMakeShorterTracingRowsAndLargerCharacters)
     RunWorksheet(exporter, kTracing);
     const std::vector<DocxTable> tables = DocxReader::bodyOf(path).tables();
     ASSERT_EQ(tables.size(), 2u);
-    const DocxRow& upper = tables[0].rows[1];
+    const DocxRow& upper = tables[0].rows[2];
     // Ten boxes of 18 mm: four with the character, six empty of two half cells each.
     ASSERT_EQ(upper.cells.size(), 4u + 12u);
-    EXPECT_EQ(tables[0].rows[1].height + tables[0].rows[2].height, 1020);
+    EXPECT_EQ(tables[0].rows[2].height + tables[0].rows[3].height, 1020);
     ASSERT_FALSE(upper.cells[0].paragraphs.empty());
     ASSERT_FALSE(upper.cells[0].paragraphs.back().runs.empty());
     EXPECT_EQ(upper.cells[0].paragraphs.back().runs[0].halfPoints, 72);
@@ -425,26 +460,30 @@ TEST(GridStyleTest, TextsReadAsTheirStyleAnythingElseAsTheDefault)
         const char* box;
         const char* band;
         const char* guides;
+        const char* copies;
         int expectedBox;
         PinyinBand expectedBand;
         BoxGuides expectedGuides;
+        int expectedCopies;
     } cases[] = {
-        {"12", "lines", "mi", 12, PinyinBand::FourLines, BoxGuides::Mi},
-        {"18", "plain", "tian", 18, PinyinBand::Plain, BoxGuides::Tian},
-        {" 15 ", " lines ", " mi ", 15, PinyinBand::FourLines, BoxGuides::Mi},
-        {"", "", "", 15, PinyinBand::Plain, BoxGuides::Tian},
-        {"13", "Lines", "Mi", 15, PinyinBand::Plain, BoxGuides::Tian},
-        {"0x0C", "四线三格", "米字格", 15, PinyinBand::Plain, BoxGuides::Tian},
-        {"12mm", "line", "mitian", 15, PinyinBand::Plain, BoxGuides::Tian},
-        {"-12", "plain,lines", "tian,mi", 15, PinyinBand::Plain, BoxGuides::Tian},
+        {"12", "lines", "mi", "1", 12, PinyinBand::FourLines, BoxGuides::Mi, 1},
+        {"18", "plain", "tian", "6", 18, PinyinBand::Plain, BoxGuides::Tian, 6},
+        {" 15 ", " lines ", " mi ", " 4 ", 15, PinyinBand::FourLines, BoxGuides::Mi, 4},
+        {"", "", "", "", 15, PinyinBand::Plain, BoxGuides::Tian, 3},
+        {"13", "Lines", "Mi", "7", 15, PinyinBand::Plain, BoxGuides::Tian, 3},
+        {"0x0C", "四线三格", "米字格", "三", 15, PinyinBand::Plain, BoxGuides::Tian, 3},
+        {"12mm", "line", "mitian", "0", 15, PinyinBand::Plain, BoxGuides::Tian, 3},
+        {"-12", "plain,lines", "tian,mi", "+2", 15, PinyinBand::Plain, BoxGuides::Tian, 3},
+        {"15", "plain", "tian", "05", 15, PinyinBand::Plain, BoxGuides::Tian, 3},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.box) + "|" + c.band + "|" + c.guides);
-        const GridStyle style =
-            GridStyleFromTexts(QString::fromUtf8(c.box), QString::fromUtf8(c.band), QString::fromUtf8(c.guides));
+        SCOPED_TRACE(std::string(c.box) + "|" + c.band + "|" + c.guides + "|" + c.copies);
+        const GridStyle style = GridStyleFromTexts(QString::fromUtf8(c.box), QString::fromUtf8(c.band),
+                                                   QString::fromUtf8(c.guides), QString::fromUtf8(c.copies));
         EXPECT_EQ(style.box, c.expectedBox);
         EXPECT_EQ(style.band, c.expectedBand);
         EXPECT_EQ(style.guides, c.expectedGuides);
+        EXPECT_EQ(style.copies, c.expectedCopies);
     }
     EXPECT_EQ(GridBoxText(18), u"18"_s);
     EXPECT_EQ(PinyinBandText(PinyinBand::FourLines), u"lines"_s);
@@ -453,8 +492,12 @@ TEST(GridStyleTest, TextsReadAsTheirStyleAnythingElseAsTheDefault)
     for (const int box : GridGeometry::BoxSizes) {
         for (const PinyinBand band : {PinyinBand::Plain, PinyinBand::FourLines}) {
             for (const BoxGuides guides : {BoxGuides::Tian, BoxGuides::Mi}) {
-                const GridStyle style{box, band, guides};
-                EXPECT_EQ(GridStyleFromTexts(GridBoxText(box), PinyinBandText(band), BoxGuidesText(guides)), style);
+                for (int copies = GridStyle::MinCopies; copies <= GridStyle::MaxCopies; ++copies) {
+                    const GridStyle style{box, band, guides, copies};
+                    EXPECT_EQ(GridStyleFromTexts(GridBoxText(box), PinyinBandText(band), BoxGuidesText(guides),
+                                                 TracingCopiesText(copies)),
+                              style);
+                }
             }
         }
     }
@@ -580,19 +623,21 @@ TEST(GridSheetsTest, TheFourLineBandTakesItsHeightInThePageBreaks)
 TEST(GridSheetsTest, GuideLinesStandBehindTheCharactersOfBothSheets)
 {
     const QString words = u"长大,小"_s;
-    const QString tian = u"M 42500 0 L 42500 85000 M 0 42500 L 85000 42500"_s;
-    const QString mi = tian + u" M 0 0 L 85000 85000 M 85000 0 L 0 85000"_s;
+    // Whole twips of the box, as they are.
+    const QString tian = u"M 425 0 L 425 850 M 0 425 L 850 425"_s;
+    const QString mi = tian + u" M 0 0 L 850 850 M 850 0 L 0 850"_s;
     const struct
     {
         int kind;
         BoxGuides guides;
-        int shapes; // boxes with guide shapes
-        int characters;
+        int shapes;     // boxes with guide shapes
+        int characters; // boxes with a character, as text or drawn from its strokes
+        int texts;      // of them, as text: the black models
     } cases[] = {
-        {kGridWords, BoxGuides::Tian, 0, 0},
-        {kGridWords, BoxGuides::Mi, 3, 0},
-        {kTracing, BoxGuides::Tian, 3 * 4, 12},
-        {kTracing, BoxGuides::Mi, 3 * 12, 12},
+        {kGridWords, BoxGuides::Tian, 0, 0, 0},
+        {kGridWords, BoxGuides::Mi, 3, 0, 0},
+        {kTracing, BoxGuides::Tian, 3 * 4, 12, 3},
+        {kTracing, BoxGuides::Mi, 3 * 12, 12, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.kind).arg(BoxGuidesText(c.guides)).toStdString());
@@ -611,15 +656,22 @@ TEST(GridSheetsTest, GuideLinesStandBehindTheCharactersOfBothSheets)
         int shapes = 0;
         int characters = 0;
         for (const DocxTable& table : DocxReader::body(entries.value(u"word/document.xml"_s)).tables()) {
-            for (const DocxCell& cell : table.rows.at(1).cells) {
+            for (const DocxCell& cell : table.rows.at(bandRow(table) + 1).cells) {
                 if (cell.paragraphs.empty() || cell.paragraphs[0].drawings.empty())
                     continue;
                 ++shapes;
                 // The drawing in an empty line of its own at the top of the box, the character (if any) after it.
                 EXPECT_EQ(cell.vAlign, u"top"_s);
                 EXPECT_TRUE(cell.paragraphs[0].text.isEmpty());
-                characters += cell.paragraphs.size() == 2 && !cell.paragraphs[1].text.isEmpty();
-                ASSERT_EQ(cell.paragraphs[0].drawings.size(), 1u);
+                const bool drawn = cell.paragraphs[0].drawings.size() == 2;
+                characters += (cell.paragraphs.size() == 2 && !cell.paragraphs[1].text.isEmpty()) || drawn;
+                if (drawn) {
+                    // The grey copy after the guides, so in front of them.
+                    EXPECT_EQ(cell.paragraphs[0].drawings[1].fill, u"B0B0B0"_s);
+                    EXPECT_GT(cell.paragraphs[0].drawings[1].anchor.value(u"relativeHeight"_s).toInt(),
+                              cell.paragraphs[0].drawings[0].anchor.value(u"relativeHeight"_s).toInt());
+                }
+                ASSERT_GE(cell.paragraphs[0].drawings.size(), 1u);
                 const DocxDrawing& d = cell.paragraphs[0].drawings[0];
                 EXPECT_EQ(d.anchor.value(u"behindDoc"_s), u"1"_s);
                 EXPECT_EQ(d.anchor.value(u"layoutInCell"_s), u"1"_s);
@@ -645,9 +697,27 @@ TEST(GridSheetsTest, GuideLinesStandBehindTheCharactersOfBothSheets)
         const PageLayout layout(exporter.document());
         ASSERT_EQ(layout.pages().size(), 1u);
         const PageLayout::Page& page = layout.pages()[0];
-        ASSERT_EQ(static_cast<int>(page.shapes.size()), c.shapes);
-        int inside = 0;
+        // The boxes' guides (black dashes), apart from the stroke order's small boxes and the drawn copies.
+        std::vector<PageLayout::Page::Shape> guides;
+        std::vector<QRectF> copies;
         for (const PageLayout::Page::Shape& shape : page.shapes) {
+            if (shape.shape.paths.size() == 1 && shape.shape.paths[0].strokeColor == 0x000000)
+                guides.push_back(shape);
+            else if (!shape.shape.paths.empty() && shape.shape.paths[0].fillColor == 0xB0B0B0)
+                copies.push_back(shape.rect);
+        }
+        ASSERT_EQ(static_cast<int>(guides.size()), c.shapes);
+        ASSERT_EQ(static_cast<int>(copies.size()), c.characters - c.texts);
+        for (const QRectF& copy : copies) {
+            // Drawn after the guides of its box, in the middle of it.
+            const bool inABox = std::any_of(guides.begin(), guides.end(), [&copy](const auto& guide) {
+                return std::abs(guide.rect.center().x() - copy.center().x()) < 0.01 &&
+                       std::abs(guide.rect.center().y() - copy.center().y()) < 0.01;
+            });
+            EXPECT_TRUE(inABox);
+        }
+        int inside = 0;
+        for (const PageLayout::Page::Shape& shape : guides) {
             EXPECT_NEAR(shape.rect.width(), 42.5, 1e-9);
             EXPECT_NEAR(shape.rect.height(), 42.5, 1e-9);
             for (const PageLayout::Text& text : page.texts) {
@@ -663,7 +733,7 @@ TEST(GridSheetsTest, GuideLinesStandBehindTheCharactersOfBothSheets)
                 }
             }
         }
-        EXPECT_EQ(inside, c.characters);
+        EXPECT_EQ(inside, c.texts);
     }
 }
 
@@ -773,7 +843,7 @@ TEST(GridSheetsTest, PinyinFaceIsTheTextbookFaceWhereInstalled)
         const Written w = write(kind, u"长大"_s, dir.filePath(u"face.docx"_s));
         const std::vector<DocxTable> tables = w.body.tables();
         ASSERT_FALSE(tables.empty());
-        const DocxCell& band = tables[0].rows.at(0).cells.at(0);
+        const DocxCell& band = tables[0].rows.at(bandRow(tables[0])).cells.at(0);
         ASSERT_FALSE(band.paragraphs.empty());
         ASSERT_FALSE(band.paragraphs[0].runs.empty());
         EXPECT_EQ(band.paragraphs[0].runs[0].asciiFont, GridPinyinFace());
@@ -803,7 +873,7 @@ TEST(GridSheetsTest, ATracingRowShowsTheCharactersOwnReading)
     const DocxBody body = DocxReader::body(
         DocxReader::entries(exporter.fileBytes(DocumentFormat::Docx)).value(u"word/document.xml"_s));
     for (const DocxTable& table : body.tables())
-        inDocx << table.rows.at(1).cells.at(0).text.trimmed() + u' ' + table.rows.at(0).cells.at(0).text.trimmed();
+        inDocx << table.rows.at(2).cells.at(0).text.trimmed() + u' ' + table.rows.at(1).cells.at(0).text.trimmed();
     EXPECT_EQ(inDocx, expected);
 
     // Lumo's pages: the same syllables over the same rows.
@@ -817,4 +887,106 @@ TEST(GridSheetsTest, ATracingRowShowsTheCharactersOwnReading)
     for (const QString& row : expected)
         syllables << row.section(u' ', 1);
     EXPECT_EQ(onPages, syllables);
+}
+
+// 生字描红's rows on the model, at every box size with one copy and with six: above each row its stroke order
+// (笔画数：N and N small boxes on one line, box k the character up to stroke k, the new stroke dark) where the stroke
+// data has the character, and nothing there where it has not; the grey copies drawn from the strokes where the
+// data has the character, its text otherwise. The 33 strokes of 鱻 stay on the line.
+TEST(GridSheetsTest, TheStrokeOrderAndTheCopiesOfEveryRow)
+{
+    const QStringList words = {u"永远"_s, u"齉"_s, u"A"_s, u"矗爨鱻"_s};
+    const QStringList characters = {u"永"_s, u"远"_s, u"齉"_s, u"矗"_s, u"爨"_s, u"鱻"_s};
+    const PinyinOf pinyin = [](const QString& text) { return QString(u"a "_s).repeated(text.size()).trimmed(); };
+    ASSERT_EQ(StrokeTable::builtIn().strokeCount(U'齉'), 0) << "a character without stroke data";
+    ASSERT_EQ(StrokeTable::builtIn().strokeCount(U'鱻'), 33);
+    for (const int box : GridGeometry::BoxSizes) {
+        for (const int copies : {1, 6}) {
+            SCOPED_TRACE(QStringLiteral("%1 mm, %2 copies").arg(box).arg(copies).toStdString());
+            const GridGeometry geometry = GridGeometry::withStyle({box, PinyinBand::Plain, BoxGuides::Tian, copies});
+            WordDocument document;
+            AppendTracingRows(document, words, pinyin, copies, geometry);
+            std::vector<const TableData*> tables;
+            for (const WordDocument::Block& block : document.blocks()) {
+                if (block.kind == WordDocument::Block::Table)
+                    tables.push_back(&document.tableData(block.id));
+            }
+            ASSERT_EQ(tables.size(), static_cast<size_t>(characters.size()));
+            for (size_t t = 0; t < tables.size(); ++t) {
+                const QString character = characters[static_cast<qsizetype>(t)];
+                SCOPED_TRACE(character.toStdString());
+                const TableData& table = *tables[t];
+                const int strokes = StrokeTable::builtIn().strokeCount(character.toUcs4().front());
+                ASSERT_EQ(table.rows, 4);
+                ASSERT_EQ(table.exactRowHeights.size(), 4u);
+                EXPECT_EQ(table.exactRowHeights[0], geometry.withStrokeStrip().strokeStrip);
+                const CellData& strip = table.at(0, 0);
+                EXPECT_EQ(strip.colSpan, table.cols);
+                if (strokes == 0) {
+                    EXPECT_EQ(strip.text, QString());
+                    EXPECT_TRUE(strip.shapes.empty());
+                } else {
+                    EXPECT_EQ(strip.text, u"笔画数：%1"_s.arg(strokes));
+                    // The frame and guides of the small boxes, then one drawing per box.
+                    ASSERT_EQ(strip.shapes.size(), 1u + static_cast<size_t>(strokes));
+                    const CellShape& frame = strip.shapes[0];
+                    EXPECT_LE(frame.left + frame.width, geometry.lineWidth) << "all strokes on the line";
+                    EXPECT_EQ(frame.width, strokes * frame.height);
+                    EXPECT_LE(frame.height, geometry.box / 2);
+                    EXPECT_LE(frame.height + 2 * frame.top, geometry.withStrokeStrip().strokeStrip);
+                    for (int k = 1; k <= strokes; ++k) {
+                        const CellShape& step = strip.shapes[static_cast<size_t>(k)];
+                        ASSERT_EQ(step.paths.size(), static_cast<size_t>(k));
+                        EXPECT_GE(step.left, frame.left + (k - 1) * frame.height);
+                        EXPECT_LE(step.left + step.width, frame.left + k * frame.height);
+                        for (int i = 0; i < k; ++i)
+                            EXPECT_EQ(step.paths[static_cast<size_t>(i)].fillColor, i + 1 == k ? 0x202020 : 0xC8C8C8);
+                    }
+                }
+                // The boxes with a character: the black model, then the grey copies.
+                std::vector<const CellData*> filled;
+                for (int c = 0; c < table.cols; ++c) {
+                    const CellData& cell = table.at(2, c);
+                    if (!cell.continuation && (!cell.text.isEmpty() || cell.shapes.size() > 1))
+                        filled.push_back(&cell);
+                }
+                ASSERT_EQ(filled.size(), 1u + static_cast<size_t>(copies));
+                EXPECT_EQ(filled[0]->text, character);
+                EXPECT_EQ(filled[0]->font.color, CharFormat::NoColor);
+                for (size_t k = 1; k < filled.size(); ++k) {
+                    const CellData& copy = *filled[k];
+                    if (strokes > 0) {
+                        EXPECT_EQ(copy.text, QString());
+                        ASSERT_EQ(copy.shapes.size(), 2u) << "the guides, then the character drawn";
+                        ASSERT_EQ(copy.shapes[1].paths.size(), static_cast<size_t>(strokes));
+                        for (const ShapePath& path : copy.shapes[1].paths)
+                            EXPECT_EQ(path.fillColor, 0xB0B0B0);
+                    } else {
+                        EXPECT_EQ(copy.text, character);
+                        EXPECT_EQ(copy.font.color, 0xB0B0B0);
+                        EXPECT_EQ(copy.shapes.size(), 1u);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The taller rows break the pages where Lumo's pages break them: each page break of the document is where
+// PagesOfLines puts one with the row of the stroke order counted, at every box size.
+TEST(GridSheetsTest, TheStrokeOrderTakesItsHeightInThePageBreaks)
+{
+    const QStringList words = WordListParser::parseCiYu(SheetInputs::words(300));
+    const int rows = static_cast<int>(TracingRows(words).size());
+    const PinyinOf pinyin = [](const QString& text) { return QString(u"a "_s).repeated(text.size()).trimmed(); };
+    for (const int box : GridGeometry::BoxSizes) {
+        SCOPED_TRACE(box);
+        const GridGeometry geometry = GridGeometry::withBox(box);
+        WordDocument document;
+        AppendTracingRows(document, words, pinyin, 3, geometry);
+        const std::vector<int> pages = PagesOfLines(rows, geometry.withStrokeStrip());
+        EXPECT_NE(pages.back(), PagesOfLines(rows, geometry).back()) << "the rows are taller";
+        const PageLayout layout(document);
+        EXPECT_EQ(static_cast<int>(layout.pages().size()), pages.back() + 1);
+    }
 }

@@ -253,9 +253,10 @@ TEST_P(PastedListTest, EverySheetPrintsTheWordsAndNoEmptyRow)
         case 4: {
             // 生字描红: a row of boxes for each character, no answers.
             QStringList characters;
-            // The character under the empty line that holds the box's guide lines.
+            // The character under the empty line that holds the box's guide lines, in the upper of the two box
+            // rows (the last two).
             for (const DocxTable& table : tables)
-                characters << table.rows.at(1).cells.at(0).paragraphs.back().text;
+                characters << table.rows.at(table.rows.size() - 2).cells.at(0).paragraphs.back().text;
             EXPECT_EQ(characters, c.characters);
             continue;
         }

@@ -130,9 +130,14 @@ TEST_F(LumoWorksheetTest, GuideLinesOfTheWritingGrids)
     const struct
     {
         QStringList guide;
-        size_t drawings; // every box with a character, and with 米字格 every box
+        size_t drawings; // guides: every box with a character, and with 米字格 every box
         bool diagonals;
-    } cases[] = {{{}, 8, false}, {{u"--guide"_s, u"tian"_s}, 8, false}, {{u"--guide=mi"_s}, 24, true}};
+        size_t copies; // the grey copies drawn from the strokes, three of each character unless told
+    } cases[] = {{{}, 8, false, 6},
+                 {{u"--guide"_s, u"tian"_s}, 8, false, 6},
+                 {{u"--guide=mi"_s}, 24, true, 6},
+                 {{u"--copies"_s, u"1"_s}, 4, false, 2},
+                 {{u"--copies=6"_s, u"--guide=mi"_s}, 24, true, 12}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.guide.join(u' ').toStdString());
         const ToolRun r =
@@ -141,12 +146,21 @@ TEST_F(LumoWorksheetTest, GuideLinesOfTheWritingGrids)
         const QMap<QString, QByteArray> entries = DocxReader::entries(out());
         EXPECT_TRUE(DocxRules::checkAll(entries).isEmpty());
         std::vector<DocxDrawing> drawings;
+        size_t copies = 0;
         for (const DocxTable& table : DocxReader::body(entries.value(u"word/document.xml"_s)).tables()) {
-            for (const DocxCell& cell : table.rows.at(1).cells) {
-                for (const DocxParagraph& paragraph : cell.paragraphs)
-                    drawings.insert(drawings.end(), paragraph.drawings.begin(), paragraph.drawings.end());
+            // The upper of the two box rows, under the stroke order and the band.
+            for (const DocxCell& cell : table.rows.at(table.rows.size() - 2).cells) {
+                for (const DocxParagraph& paragraph : cell.paragraphs) {
+                    for (const DocxDrawing& d : paragraph.drawings) {
+                        if (d.fill == u"B0B0B0"_s)
+                            ++copies;
+                        else
+                            drawings.push_back(d);
+                    }
+                }
             }
         }
+        EXPECT_EQ(copies, c.copies);
         ASSERT_EQ(drawings.size(), c.drawings);
         for (const DocxDrawing& d : drawings) {
             EXPECT_EQ(d.anchor.value(u"behindDoc"_s), u"1"_s);
@@ -161,6 +175,15 @@ TEST_F(LumoWorksheetTest, GuideLinesOfTheWritingGrids)
     EXPECT_TRUE(bad.stderrText.contains(u"--guide must be 'tian' or 'mi', not '米字格'"_s))
         << bad.stderrText.toStdString();
     EXPECT_FALSE(QFileInfo::exists(out()));
+    for (const QString& copies : {u"0"_s, u"7"_s, u"3.5"_s, u"三"_s, QString()}) {
+        SCOPED_TRACE(copies.toStdString());
+        const ToolRun refused = run({u"--model=words"_s, u"--kind=4"_s, u"--copies="_s + copies, u"--input"_s, input,
+                                     u"--output"_s, out()});
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_TRUE(refused.stderrText.contains(u"--copies must be a whole number from 1 to 6, not '%1'"_s.arg(copies)))
+            << refused.stderrText.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out()));
+    }
 }
 
 TEST_F(LumoWorksheetTest, FileLinesBecomeTheEntryBoxLines)

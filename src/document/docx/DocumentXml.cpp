@@ -4,6 +4,7 @@
 #include "document/XmlBuffer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -191,10 +192,11 @@ public:
     }
 
 private:
-    // A cell's shapes as runs for its first paragraph: each path a DrawingML shape anchored in the cell behind its
-    // text, placed from the cell's top left corner and stretched over its rectangle. Word and LibreOffice measure
-    // across from the cell's text, inside its margin, and down from the paragraph: the cell's top when the
-    // paragraph is its first and the cell is top-aligned (CellData::shapes).
+    // A cell's shapes as runs for its first paragraph: each shape's paths DrawingML shapes anchored in the cell behind
+    // its text, placed from the cell's top left corner and stretched over its rectangle. Neighbouring paths drawn
+    // alike (the light strokes of a character) share one shape, each still a path of its own in its path list.
+    // Word and LibreOffice measure across from the cell's text, inside its margin, and down from the paragraph: the
+    // cell's top when the paragraph is its first and the cell is top-aligned (CellData::shapes).
     // `margin`: the cell's side margin, which the horizontal position is measured from.
     QByteArray drawingsOf(const std::vector<CellShape>& shapes, int margin)
     {
@@ -202,18 +204,48 @@ private:
         for (const CellShape& shape : shapes) {
             if (shape.boxWidth <= 0 || shape.boxHeight <= 0)
                 continue;
-            for (const ShapePath& path : shape.paths)
-                drawing(xml, shape, path, margin);
+            const double scale = wholeNumbers(shape) ? 1.0 : 100.0;
+            for (size_t first = 0; first < shape.paths.size();) {
+                size_t end = first + 1;
+                while (end < shape.paths.size() && drawnAlike(shape.paths[first], shape.paths[end]))
+                    ++end;
+                drawing(xml, shape, scale, first, end, margin);
+                first = end;
+            }
         }
         return xml.take();
     }
 
-    void drawing(XmlBuffer& xml, const CellShape& shape, const ShapePath& path, int margin)
+    static bool drawnAlike(const ShapePath& a, const ShapePath& b)
+    {
+        return a.fillColor == b.fillColor && a.strokeColor == b.strokeColor && a.strokeWidth == b.strokeWidth &&
+               a.dash == b.dash;
+    }
+
+    // Whether the shape's box and points are whole numbers, written as they are; otherwise in hundredths, since
+    // DrawingML path coordinates are whole numbers.
+    static bool wholeNumbers(const CellShape& shape)
+    {
+        const auto whole = [](double v) { return v == std::floor(v) && std::abs(v) < 1e9; };
+        if (!whole(shape.boxWidth) || !whole(shape.boxHeight))
+            return false;
+        for (const ShapePath& path : shape.paths) {
+            for (const PathStep& step : path.steps) {
+                for (const PathPoint& p : step.points) {
+                    if (!whole(p.x) || !whole(p.y))
+                        return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    // The paths [first, end) of the shape, drawn alike, as one DrawingML shape.
+    void drawing(XmlBuffer& xml, const CellShape& shape, double scale, size_t first, size_t end, int margin)
     {
         constexpr qint64 kEmuPerTwip = 635;
         constexpr double kEmuPerPoint = 12700.0;
-        // DrawingML path coordinates are whole numbers: the shape's own units in hundredths.
-        constexpr double kScale = 100.0;
+        const ShapePath& look = shape.paths[first];
         const qint64 width = std::max<qint64>(shape.width, 1) * kEmuPerTwip;
         const qint64 height = std::max<qint64>(shape.height, 1) * kEmuPerTwip;
         const int id = ++m_drawingCount;
@@ -231,55 +263,60 @@ private:
         xml.raw("<wps:wsp><wps:cNvSpPr/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/>");
         xml.raw("<a:ext cx=\"").number(width).raw("\" cy=\"").number(height).raw("\"/></a:xfrm>");
         xml.raw("<a:custGeom><a:avLst/><a:gdLst/><a:ahLst/><a:cxnLst/><a:rect l=\"0\" t=\"0\" r=\"r\" b=\"b\"/>");
-        xml.raw("<a:pathLst><a:path w=\"").number(qRound64(shape.boxWidth * kScale));
-        xml.raw("\" h=\"").number(qRound64(shape.boxHeight * kScale));
-        xml.raw(path.fillColor == ShapePath::NoColor ? "\" fill=\"none\"" : "\"");
-        xml.raw(path.strokeColor == ShapePath::NoColor ? " stroke=\"0\">" : ">");
+        xml.raw("<a:pathLst>");
+        QByteArray pathHead = "<a:path w=\"" + QByteArray::number(qRound64(shape.boxWidth * scale)) + "\" h=\"" +
+                              QByteArray::number(qRound64(shape.boxHeight * scale));
+        pathHead += look.fillColor == ShapePath::NoColor ? "\" fill=\"none\"" : "\"";
+        pathHead += look.strokeColor == ShapePath::NoColor ? " stroke=\"0\">" : ">";
         const auto point = [&](const PathPoint& p) {
-            xml.raw("<a:pt x=\"").number(qRound64(p.x * kScale)).raw("\" y=\"").number(qRound64(p.y * kScale));
+            xml.raw("<a:pt x=\"").number(qRound64(p.x * scale)).raw("\" y=\"").number(qRound64(p.y * scale));
             xml.raw("\"/>");
         };
-        for (const PathStep& step : path.steps) {
-            switch (step.kind) {
-            case PathStep::Move:
-                xml.raw("<a:moveTo>");
-                point(step.points[0]);
-                xml.raw("</a:moveTo>");
-                break;
-            case PathStep::Line:
-                xml.raw("<a:lnTo>");
-                point(step.points[0]);
-                xml.raw("</a:lnTo>");
-                break;
-            case PathStep::Quad:
-                xml.raw("<a:quadBezTo>");
-                point(step.points[0]);
-                point(step.points[1]);
-                xml.raw("</a:quadBezTo>");
-                break;
-            case PathStep::Cubic:
-                xml.raw("<a:cubicBezTo>");
-                point(step.points[0]);
-                point(step.points[1]);
-                point(step.points[2]);
-                xml.raw("</a:cubicBezTo>");
-                break;
-            case PathStep::Close:
-                xml.raw("<a:close/>");
-                break;
+        for (size_t i = first; i < end; ++i) {
+            xml.raw(pathHead);
+            for (const PathStep& step : shape.paths[i].steps) {
+                switch (step.kind) {
+                case PathStep::Move:
+                    xml.raw("<a:moveTo>");
+                    point(step.points[0]);
+                    xml.raw("</a:moveTo>");
+                    break;
+                case PathStep::Line:
+                    xml.raw("<a:lnTo>");
+                    point(step.points[0]);
+                    xml.raw("</a:lnTo>");
+                    break;
+                case PathStep::Quad:
+                    xml.raw("<a:quadBezTo>");
+                    point(step.points[0]);
+                    point(step.points[1]);
+                    xml.raw("</a:quadBezTo>");
+                    break;
+                case PathStep::Cubic:
+                    xml.raw("<a:cubicBezTo>");
+                    point(step.points[0]);
+                    point(step.points[1]);
+                    point(step.points[2]);
+                    xml.raw("</a:cubicBezTo>");
+                    break;
+                case PathStep::Close:
+                    xml.raw("<a:close/>");
+                    break;
+                }
             }
+            xml.raw("</a:path>");
         }
-        xml.raw("</a:path></a:pathLst></a:custGeom>");
-        if (path.fillColor == ShapePath::NoColor)
+        xml.raw("</a:pathLst></a:custGeom>");
+        if (look.fillColor == ShapePath::NoColor)
             xml.raw("<a:noFill/>");
         else
-            xml.raw("<a:solidFill><a:srgbClr val=\"").raw(hexColor(path.fillColor)).raw("\"/></a:solidFill>");
-        if (path.strokeColor == ShapePath::NoColor) {
+            xml.raw("<a:solidFill><a:srgbClr val=\"").raw(hexColor(look.fillColor)).raw("\"/></a:solidFill>");
+        if (look.strokeColor == ShapePath::NoColor) {
             xml.raw("<a:ln><a:noFill/></a:ln>");
         } else {
-            xml.raw("<a:ln w=\"").number(qRound64(path.strokeWidth * kEmuPerPoint)).raw("\">");
-            xml.raw("<a:solidFill><a:srgbClr val=\"").raw(hexColor(path.strokeColor)).raw("\"/></a:solidFill>");
-            if (path.dash == ShapePath::Dash::Dashed)
+            xml.raw("<a:ln w=\"").number(qRound64(look.strokeWidth * kEmuPerPoint)).raw("\">");
+            xml.raw("<a:solidFill><a:srgbClr val=\"").raw(hexColor(look.strokeColor)).raw("\"/></a:solidFill>");
+            if (look.dash == ShapePath::Dash::Dashed)
                 xml.raw("<a:prstDash val=\"dash\"/>");
             xml.raw("</a:ln>");
         }
@@ -432,7 +469,13 @@ QByteArray documentXml(const WordDocument& document, QStringList* fontsUsed)
             estimate += static_cast<qsizetype>(table.cells.size()) * 420;
             for (const CellData& cell : table.cells) {
                 shapes = shapes || !cell.shapes.empty();
-                estimate += static_cast<qsizetype>(cell.shapes.size()) * 1500;
+                // A shape's frame, then about 70 bytes a step (a quadratic's two points): reserved whole, the
+                // buffer is not copied as it grows, which for drawn characters is most of the document.
+                for (const CellShape& shape : cell.shapes) {
+                    estimate += 1500;
+                    for (const ShapePath& path : shape.paths)
+                        estimate += 60 + static_cast<qsizetype>(path.steps.size()) * 70;
+                }
             }
         }
     }

@@ -6,7 +6,8 @@
 
 class QComboBox;
 
-// The print preview's choice of box size, guide lines and pinyin band for the writing-grid sheets.
+// The print preview's choice of box size, guide lines, pinyin band and 生字描红's grey copies for the writing-grid
+// sheets.
 class GridStyleBar : public QWidget
 {
     Q_OBJECT
@@ -17,6 +18,7 @@ public:
     QComboBox* boxChoice() const { return m_box; }
     QComboBox* guideChoice() const { return m_guide; }
     QComboBox* bandChoice() const { return m_band; }
+    QComboBox* copiesChoice() const { return m_copies; }
 
 signals:
     void styleChanged(const GridStyle& style);
@@ -25,4 +27,5 @@ private:
     QComboBox* const m_box;
     QComboBox* const m_guide;
     QComboBox* const m_band;
+    QComboBox* const m_copies;
 };

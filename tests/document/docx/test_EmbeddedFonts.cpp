@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -212,7 +213,8 @@ TEST(EmbeddedFontsTest, GridSheetsCarryTheirFacesCutDownToTheCharactersUsed)
     }
 }
 
-// 生字描红 of 1,000 distinct characters, each of them in the Kai face cut down, stays well under 2 MB.
+// 生字描红 of 1,000 distinct characters, each of them in the Kai face cut down: the faces stay well under 2 MB.
+// (The sheet's drawn strokes are the rest of its size, measured by bench/stroke-sheets.sh.)
 TEST(EmbeddedFontsTest, AThousandCharactersStayUnderTwoMegabytes)
 {
     const std::optional<FontSubset::Face> kai = FontSubset::EmbeddableFace(GridCharacterFace());
@@ -235,7 +237,16 @@ TEST(EmbeddedFontsTest, AThousandCharactersStayUnderTwoMegabytes)
     const auto kaiFont = std::find_if(fonts.cbegin(), fonts.cend(),
                                       [](const DocxEmbeddedFont& font) { return font.name == GridCharacterFace(); });
     ASSERT_NE(kaiFont, fonts.cend());
-    EXPECT_EQ(kaiFont->characters.size(), 1000u);
-    EXPECT_LT(QFileInfo(path).size(), 2 * 1024 * 1024);
+    // The characters, and those of the stroke counts (笔画数：12) over them.
+    std::set<char32_t> expected;
+    for (const QString& character : characters)
+        expected.insert(character.toUcs4().front());
+    for (const char32_t c : std::u32string_view(U"笔画数：0123456789"))
+        expected.insert(c);
+    EXPECT_EQ(DocxFonts::text(kaiFont->characters).toStdString(), DocxFonts::text(expected).toStdString());
+    qsizetype faces = 0;
+    for (const DocxEmbeddedFont& font : fonts)
+        faces += font.font.size();
+    EXPECT_LT(faces, 2 * 1024 * 1024);
 }
 } // namespace

@@ -40,6 +40,7 @@ struct Sheet
     PinyinBand band = PinyinBand::Plain;
     HandOutOptions handOut = {};
     BoxGuides guides = BoxGuides::Tian;
+    int copies = GridStyle::DefaultCopies;
 };
 
 std::vector<Sheet> sheets()
@@ -69,6 +70,22 @@ std::vector<Sheet> sheets()
                     // 米字格: every box a drawing behind its text; the same pages and words.
                     out.push_back({prefix + u"full-page-mi"_s, model.type, kind, SheetInputs::words(81), 15,
                                    PinyinBand::Plain, HandOutOptions{}, BoxGuides::Mi});
+                }
+                if (kind == 4) {
+                    // The stroke order's row over every line: characters with stroke data and without (齉), up
+                    // to 33 strokes (鱻) on one line, one copy and six, at every box size; pages full enough to
+                    // break. (LibreOffice takes about a minute over each: the strokes are many shapes.)
+                    const QString strokes = u"永远,齉,矗爨鱻,我们,"_s + SheetInputs::words(40);
+                    const struct
+                    {
+                        int box;
+                        int copies;
+                        BoxGuides guides;
+                    } strokeCases[] = {{12, 1, BoxGuides::Tian}, {15, 6, BoxGuides::Mi}, {18, 3, BoxGuides::Tian}};
+                    for (const auto& c : strokeCases) {
+                        out.push_back({prefix + u"strokes-%1mm-%2"_s.arg(c.box).arg(c.copies), model.type, kind,
+                                       strokes, c.box, PinyinBand::Plain, {}, c.guides, c.copies});
+                    }
                 }
             } else {
                 out.push_back({prefix + u"small"_s, model.type, kind, u"计划,划船\r\n长大,长短,成长"_s});
@@ -119,7 +136,7 @@ void writeSheet(const Sheet& sheet, const QString& pdf, const QString& docx)
             continue;
         TExport_Word exporter(sheet.text, sheet.model, &defaultPinyinSource(), path);
         exporter.setDocumentFormat(path == pdf ? DocumentFormat::Pdf : DocumentFormat::Docx);
-        exporter.setGridStyle({sheet.box, sheet.band, sheet.guides});
+        exporter.setGridStyle({sheet.box, sheet.band, sheet.guides, sheet.copies});
         exporter.setHandOut(sheet.handOut);
         RunWorksheet(exporter, sheet.kind);
     }
@@ -338,16 +355,21 @@ Gray grayPage(const QString& pdftoppm, const QString& pdf, const QString& base)
     return out;
 }
 
-// A copy of a document without its cells' shapes.
-void copyWithoutShapes(const WordDocument& from, WordDocument& to)
+// A copy of a document without its cells' lines: the filled shapes (the characters drawn from their strokes) stay.
+void copyWithoutLines(const WordDocument& from, WordDocument& to)
 {
     for (const WordDocument::Block& block : from.blocks()) {
         if (block.kind == WordDocument::Block::Paragraph) {
             to.appendParagraph(from.paragraphData(block.id));
         } else {
             TableData table = from.tableData(block.id);
-            for (CellData& cell : table.cells)
-                cell.shapes.clear();
+            for (CellData& cell : table.cells) {
+                for (CellShape& shape : cell.shapes) {
+                    std::erase_if(shape.paths,
+                                  [](const ShapePath& path) { return path.fillColor == ShapePath::NoColor; });
+                }
+                std::erase_if(cell.shapes, [](const CellShape& shape) { return shape.paths.empty(); });
+            }
             to.appendTable(table);
         }
     }
@@ -372,7 +394,7 @@ TEST(PdfParityTest, GuideLinesStandBehindTheCharacters)
         WordDocument lined;
         AppendTracingRows(lined, {u"永"_s, u"國"_s, u"圖"_s}, pinyin, 3, geometry);
         WordDocument bare;
-        copyWithoutShapes(lined, bare);
+        copyWithoutLines(lined, bare);
         for (const auto& [name, document] : {std::pair{u"lined"_s, &lined}, std::pair{u"bare"_s, &bare}}) {
             const QString base = dir.filePath(u"%1-%2"_s.arg(BoxGuidesText(guides), name));
             QFile docx(base + u".docx"_s);

@@ -69,10 +69,15 @@ TEST(GridStylePreviewTest, ChoosingASizeOrBandRedrawsTheGridSheetAtOnce)
     choose(bar->guideChoice(), static_cast<int>(BoxGuides::Mi));
     EXPECT_EQ(dialog.preview()->pageCount(), 3);
     EXPECT_EQ(bar->guideChoice()->currentText(), u"米字格"_s);
+    // The copies of 生字描红 beside the box size: the default three, here six.
+    EXPECT_EQ(bar->copiesChoice()->currentData().toInt(), 3);
+    choose(bar->copiesChoice(), 6);
+    EXPECT_EQ(dialog.preview()->pageCount(), 3);
     EXPECT_EQ(told, (std::vector<GridStyle>{{12, PinyinBand::Plain},
                                             {18, PinyinBand::Plain},
                                             {18, PinyinBand::FourLines},
-                                            {18, PinyinBand::FourLines, BoxGuides::Mi}}));
+                                            {18, PinyinBand::FourLines, BoxGuides::Mi},
+                                            {18, PinyinBand::FourLines, BoxGuides::Mi, 6}}));
 
     // A sheet chosen afterwards is drawn in the style chosen: 生字描红 of four characters at 18 mm is one page
     // whose pinyin stands on four lines.
@@ -128,7 +133,7 @@ TEST_F(MainWindowTest, GridButtonsWriteTheirSheetsInTheRememberedStyle)
     environment.set("HOME", QFile::encodeName(temp.path())).set("LUMO_NO_OPEN", "1");
     const QString folder = temp.filePath(u"练习卷"_s);
     m_window->setDocumentsFolder(folder);
-    m_window->setGridStyle({18, PinyinBand::FourLines});
+    m_window->setGridStyle({18, PinyinBand::FourLines, BoxGuides::Tian, 5});
     EntryText::toBox(box(), u"长大,春天"_s);
 
     const struct
@@ -153,8 +158,24 @@ TEST_F(MainWindowTest, GridButtonsWriteTheirSheetsInTheRememberedStyle)
         EXPECT_EQ(body.paragraphs().front().text, QString::fromUtf8(c.title));
         const std::vector<DocxTable> tables = body.tables();
         ASSERT_FALSE(tables.empty());
-        EXPECT_EQ(tables[0].rows[1].height + tables[0].rows[2].height, 1020) << "18 mm boxes";
+        // The two box rows are the last: 生字描红 has its stroke order above the band.
+        const size_t rows = tables[0].rows.size();
+        ASSERT_GE(rows, 3u);
+        EXPECT_EQ(tables[0].rows[rows - 2].height + tables[0].rows[rows - 1].height, 1020) << "18 mm boxes";
         EXPECT_TRUE(entries.value(u"word/document.xml"_s).contains("w:lineRule=\"exact\"")) << "four lines";
+        if (QByteArray(c.title) == "生字描红") {
+            // Five grey copies of each character, drawn from its strokes.
+            for (const DocxTable& table : tables) {
+                int copies = 0;
+                for (const DocxCell& cell : table.rows[rows - 2].cells) {
+                    for (const DocxParagraph& paragraph : cell.paragraphs) {
+                        for (const DocxDrawing& d : paragraph.drawings)
+                            copies += d.fill == u"B0B0B0"_s;
+                    }
+                }
+                EXPECT_EQ(copies, 5);
+            }
+        }
     }
     EXPECT_TRUE(dialogs.messages.empty());
 }

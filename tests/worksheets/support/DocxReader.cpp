@@ -78,6 +78,8 @@ DocxDrawing drawing(const QDomElement& anchor)
             steps << pt.attribute(QStringLiteral("x")) << pt.attribute(QStringLiteral("y"));
     }
     out.path = steps.join(u' ');
+    for (QDomElement each = path; !each.isNull(); each = each.nextSiblingElement(QStringLiteral("a:path")))
+        ++out.paths;
     const QDomElement fill = spPr.firstChildElement(QStringLiteral("a:solidFill"));
     out.fill = fill.firstChildElement(QStringLiteral("a:srgbClr")).attribute(QStringLiteral("val"));
     const QDomElement ln = spPr.firstChildElement(QStringLiteral("a:ln"));

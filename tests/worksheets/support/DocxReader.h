@@ -25,7 +25,8 @@ struct DocxDrawing
     qint64 offsetH = 0, offsetV = 0; // EMU
     qint64 cx = 0, cy = 0;           // wp:extent
     qint64 pathWidth = 0, pathHeight = 0;
-    QString path;   // "M x y L x y Q x y x y C … Z", the a:path's steps
+    QString path;   // "M x y L x y Q x y x y C … Z", the first a:path's steps
+    int paths = 0;  // the a:path elements of its path list
     QString stroke; // a:ln's colour, empty without a line
     QString dash;   // a:ln's a:prstDash
     QString fill;   // the shape's colour, empty when unfilled
