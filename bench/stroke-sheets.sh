@@ -16,14 +16,7 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-python3 - "$count" > "$work/input.txt" <<'PY'
-import sys
-count, out, i = int(sys.argv[1]), [], 0
-while len(out) < count:
-    out.append(bytes([0xB0 + i // 94, 0xA1 + i % 94]).decode("gb2312"))
-    i += 1
-print(",".join(out), end="")
-PY
+python3 "$(dirname "$0")/common-characters.py" "$count" > "$work/input.txt"
 
 runs=${RUNS:-5}
 for format in docx pdf; do
