@@ -21,7 +21,7 @@ struct Face
 // own faces included, nor when the face is not installed.
 std::optional<Face> EmbeddableFace(const QString& family);
 // The upright regular face of the family as fontconfig lists it; nothing when no installed face has that family
-// name (fontconfig's stand-ins do not count).
+// name: a face fontconfig offers in place of a missing family does not count.
 std::optional<Face> InstalledFace(const QString& family);
 
 // The face reduced to the characters it has among those given, as a TrueType font (glyf outlines, which Word

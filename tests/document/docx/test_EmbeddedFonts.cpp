@@ -111,7 +111,7 @@ TEST(EmbeddedFontsTest, OnlyTheFacesLumoBringsAreEmbedded)
         EXPECT_EQ(face->index, installed->index);
         EXPECT_FALSE(DocxFonts::faceCharacters(face->path, face->index).empty());
     }
-    EXPECT_FALSE(FontSubset::InstalledFace(u"宋体"_s)) << "fontconfig's stand-in taken for the face";
+    EXPECT_FALSE(FontSubset::InstalledFace(u"宋体"_s)) << "a face offered in place of a missing family was taken for it";
 }
 
 // A subset keeps exactly the characters asked for that the face has, in TrueType outlines; none of them, no
