@@ -131,14 +131,6 @@ CellData strokeStripCell(const CharacterStrokes& strokes, const GridGeometry& ge
     return cell;
 }
 
-// The first code point of a character's text.
-char32_t codePoint(const QString& character)
-{
-    if (character.size() >= 2 && character.at(0).isHighSurrogate() && character.at(1).isLowSurrogate())
-        return QChar::surrogateToUcs4(character.at(0), character.at(1));
-    return character.isEmpty() ? 0 : character.at(0).unicode();
-}
-
 using WordEnum::LineStyleDashLargeGap;
 using WordEnum::LineStyleSingle;
 
@@ -392,7 +384,7 @@ void AppendTracingRows(WordDocument& document, const QStringList& words, const P
         // Copies drawn from the strokes' outlines where the data has the character: the same shapes as in the
         // stroke order, in the em box of the model's text so that they stand where it stands. Otherwise the text.
         const std::optional<CharacterStrokes> strokes =
-            row.character.size() <= 2 ? strokeTable.find(codePoint(row.character)) : std::nullopt;
+            row.character.size() <= 2 ? strokeTable.find(row.character.toUcs4().value(0)) : std::nullopt;
         std::optional<CellShape> drawn;
         if (strokes && strokes->strokeCount() > 0) {
             table.setStrip(strokeStripCell(*strokes, geometry));
