@@ -252,8 +252,7 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "lumo-pinyin: %s\n", error.c_str());
             return 1;
         }
-        // The table makes its index on the first lookup: made here, before two threads may look up at once.
-        corrections.find(u"\u3000");
+        corrections.prepare(); // before two threads look up at once
     }
     const PinyinConverter& converter = PinyinConverter::builtIn();
 

@@ -51,6 +51,12 @@ std::u16string_view PinyinCorrectionTable::wordOf(const Entry& entry) const
     return std::u16string_view(m_text).substr(entry.word, entry.reading - entry.word);
 }
 
+void PinyinCorrectionTable::prepare() const
+{
+    if (!m_entries.empty() && m_slots.empty())
+        buildIndex();
+}
+
 void PinyinCorrectionTable::buildIndex() const
 {
     std::size_t size = 16;
@@ -75,8 +81,7 @@ std::optional<std::u16string_view> PinyinCorrectionTable::find(std::u16string_vi
 {
     if (m_entries.empty() || word.empty())
         return std::nullopt;
-    if (m_slots.empty())
-        buildIndex();
+    prepare();
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t slot = hashOf(word) & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
         const Entry& entry = m_entries[m_slots[slot] - 1];
@@ -90,8 +95,7 @@ std::size_t PinyinCorrectionTable::matchAt(std::u16string_view text, std::size_t
 {
     if (m_entries.empty())
         return 0;
-    if (m_slots.empty())
-        buildIndex();
+    prepare();
     if (!m_firstUnits[text[at]])
         return 0;
     for (std::size_t length = std::min(m_longest, text.size() - at); length > 0; --length) {

@@ -27,6 +27,9 @@ public:
 
     // The longest remembered word at `at` in the text, in UTF-16 units; 0 when none begins there.
     std::size_t matchAt(std::u16string_view text, std::size_t at) const;
+    // Makes the index that lookups use, which the first lookup otherwise makes: called once before several
+    // threads look up at the same time.
+    void prepare() const;
 
 private:
     struct Entry
