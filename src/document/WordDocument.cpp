@@ -150,18 +150,23 @@ void WordDocument::appendParagraph(const ParagraphData& paragraph)
 
 void WordDocument::appendTable(const TableData& table)
 {
+    appendTable(TableData(table));
+}
+
+void WordDocument::appendTable(TableData&& table)
+{
     if (table.cells.size() != static_cast<size_t>(table.rows) * static_cast<size_t>(table.cols) ||
         table.columnWidths.size() != static_cast<size_t>(table.cols))
         fail(QStringLiteral("表格的单元格与列数不符。"));
     const WordTable added = addTable(paragraph(paragraphCount()), table.rows, table.cols);
     TableData& data = tableAt(added.id());
-    data.cells = table.cells;
-    data.columnWidths = table.columnWidths;
+    data.cells = std::move(table.cells);
+    data.columnWidths = std::move(table.columnWidths);
     data.borders = table.borders;
-    data.exactRowHeights = table.exactRowHeights;
+    data.exactRowHeights = std::move(table.exactRowHeights);
     data.cellMargin = table.cellMargin;
     if (table.headingRows.size() == static_cast<size_t>(table.rows))
-        data.headingRows = table.headingRows;
+        data.headingRows = std::move(table.headingRows);
     tableChanged(added.id(), 0);
 }
 

@@ -69,6 +69,7 @@ public:
     // A finished paragraph or table, placed before the closing paragraph.
     void appendParagraph(const ParagraphData& paragraph);
     void appendTable(const TableData& table);
+    void appendTable(TableData&& table);
     int tableCount() const { return static_cast<int>(m_tables.size()); }
     WordTable table(int index); // Tables.Item(index), 1-based
     WordSelection selection() { return WordSelection(this); }

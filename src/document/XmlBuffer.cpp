@@ -1,5 +1,30 @@
 #include "document/XmlBuffer.h"
 
+#include <cstdint>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+void XmlBuffer::reserve(qsizetype bytes)
+{
+    m_out.reserve(bytes);
+#ifdef __linux__
+    // A drawn sheet's document part is a hundred megabytes written once from start to end: in huge pages where
+    // the system offers them, it is not faulted in one small page at a time. Only advice; nothing depends on it.
+    constexpr qsizetype kHugeFrom = 16 * 1024 * 1024;
+    if (bytes < kHugeFrom)
+        return;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(m_out.data());
+    const std::uintptr_t first = (start + page - 1) / page * page;
+    const std::uintptr_t last = (start + static_cast<std::uintptr_t>(m_out.capacity())) / page * page;
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+}
+
 XmlBuffer& XmlBuffer::text(QStringView text)
 {
     append(text, false);

@@ -3,13 +3,15 @@
 #include <QByteArray>
 #include <QStringView>
 
+#include <charconv>
+
 // Builds UTF-8 XML quickly. Text and attribute values are escaped, and characters that XML 1.0 does not
 // allow (control characters other than tab, LF and CR; lone surrogates; U+FFFE, U+FFFF) are dropped, so the
 // result is always well-formed.
 class XmlBuffer
 {
 public:
-    void reserve(qsizetype bytes) { m_out.reserve(bytes); }
+    void reserve(qsizetype bytes);
     XmlBuffer& raw(const char* markup)
     {
         m_out.append(markup);
@@ -22,7 +24,10 @@ public:
     }
     XmlBuffer& number(qint64 value)
     {
-        m_out.append(QByteArray::number(value));
+        // Straight into the buffer: a drawn character writes its numbers by the million.
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        m_out.append(digits, end - digits);
         return *this;
     }
     // Element content: &, < and > escaped.

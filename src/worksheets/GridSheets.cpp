@@ -177,7 +177,9 @@ public:
     // The stroke-order row above the band (GridGeometry::strokeStrip): one cell across the line.
     void setStrip(CellData strip) { m_strip = std::move(strip); }
 
-    void appendTo(WordDocument& document) const
+    // Hands the line to the document, its drawings moved rather than copied: a line of drawn characters holds
+    // tens of thousands of points.
+    void appendTo(WordDocument& document) &&
     {
         TableData table;
         // The stroke-order row, when the sheet has one, stands above the band: the rows below it start at `b`.
@@ -190,7 +192,7 @@ public:
         if (b > 0) {
             table.exactRowHeights.insert(table.exactRowHeights.begin(), m_geometry.strokeStrip);
             CellData& strip = table.at(0, 0);
-            strip = m_strip;
+            strip = std::move(m_strip);
             strip.colSpan = table.cols;
             for (int c = 1; c < table.cols; ++c)
                 table.at(0, c).spanned = table.at(0, c).continuation = true;
@@ -224,18 +226,18 @@ public:
         }
         // A box with a character is one merged cell (a character cannot stand across cell borders), and so is every
         // box of 米字格, whose diagonals cross the box: its guides are a shape behind the character.
-        std::vector<Filled> merged = m_filled;
+        std::vector<Filled> merged = std::move(m_filled);
         if (m_geometry.guides == BoxGuides::Mi) {
             for (const Band& band : m_pinyin) {
                 for (int c = band.firstBox; c < band.firstBox + band.boxColumns; c += 2) {
                     const bool filled =
-                        std::any_of(m_filled.begin(), m_filled.end(), [c](const Filled& f) { return f.column == c; });
+                        std::any_of(merged.begin(), merged.end(), [c](const Filled& f) { return f.column == c; });
                     if (!filled)
                         merged.push_back({c, QString(), CharFormat::NoColor, {}});
                 }
             }
         }
-        for (const Filled& filled : merged) {
+        for (Filled& filled : merged) {
             for (int r = b + 1; r <= b + 2; ++r) {
                 CellData& head = table.at(r, filled.column);
                 head.colSpan = 2;
@@ -255,10 +257,10 @@ public:
             box.topSpace = std::max((m_geometry.box - CharacterLineTwips(box.font.halfPoints)) / 2, 0);
             box.shapes = {BoxGuideShape(m_geometry)};
             if (filled.drawing)
-                box.shapes.push_back(*filled.drawing);
+                box.shapes.push_back(std::move(*filled.drawing));
             table.at(b + 2, filled.column).continuation = true;
         }
-        document.appendTable(table);
+        document.appendTable(std::move(table));
     }
 
 private:
@@ -348,7 +350,7 @@ void AppendPinyinGrid(WordDocument& document, const QStringList& words, const Pi
             const GridGroup& group = line.groups[g];
             table.addGroup(group.boxes, pinyinOfWords.at(group.item), group.pad);
         }
-        table.appendTo(document);
+        std::move(table).appendTo(document);
     }
 }
 
@@ -397,6 +399,6 @@ void AppendTracingRows(WordDocument& document, const QStringList& words, const P
             else
                 table.fill(copies + 2 * k, row.character, kTracingGrey);
         }
-        table.appendTo(document);
+        std::move(table).appendTo(document);
     }
 }
