@@ -127,8 +127,8 @@ constexpr std::u16string_view ReachingVerbs = u"找猜够摸碰抓逮买借点�
 constexpr std::u16string_view PotentialVerbs = u"吃喝拿看听走跑跳飞说写做学记想找买卖搬抬抱扛提推拉打穿戴洗擦扫用睡坐站爬"
                                           u"游等装挤办干弄修读猜算答比追赶抓跟画唱念认分挑选放收搞洗留逃躲忍";
 constexpr std::u16string_view Complements = u"完动好见到懂清开起住成掉惯赢醒透通会对准全满饱稳远快";
-// Arithmetic around 一: 一加一, 二减一 count, with no tone change.
-constexpr std::u16string_view Arithmetic = u"加减乘除";
+// Arithmetic and scores around 一: 一加一, 二减一, 一比零 count, with no tone change.
+constexpr std::u16string_view Arithmetic = u"加减乘除比";
 // Every character a case of the rules' switches below names: a rule adds one here.
 constexpr std::u16string_view RuleUnits = u"一不得地过还只场背盛着多儿数长血种倒";
 
@@ -613,6 +613,11 @@ std::uint16_t PinyinConverter::yiInDatesAndCounts(const Conversion& c, std::uint
         return m_yi4; // 一万一千: a count, not the word 万一
     if (inASum(c, i, prev, next))
         return m_yi1; // 一加一: a number in a sum, also where the cut found a word (一乘)
+    // 闻一闻, 试一试: a one-syllable verb said twice with 一 between, also where the cut took 一 with one half;
+    // not a counted repetition (一步一步), an order (第一第二) or a number (十一十).
+    if (prev != u'\0' && prev == next && prev != u'第' && !contains(Digits, prev) &&
+        c.keyAt(i - std::int64_t{2}) != u'一')
+        return m_yi0;
     return F::NoSyllable;
 }
 

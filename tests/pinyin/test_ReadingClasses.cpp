@@ -58,6 +58,12 @@ TEST(ReadingClasses, doubledVerbsAreUnstressedTheSecondTime)
         {u"慢慢"_s, u"màn màn"_s},
         // 一 between the two: the verb keeps its tone, 一 is unstressed.
         {u"看一看"_s, u"kàn yi kàn"_s},
+        // Also where the word list joins 一 to one half (一闻), and not in a counted repetition.
+        {u"闻一闻"_s, u"wén yi wén"_s},
+        {u"你尝一尝"_s, u"nǐ cháng yi cháng"_s},
+        {u"一步一步地走"_s, u"yí bù yí bù de zǒu"_s},
+        {u"一天一天"_s, u"yì tiān yì tiān"_s},
+        {u"第一第二"_s, u"dì yī dì èr"_s},
     });
 }
 
@@ -322,6 +328,10 @@ TEST(ReadingClasses, yiCountsAndNamesWithoutItsToneChange)
         {u"他是一号"_s, u"tā shì yī hào"_s},
         {u"我在一班"_s, u"wǒ zài yī bān"_s},
         {u"一二一"_s, u"yī èr yī"_s},
+        // A score.
+        {u"一比零"_s, u"yī bǐ líng"_s},
+        {u"三比一"_s, u"sān bǐ yī"_s},
+        {u"比一比"_s, u"bǐ yi bǐ"_s},
         // A count of things keeps its tone change.
         {u"一个"_s, u"yí gè"_s},
         {u"一起"_s, u"yì qǐ"_s},
