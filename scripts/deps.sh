@@ -1,6 +1,6 @@
 # Sourced by scripts/run and scripts/test: installs the Debian packages Lumo needs, only those missing.
 lumo_packages=(
-    g++ cmake ninja-build pkg-config git
+    g++ cmake ninja-build pkg-config git zlib1g-dev
     qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n libgl-dev
     libsqlite3-dev libzip-dev
     # the faces a .docx embeds: found by fontconfig, subset by HarfBuzz

@@ -701,9 +701,9 @@ TEST(GridSheetsTest, GuideLinesStandBehindTheCharactersOfBothSheets)
         std::vector<PageLayout::Page::Shape> guides;
         std::vector<QRectF> copies;
         for (const PageLayout::Page::Shape& shape : page.shapes) {
-            if (shape.shape.paths.size() == 1 && shape.shape.paths[0].strokeColor == 0x000000)
+            if (shape.shape->paths.size() == 1 && shape.shape->paths[0].strokeColor == 0x000000)
                 guides.push_back(shape);
-            else if (!shape.shape.paths.empty() && shape.shape.paths[0].fillColor == 0xB0B0B0)
+            else if (!shape.shape->paths.empty() && shape.shape->paths[0].fillColor == 0xB0B0B0)
                 copies.push_back(shape.rect);
         }
         ASSERT_EQ(static_cast<int>(guides.size()), c.shapes);

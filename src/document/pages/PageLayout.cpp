@@ -437,7 +437,7 @@ private:
         for (const CellShape& shape : cell.shapes) {
             const QRectF rect(left + shape.left * kTwip, top + shape.top * kTwip, shape.width * kTwip,
                               shape.height * kTwip);
-            page().shapes.push_back({rect, shape});
+            page().shapes.push_back({rect, &shape});
         }
     }
 

@@ -51,12 +51,13 @@ public:
         std::vector<ColouredRule> colouredRules; // the light lines of a four-line pinyin band
         struct Shape
         {
-            QRectF rect; // where the shape's own box goes
-            CellShape shape;
+            QRectF rect;             // where the shape's own box goes
+            const CellShape* shape; // the document's own: a tracing sheet's drawings are far too many to copy
         };
         std::vector<Shape> shapes; // drawn first, under the borders and the text
     };
 
+    // The pages refer to the document's drawings: the document must outlive the layout.
     explicit PageLayout(const WordDocument& document);
 
     QSizeF pageSize() const { return m_pageSize; }

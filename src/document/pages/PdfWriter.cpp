@@ -1,6 +1,7 @@
 #include "document/pages/PdfWriter.h"
 
 #include "document/pages/PageLayout.h"
+#include "document/pages/PdfSharedOutlines.h"
 #include "document/pages/PdfTextMap.h"
 
 #include <QBuffer>
@@ -12,6 +13,14 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QTransform>
+
+#include <cmath>
+
+namespace {
+// Devices of this resolution or finer are paper (Lumo's PDF, printers): a point there may move to a whole device
+// unit unseen. A screen's preview keeps its fractions, which its smoothing shows.
+constexpr double kWholeUnitsFromDpi = 600.0;
+} // namespace
 
 PdfWriter::PdfWriter(const WordDocument& document) : m_document(document) {}
 
@@ -41,43 +50,72 @@ const QGlyphRun& PagePainter::run(size_t font, const QString& text)
     return *face.runs.insert(text, glyphRun);
 }
 
-void PagePainter::paintShape(QPainter& painter, const QRectF& rect, const CellShape& shape)
+void PagePainter::paintShape(QPainter& painter, const QTransform& toDevice, bool wholeUnits, const QRectF& rect,
+                              const CellShape& shape)
 {
     if (shape.boxWidth <= 0 || shape.boxHeight <= 0)
         return;
     const QTransform toPage = QTransform::fromTranslate(rect.left(), rect.top())
-                                  .scale(rect.width() / shape.boxWidth, rect.height() / shape.boxHeight);
+                                  .scale(rect.width() / shape.boxWidth, rect.height() / shape.boxHeight) *
+                              toDevice;
+    // On a page for print every point goes to a whole device unit (a 720th of an inch in Lumo's PDF, far finer
+    // than a printer's dot): Qt writes a whole number in a few digits where a fraction takes ten, and the stroke
+    // outlines of a tracing sheet are millions of points.
+    const auto at = [&](const PathPoint& p) {
+        const QPointF onDevice = toPage.map(QPointF(p.x, p.y));
+        return wholeUnits ? QPointF(std::round(onDevice.x()), std::round(onDevice.y())) : onDevice;
+    };
     for (const ShapePath& path : shape.paths) {
+        if (m_shared && path.strokeColor == ShapePath::NoColor && path.fillColor != ShapePath::NoColor) {
+            if (const QImage* standIn = m_shared->standIn(path, shape.boxWidth, shape.boxHeight)) {
+                painter.drawImage(toDevice.mapRect(rect), *standIn);
+                continue;
+            }
+        }
         QPainterPath outline;
         outline.setFillRule(Qt::WindingFill);
-        const auto at = [](const PathPoint& p) { return QPointF(p.x, p.y); };
+        QPointF current;
         for (const PathStep& step : path.steps) {
             switch (step.kind) {
             case PathStep::Move:
-                outline.moveTo(at(step.points[0]));
+                current = at(step.points[0]);
+                outline.moveTo(current);
                 break;
             case PathStep::Line:
-                outline.lineTo(at(step.points[0]));
+                current = at(step.points[0]);
+                outline.lineTo(current);
                 break;
-            case PathStep::Quad:
-                outline.quadTo(at(step.points[0]), at(step.points[1]));
+            case PathStep::Quad: {
+                // As the cubic that traces the same curve, its controls rounded like the points.
+                const QPointF control = toPage.map(QPointF(step.points[0].x, step.points[0].y));
+                const QPointF end = at(step.points[1]);
+                QPointF c1 = current + 2.0 / 3.0 * (control - current);
+                QPointF c2 = end + 2.0 / 3.0 * (control - end);
+                if (wholeUnits) {
+                    c1 = QPointF(std::round(c1.x()), std::round(c1.y()));
+                    c2 = QPointF(std::round(c2.x()), std::round(c2.y()));
+                }
+                outline.cubicTo(c1, c2, end);
+                current = end;
                 break;
+            }
             case PathStep::Cubic:
-                outline.cubicTo(at(step.points[0]), at(step.points[1]), at(step.points[2]));
+                current = at(step.points[2]);
+                outline.cubicTo(at(step.points[0]), at(step.points[1]), current);
                 break;
             case PathStep::Close:
                 outline.closeSubpath();
+                current = outline.currentPosition();
                 break;
             }
         }
-        const QPainterPath onPage = toPage.map(outline);
         if (path.fillColor != ShapePath::NoColor)
-            painter.fillPath(onPage, QColor(QRgb(path.fillColor)));
+            painter.fillPath(outline, QColor(QRgb(path.fillColor)));
         if (path.strokeColor != ShapePath::NoColor) {
-            QPen pen(QColor(QRgb(path.strokeColor)), path.strokeWidth, Qt::SolidLine, Qt::FlatCap);
+            QPen pen(QColor(QRgb(path.strokeColor)), path.strokeWidth * toDevice.m11(), Qt::SolidLine, Qt::FlatCap);
             if (path.dash == ShapePath::Dash::Dashed)
                 pen.setDashPattern({4.0, 3.0}); // DrawingML's "dash", in widths of the line
-            painter.strokePath(onPage, pen);
+            painter.strokePath(outline, pen);
         }
     }
 }
@@ -102,10 +140,20 @@ void PagePainter::paint(QPainter& painter, int index)
     }
 
     painter.save();
-    painter.scale(scale, scale);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    for (const PageLayout::Page::Shape& shape : page.shapes)
-        paintShape(painter, shape.rect, shape.shape);
+    if (!page.shapes.empty()) {
+        // The shapes in the painter's own frame, scaled here so that their points can be put on whole units.
+        const QTransform toDevice = QTransform::fromScale(scale, scale) * painter.worldTransform();
+        const bool wholeUnits = painter.worldTransform().isIdentity() && scale * 72.0 >= kWholeUnitsFromDpi;
+        painter.save();
+        painter.resetTransform();
+        // A stand-in's pixels name its outline: they must reach the file as they are.
+        painter.setRenderHint(QPainter::LosslessImageRendering, true);
+        for (const PageLayout::Page::Shape& shape : page.shapes)
+            paintShape(painter, toDevice, wholeUnits, shape.rect, *shape.shape);
+        painter.restore();
+    }
+    painter.scale(scale, scale);
     painter.setPen(QPen(Qt::black, PageLayout::RuleWidth, Qt::SolidLine, Qt::FlatCap));
     if (!page.rules.empty())
         painter.drawLines(page.rules.data(), static_cast<int>(page.rules.size()));
@@ -138,6 +186,7 @@ void PagePainter::paint(QPainter& painter, int index)
 QByteArray PdfWriter::toByteArray()
 {
     const PageLayout layout(m_document);
+    PdfSharedOutlines outlines;
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -153,6 +202,8 @@ QByteArray PdfWriter::toByteArray()
             return {};
         }
         PagePainter pages(layout);
+        if (m_shareOutlines)
+            pages.shareOutlines(&outlines);
         for (int i = 0; i < static_cast<int>(layout.pages().size()); ++i) {
             if (i > 0)
                 writer.newPage();
@@ -166,7 +217,8 @@ QByteArray PdfWriter::toByteArray()
         return {};
     }
     QString why;
-    if (!PdfTextMap::putIdeographsForRadicals(pdf, PdfTextMap::ideographsOfRadicals(layout), why)) {
+    if (!PdfTextMap::putIdeographsForRadicals(pdf, PdfTextMap::ideographsOfRadicals(layout), why) ||
+        (m_shareOutlines && !outlines.putFormsInPlace(pdf, why))) {
         m_error = QStringLiteral("无法生成 PDF：") + why;
         return {};
     }

@@ -10,8 +10,10 @@
 #include <vector>
 
 class PageLayout;
+class PdfSharedOutlines;
 class QPainter;
 class QRectF;
+class QTransform;
 struct CellShape;
 class WordDocument;
 
@@ -23,6 +25,9 @@ class PagePainter
 public:
     explicit PagePainter(const PageLayout& layout);
     void paint(QPainter& painter, int index);
+    // Filled outlines go to the PDF through these, each written once however often it is drawn; without them
+    // (a printer, the preview) every outline is drawn where it stands.
+    void shareOutlines(PdfSharedOutlines* outlines) { m_shared = outlines; }
 
 private:
     struct Face
@@ -31,10 +36,12 @@ private:
         QHash<QString, QGlyphRun> runs;
     };
     const QGlyphRun& run(size_t font, const QString& text);
-    static void paintShape(QPainter& painter, const QRectF& rect, const CellShape& shape);
+    void paintShape(QPainter& painter, const QTransform& toDevice, bool wholeUnits, const QRectF& rect,
+                    const CellShape& shape);
 
     const PageLayout& m_layout;
     std::vector<Face> m_faces;
+    PdfSharedOutlines* m_shared = nullptr;
 };
 
 // Lumo's own PDF of a worksheet document: the pages of PageLayout drawn by Qt's PDF writer, A4, the fonts
@@ -46,6 +53,9 @@ public:
 
     // The document's title in the PDF's properties.
     void setTitle(const QString& title) { m_title = title; }
+    // Whether each filled outline is written once and placed wherever it is drawn (the default), or drawn anew
+    // each time: the pages look the same either way.
+    void setShareOutlines(bool share) { m_shareOutlines = share; }
     // The whole file; empty, with errorString() set, when it cannot be made.
     QByteArray toByteArray();
     QString errorString() const { return m_error; }
@@ -54,4 +64,5 @@ private:
     const WordDocument& m_document;
     QString m_title;
     QString m_error;
+    bool m_shareOutlines = true;
 };

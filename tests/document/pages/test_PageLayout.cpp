@@ -327,7 +327,7 @@ TEST(PageLayoutTest, CellShapesArePlacedFromTheCellsTopLeftCorner)
     EXPECT_NEAR(page.shapes[0].rect.top(), expected.top(), 1e-6);
     EXPECT_NEAR(page.shapes[0].rect.width(), expected.width(), 1e-6);
     EXPECT_NEAR(page.shapes[0].rect.height(), expected.height(), 1e-6);
-    EXPECT_EQ(page.shapes[0].shape, shape);
+    EXPECT_EQ(*page.shapes[0].shape, shape);
     // The text's line starts under the empty line, not in the middle of the row.
     ASSERT_EQ(page.texts.size(), 1u);
     EXPECT_GT(page.texts[0].baseline.y(), (setup.topMargin + 200) / 20.0);

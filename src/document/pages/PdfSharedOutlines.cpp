@@ -1,0 +1,376 @@
+#include "document/pages/PdfSharedOutlines.h"
+
+#include "document/DocumentData.h"
+
+#include <QByteArrayView>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+namespace {
+
+constexpr std::size_t kMaxForms = 0xFFFFFF;
+constexpr QRgb kMarker = 0xFFFF0000; // the stand-ins' second pixel
+
+std::uint64_t mix(std::uint64_t hash, std::uint64_t value)
+{
+    // FNV-1a over whole values: only a first sieve, equal paths are compared in full.
+    return (hash ^ value) * 0x100000001B3ull;
+}
+
+std::uint64_t bitsOf(float value)
+{
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+int pointCount(PathStep::Kind kind)
+{
+    switch (kind) {
+    case PathStep::Move:
+    case PathStep::Line:
+        return 1;
+    case PathStep::Quad:
+        return 2;
+    case PathStep::Cubic:
+        return 3;
+    case PathStep::Close:
+        return 0;
+    }
+    return 0;
+}
+
+std::uint64_t hashOf(const ShapePath& path, double boxWidth, double boxHeight)
+{
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    hash = mix(hash, static_cast<std::uint64_t>(std::llround(boxWidth * 1000)));
+    hash = mix(hash, static_cast<std::uint64_t>(std::llround(boxHeight * 1000)));
+    for (const PathStep& step : path.steps) {
+        hash = mix(hash, step.kind);
+        for (int p = 0; p < pointCount(step.kind); ++p) {
+            const PathPoint& point = step.points[static_cast<std::size_t>(p)];
+            hash = mix(hash, bitsOf(point.x) << 32 | bitsOf(point.y));
+        }
+    }
+    return hash;
+}
+
+// A number of the form's space: thirds of the box's units, so that the control points of a quadratic turned into
+// a cubic stay whole numbers of the data.
+void appendNumber(QByteArray& out, double thirds)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, std::llround(thirds)).ptr;
+    out.append(digits, end - digits);
+}
+
+void appendPoint(QByteArray& out, double x, double y)
+{
+    appendNumber(out, x);
+    out.append(' ');
+    appendNumber(out, y);
+    out.append(' ');
+}
+
+// A colour component to a thousandth, finer than the 255 steps it came from: ".784", "0", "1".
+QByteArray shortDecimal(double value)
+{
+    const long thousandths = std::lround(value * 1000);
+    if (thousandths <= 0)
+        return "0";
+    if (thousandths >= 1000)
+        return "1";
+    QByteArray digits = QByteArray::number(thousandths).rightJustified(3, '0');
+    while (digits.endsWith('0'))
+        digits.chop(1);
+    return '.' + digits;
+}
+
+QByteArray decimal(double value)
+{
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 9).ptr;
+    return QByteArray(digits, end - digits);
+}
+
+qsizetype parseNumber(QByteArrayView text, qsizetype at, qint64& value)
+{
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r'))
+        ++at;
+    const char* begin = text.data() + at;
+    const auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
+    return error == std::errc() ? at + (end - begin) : -1;
+}
+
+} // namespace
+
+bool PdfSharedOutlines::sameOutline(const Outline& outline, const ShapePath& path, double boxWidth,
+                                    double boxHeight)
+{
+    return outline.boxWidth == boxWidth && outline.boxHeight == boxHeight && outline.path->steps == path.steps;
+}
+
+const QImage* PdfSharedOutlines::standIn(const ShapePath& path, double boxWidth, double boxHeight)
+{
+    std::vector<std::size_t>& same = m_outlinesByHash[hashOf(path, boxWidth, boxHeight)];
+    std::size_t outline = m_outlines.size();
+    for (const std::size_t index : same) {
+        if (sameOutline(m_outlines[index], path, boxWidth, boxHeight)) {
+            outline = index;
+            break;
+        }
+    }
+    const std::uint64_t formKey = static_cast<std::uint64_t>(outline) << 24 | (path.fillColor & 0xFFFFFF);
+    if (outline < m_outlines.size()) {
+        const auto found = m_formsByOutlineAndColor.find(formKey);
+        if (found != m_formsByOutlineAndColor.end())
+            return &m_forms[found->second].image;
+    }
+    if (m_forms.size() >= kMaxForms)
+        return nullptr;
+    if (outline == m_outlines.size()) {
+        same.push_back(outline);
+        m_outlines.push_back({&path, boxWidth, boxHeight, outlineContent(path)});
+    }
+    const auto name = static_cast<unsigned>(m_forms.size() + 1);
+    QImage image(StandInWidth, 1, QImage::Format_RGB32);
+    image.setPixel(0, 0, qRgb(static_cast<int>(name >> 16 & 0xFF), static_cast<int>(name >> 8 & 0xFF),
+                              static_cast<int>(name & 0xFF)));
+    image.setPixel(1, 0, kMarker);
+    m_formsByOutlineAndColor.emplace(formKey, m_forms.size());
+    m_forms.push_back({outline, path.fillColor, std::move(image)});
+    return &m_forms.back().image;
+}
+
+QByteArray PdfSharedOutlines::outlineContent(const ShapePath& path)
+{
+    QByteArray out;
+    out.reserve(static_cast<qsizetype>(path.steps.size()) * 24 + 8);
+    // In thirds of a unit: the cubic that traces a quadratic has its controls two thirds of the way from each end
+    // to the quadratic's one, which in thirds is start + 2 * control.
+    double startX = 0, startY = 0, atX = 0, atY = 0;
+    for (const PathStep& step : path.steps) {
+        const auto& p = step.points;
+        switch (step.kind) {
+        case PathStep::Move:
+            atX = startX = p[0].x;
+            atY = startY = p[0].y;
+            appendPoint(out, 3.0 * atX, 3.0 * atY);
+            out.append("m\n");
+            break;
+        case PathStep::Line:
+            atX = p[0].x;
+            atY = p[0].y;
+            appendPoint(out, 3.0 * atX, 3.0 * atY);
+            out.append("l\n");
+            break;
+        case PathStep::Quad:
+            appendPoint(out, atX + 2.0 * p[0].x, atY + 2.0 * p[0].y);
+            appendPoint(out, p[1].x + 2.0 * p[0].x, p[1].y + 2.0 * p[0].y);
+            atX = p[1].x;
+            atY = p[1].y;
+            appendPoint(out, 3.0 * atX, 3.0 * atY);
+            out.append("c\n");
+            break;
+        case PathStep::Cubic:
+            appendPoint(out, 3.0 * p[0].x, 3.0 * p[0].y);
+            appendPoint(out, 3.0 * p[1].x, 3.0 * p[1].y);
+            atX = p[2].x;
+            atY = p[2].y;
+            appendPoint(out, 3.0 * atX, 3.0 * atY);
+            out.append("c\n");
+            break;
+        case PathStep::Close:
+            out.append("h\n");
+            atX = startX;
+            atY = startY;
+            break;
+        }
+    }
+    out.append("f\n");
+    return out;
+}
+
+bool PdfSharedOutlines::putFormsInPlace(QByteArray& pdf, QString& why) const
+{
+    if (m_forms.empty())
+        return true;
+    const auto fail = [&why](const char* reason) {
+        why = QString::fromUtf8(reason);
+        return false;
+    };
+    const QByteArrayView file(pdf);
+
+    // The one cross-reference table Qt writes: "xref", "0 N", N entries, the trailer, startxref.
+    const qsizetype startxref = pdf.lastIndexOf("startxref");
+    qint64 tableAt = 0;
+    if (startxref < 0 || parseNumber(file, startxref + 9, tableAt) < 0 || tableAt <= 0 || tableAt >= startxref ||
+        !file.sliced(tableAt).startsWith("xref"))
+        return fail("PDF 的交叉引用表不在预期的位置。");
+    qint64 first = -1;
+    qint64 count = 0;
+    qsizetype at = parseNumber(file, tableAt + 4, first);
+    if (at >= 0)
+        at = parseNumber(file, at, count);
+    if (at < 0 || first != 0 || count < 1)
+        return fail("PDF 的交叉引用表格式与预期不同。");
+    const qsizetype trailerAt = pdf.indexOf("trailer", at);
+    if (trailerAt < 0 || trailerAt > startxref)
+        return fail("PDF 没有文件尾。");
+    std::vector<qint64> offsets(static_cast<std::size_t>(count), -1);
+    qsizetype line = pdf.indexOf('\n', at) + 1;
+    for (qint64 i = 0; i < count; ++i) {
+        const qsizetype lineEnd = pdf.indexOf('\n', line);
+        if (line <= 0 || lineEnd < 0 || lineEnd > trailerAt)
+            return fail("PDF 的交叉引用表不完整。");
+        qint64 offset = 0;
+        if (parseNumber(file.first(lineEnd), line, offset) < 0)
+            return fail("PDF 的交叉引用表格式与预期不同。");
+        if (file.sliced(line, lineEnd - line).contains(" n"))
+            offsets[static_cast<std::size_t>(i)] = offset;
+        line = lineEnd + 1;
+    }
+
+    // The objects in the order they stand in the file, each up to the next.
+    std::map<qint64, qint64> byOffset; // offset -> object number
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        if (offsets[i] >= 0)
+            byOffset.emplace(offsets[i], static_cast<qint64>(i));
+    }
+    if (byOffset.empty() || byOffset.rbegin()->first >= tableAt)
+        return fail("PDF 的对象不在交叉引用表之前。");
+    const auto objectText = [&](qint64 number) -> QByteArrayView {
+        if (number < 0 || number >= count || offsets[static_cast<std::size_t>(number)] < 0)
+            return {};
+        const auto found = byOffset.find(offsets[static_cast<std::size_t>(number)]);
+        const auto next = std::next(found);
+        const qint64 end = next == byOffset.end() ? tableAt : next->first;
+        return file.sliced(found->first, end - found->first);
+    };
+
+    // A stand-in: an image of the stand-ins' size whose second pixel is the marker; its first names the form.
+    const QByteArray imageHead = "/Subtype /Image\n/Width " + QByteArray::number(StandInWidth) + "\n/Height 1\n";
+    std::vector<qint64> formOf(static_cast<std::size_t>(count), -1);
+    std::vector<bool> placed(m_forms.size(), false);
+    std::vector<bool> standInLength(static_cast<std::size_t>(count), false);
+    for (const auto& [offset, number] : byOffset) {
+        const QByteArrayView object = objectText(number);
+        if (!object.contains(imageHead) || !object.contains("/Filter /FlateDecode"))
+            continue;
+        const qsizetype lengthAt = object.indexOf("/Length ");
+        const qsizetype streamAt = object.indexOf("stream\n");
+        qint64 lengthObject = -1;
+        qint64 length = -1;
+        if (lengthAt < 0 || streamAt < 0 || parseNumber(object, lengthAt + 8, lengthObject) < 0)
+            continue;
+        // Qt writes the length as an object of its own ("/Length 8 0 R").
+        const QByteArrayView lengthText = objectText(lengthObject);
+        const qsizetype lengthValueAt = lengthText.indexOf("obj");
+        if (lengthValueAt < 0 || parseNumber(lengthText, lengthValueAt + 3, length) < 0 || length <= 0 ||
+            streamAt + 7 + length > object.size())
+            continue;
+        QByteArray compressed(4, '\0');
+        compressed[3] = static_cast<char>(3 * StandInWidth); // qUncompress's expected size, big-endian
+        compressed.append(object.sliced(streamAt + 7, length));
+        const QByteArray pixels = qUncompress(compressed);
+        if (pixels.size() != 3 * StandInWidth || static_cast<unsigned char>(pixels[3]) != 0xFF || pixels[4] != 0 ||
+            pixels[5] != 0)
+            continue;
+        const unsigned name = static_cast<unsigned char>(pixels[0]) << 16 | static_cast<unsigned char>(pixels[1]) << 8 |
+                              static_cast<unsigned char>(pixels[2]);
+        if (name < 1 || name > m_forms.size())
+            continue;
+        formOf[static_cast<std::size_t>(number)] = name - 1;
+        standInLength[static_cast<std::size_t>(lengthObject)] = true;
+        placed[name - 1] = true;
+    }
+    if (std::find(placed.cbegin(), placed.cend(), false) != placed.cend())
+        return fail("PDF 中缺少笔画的替身图。");
+
+    // The trailer names how many objects there are: the outlines come after Qt's own.
+    QByteArray trailer = file.sliced(trailerAt, startxref - trailerAt).toByteArray();
+    const qsizetype sizeAt = trailer.indexOf("/Size ");
+    qint64 size = 0;
+    const qsizetype sizeEnd = sizeAt < 0 ? -1 : parseNumber(trailer, sizeAt + 6, size);
+    if (sizeEnd < 0 || size != count)
+        return fail("PDF 的文件尾格式与预期不同。");
+    const qint64 total = count + static_cast<qint64>(m_outlines.size());
+    trailer.replace(sizeAt + 6, sizeEnd - sizeAt - 6, QByteArray::number(total));
+
+    QByteArray out;
+    out.reserve(pdf.size() + pdf.size() / 2);
+    out.append(file.first(byOffset.begin()->first));
+    std::vector<qint64> newOffsets(static_cast<std::size_t>(total), -1);
+    for (const auto& [offset, number] : byOffset) {
+        if (standInLength[static_cast<std::size_t>(number)])
+            continue; // nothing refers to it any more: left out, free in the new table
+        newOffsets[static_cast<std::size_t>(number)] = out.size();
+        const qint64 formIndex = formOf[static_cast<std::size_t>(number)];
+        if (formIndex < 0) {
+            out.append(objectText(number));
+            continue;
+        }
+        // In place of the stand-in: its colour, and its outline drawn in it. The stand-in was placed as an image,
+        // over the unit square.
+        // Tens of thousands of these: written as briefly as the format allows.
+        const Form& form = m_forms[static_cast<std::size_t>(formIndex)];
+        QByteArray content;
+        for (const int shift : {16, 8, 0})
+            content.append(shortDecimal(((form.fillColor >> shift) & 0xFF) / 255.0)).append(' ');
+        content.append("rg/O Do");
+        out.append(QByteArray::number(number)).append(" 0 obj<</Subtype/Form/BBox[-1 -1 2 2]/Resources<</XObject<</O ");
+        out.append(QByteArray::number(count + static_cast<qint64>(form.outline))).append(" 0 R>>>>/Length ");
+        out.append(QByteArray::number(content.size())).append(">>stream\n").append(content);
+        out.append("\nendstream endobj\n");
+    }
+    // The outlines, each once: its space is the box in thirds of its units, y downwards, put on the unit square
+    // with y upwards. One compressor for all: starting one per outline would cost more than the compressing.
+    z_stream zip{};
+    if (deflateInit(&zip, Z_DEFAULT_COMPRESSION) != Z_OK)
+        return fail("无法压缩笔画。");
+    QByteArray data;
+    for (std::size_t i = 0; i < m_outlines.size(); ++i) {
+        const Outline& outline = m_outlines[i];
+        deflateReset(&zip);
+        data.resize(static_cast<qsizetype>(deflateBound(&zip, static_cast<uLong>(outline.content.size()))));
+        zip.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(outline.content.constData()));
+        zip.avail_in = static_cast<uInt>(outline.content.size());
+        zip.next_out = reinterpret_cast<Bytef*>(data.data());
+        zip.avail_out = static_cast<uInt>(data.size());
+        if (deflate(&zip, Z_FINISH) != Z_STREAM_END) {
+            deflateEnd(&zip);
+            return fail("无法压缩笔画。");
+        }
+        data.resize(static_cast<qsizetype>(zip.total_out));
+        const double width = 3.0 * outline.boxWidth;
+        const double height = 3.0 * outline.boxHeight;
+        const qint64 number = count + static_cast<qint64>(i);
+        newOffsets[static_cast<std::size_t>(number)] = out.size();
+        out.append(QByteArray::number(number)).append(" 0 obj<</Subtype/Form/BBox[");
+        out.append(QByteArray::number(-width)).append(' ').append(QByteArray::number(-height)).append(' ');
+        out.append(QByteArray::number(2 * width)).append(' ').append(QByteArray::number(2 * height)).append("]");
+        out.append("/Matrix[").append(decimal(1.0 / width)).append(" 0 0 ").append(decimal(-1.0 / height));
+        out.append(" 0 1]/Filter/FlateDecode/Length ").append(QByteArray::number(data.size()));
+        out.append(">>stream\n").append(data).append("\nendstream endobj\n");
+    }
+    deflateEnd(&zip);
+    const qsizetype newTableAt = out.size();
+    out.append("xref\n0 ").append(QByteArray::number(total)).append('\n');
+    for (std::size_t i = 0; i < newOffsets.size(); ++i) {
+        if (newOffsets[i] < 0) {
+            out.append(i == 0 ? "0000000000 65535 f \n" : "0000000000 00000 f \n");
+            continue;
+        }
+        out.append(QByteArray::number(newOffsets[i]).rightJustified(10, '0')).append(" 00000 n \n");
+    }
+    out.append(trailer);
+    out.append("startxref\n").append(QByteArray::number(newTableAt)).append("\n%%EOF\n");
+    pdf = std::move(out);
+    return true;
+}
