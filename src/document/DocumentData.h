@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <algorithm>
@@ -136,7 +137,8 @@ struct ShapePath
         Dashed // four widths drawn, three left out (DrawingML's "dash")
     };
 
-    std::vector<PathStep> steps;
+    // Shared by copies (a list of Qt's): one stroke's outline is drawn in many boxes of a tracing sheet.
+    QList<PathStep> steps;
     int strokeColor = NoColor; // 0xRRGGBB; NoColor draws no outline
     double strokeWidth = 0.5;  // points
     Dash dash = Dash::Solid;

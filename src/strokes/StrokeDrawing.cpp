@@ -41,16 +41,24 @@ std::vector<OutlineStep> scaledOutline(const Stroke& stroke, const StrokeBox& bo
     return steps;
 }
 
+std::vector<BuildUpStroke> buildUp(int strokeCount, int k, const BuildUpColours& colours)
+{
+    std::vector<BuildUpStroke> strokes;
+    if (k < 1 || k > strokeCount)
+        return strokes;
+    strokes.reserve(static_cast<std::size_t>(k));
+    for (int i = 0; i < k; ++i)
+        strokes.push_back({i, i + 1 == k ? colours.current : colours.earlier});
+    return strokes;
+}
+
 std::vector<FilledPath> buildUpPaths(const CharacterStrokes& character, int k, const StrokeBox& box,
                                      const BuildUpColours& colours, StrokeCurves curves)
 {
     std::vector<FilledPath> paths;
-    if (k < 1 || k > character.strokeCount())
-        return paths;
-    paths.reserve(static_cast<std::size_t>(k));
-    for (int i = 0; i < k; ++i)
-        paths.push_back({scaledOutline(character.strokes[static_cast<std::size_t>(i)], box, curves),
-                         i + 1 == k ? colours.current : colours.earlier, i});
+    for (const BuildUpStroke& s : buildUp(character.strokeCount(), k, colours))
+        paths.push_back({scaledOutline(character.strokes[static_cast<std::size_t>(s.stroke)], box, curves), s.fill,
+                         s.stroke});
     return paths;
 }
 

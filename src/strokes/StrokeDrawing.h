@@ -52,9 +52,17 @@ struct BuildUpColours
     StrokeColour current{0x20, 0x20, 0x20};
 };
 
-// The character built up to stroke k (1-based): strokes 1 to k - 1 in the earlier colour, stroke k in the
-// current colour, in writing order, so that drawn in turn the current stroke lies on top. Nothing for k outside
-// 1 to the stroke count.
+// Box k (1-based) of the stroke order: strokes 1 to k - 1 in the earlier colour, stroke k in the current colour,
+// in writing order, so that drawn in turn the current stroke lies on top. Nothing for k outside 1 to the stroke
+// count.
+struct BuildUpStroke
+{
+    int stroke = 0; // from 0 in writing order
+    StrokeColour fill;
+};
+std::vector<BuildUpStroke> buildUp(int strokeCount, int k, const BuildUpColours& colours = {});
+
+// The character built up to stroke k, as buildUp says, each stroke scaled into the box.
 std::vector<FilledPath> buildUpPaths(const CharacterStrokes& character, int k, const StrokeBox& box,
                                      const BuildUpColours& colours = {}, StrokeCurves curves = StrokeCurves::AsInData);
 

@@ -23,23 +23,16 @@ int rgb(const StrokeColour& colour)
     return colour.red << 16 | colour.green << 8 | colour.blue;
 }
 
-StrokeColour strokeColour(int rgb)
+// Each stroke's outline in the data's own 1024-unit box, made once for every box that draws it: the paths below
+// share these, however many boxes of the stroke order and copies draw a stroke.
+std::vector<QList<PathStep>> strokeOutlines(const CharacterStrokes& strokes)
 {
-    return {static_cast<std::uint8_t>(rgb >> 16 & 0xFF), static_cast<std::uint8_t>(rgb >> 8 & 0xFF),
-            static_cast<std::uint8_t>(rgb & 0xFF)};
-}
-
-// The strokes' outlines as one shape's paths, in the data's own 1024-unit box, each stroke a path of its own (see
-// FilledPath); neighbouring strokes of one colour share a shape in the .docx.
-std::vector<ShapePath> strokeShapePaths(const std::vector<FilledPath>& strokes)
-{
-    std::vector<ShapePath> paths;
-    paths.reserve(strokes.size());
-    for (const FilledPath& stroke : strokes) {
-        ShapePath& path = paths.emplace_back();
-        path.fillColor = rgb(stroke.fill);
-        path.steps.reserve(stroke.steps.size());
-        for (const OutlineStep& step : stroke.steps) {
+    std::vector<QList<PathStep>> outlines;
+    outlines.reserve(strokes.strokes.size());
+    for (const Stroke& stroke : strokes.strokes) {
+        ShapePath path;
+        path.steps.reserve(static_cast<qsizetype>(stroke.outline.size()));
+        for (const OutlineStep& step : stroke.outline) {
             switch (step.kind) {
             case OutlineStep::Kind::Move:
                 path.moveTo(step.x[0], step.y[0]);
@@ -58,8 +51,19 @@ std::vector<ShapePath> strokeShapePaths(const std::vector<FilledPath>& strokes)
                 break;
             }
         }
+        outlines.push_back(std::move(path.steps));
     }
-    return paths;
+    return outlines;
+}
+
+// Strokes as one shape's paths, each stroke a path of its own (see FilledPath); neighbouring strokes of one colour
+// share a shape in the .docx.
+ShapePath strokePath(const QList<PathStep>& outline, int fill)
+{
+    ShapePath path;
+    path.steps = outline;
+    path.fillColor = fill;
+    return path;
 }
 
 // The data's whole em box, so that the coordinates stay its own whole numbers.
@@ -80,9 +84,9 @@ CellShape strokeShape(std::vector<ShapePath> paths, int left, int top, int side)
 
 // The stroke-order row of one character: its stroke count, then a small box for each stroke with the character
 // built up to it (the strokes before in light grey, the new one dark), all on one line.
-CellData strokeStripCell(const CharacterStrokes& strokes, const GridGeometry& geometry)
+CellData strokeStripCell(const std::vector<QList<PathStep>>& outlines, const GridGeometry& geometry)
 {
-    const int count = strokes.strokeCount();
+    const int count = static_cast<int>(outlines.size());
     const int side = geometry.strokeBox(count) / 2 * 2;
     const int top = (geometry.strokeStrip - side) / 2;
     const int left = GridGeometry::StrokeCountTwips;
@@ -125,8 +129,11 @@ CellData strokeStripCell(const CharacterStrokes& strokes, const GridGeometry& ge
     // The character a twelfth of the box in from each side, so that its strokes keep off the frame.
     const int inset = side / 12;
     for (int k = 1; k <= count; ++k) {
-        cell.shapes.push_back(strokeShape(strokeShapePaths(buildUpPaths(strokes, k, kEmBox)),
-                                          left + (k - 1) * side + inset, top + inset, side - 2 * inset));
+        std::vector<ShapePath> paths;
+        for (const BuildUpStroke& stroke : buildUp(count, k))
+            paths.push_back(strokePath(outlines[static_cast<size_t>(stroke.stroke)], rgb(stroke.fill)));
+        cell.shapes.push_back(
+            strokeShape(std::move(paths), left + (k - 1) * side + inset, top + inset, side - 2 * inset));
     }
     return cell;
 }
@@ -389,9 +396,12 @@ void AppendTracingRows(WordDocument& document, const QStringList& words, const P
             row.character.size() <= 2 ? strokeTable.find(row.character.toUcs4().value(0)) : std::nullopt;
         std::optional<CellShape> drawn;
         if (strokes && strokes->strokeCount() > 0) {
-            table.setStrip(strokeStripCell(*strokes, geometry));
-            drawn = strokeShape(strokeShapePaths(characterPaths(*strokes, kEmBox, strokeColour(kTracingGrey))),
-                                emAt, emAt, em);
+            const std::vector<QList<PathStep>> outlines = strokeOutlines(*strokes);
+            table.setStrip(strokeStripCell(outlines, geometry));
+            std::vector<ShapePath> grey;
+            for (const QList<PathStep>& outline : outlines)
+                grey.push_back(strokePath(outline, kTracingGrey));
+            drawn = strokeShape(std::move(grey), emAt, emAt, em);
         }
         for (int k = 0; k < tracing && k < boxes - 1; ++k) {
             if (drawn)

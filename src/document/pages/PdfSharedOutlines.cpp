@@ -113,17 +113,23 @@ qsizetype parseNumber(QByteArrayView text, qsizetype at, qint64& value)
 bool PdfSharedOutlines::sameOutline(const Outline& outline, const ShapePath& path, double boxWidth,
                                     double boxHeight)
 {
-    return outline.boxWidth == boxWidth && outline.boxHeight == boxHeight && outline.path->steps == path.steps;
+    return outline.boxWidth == boxWidth && outline.boxHeight == boxHeight && outline.steps == path.steps;
 }
 
 const QImage* PdfSharedOutlines::standIn(const ShapePath& path, double boxWidth, double boxHeight)
 {
-    std::vector<std::size_t>& same = m_outlinesByHash[hashOf(path, boxWidth, boxHeight)];
     std::size_t outline = m_outlines.size();
-    for (const std::size_t index : same) {
-        if (sameOutline(m_outlines[index], path, boxWidth, boxHeight)) {
-            outline = index;
-            break;
+    const auto shared = m_outlinesByData.find(path.steps.constData());
+    if (shared != m_outlinesByData.end() && sameOutline(m_outlines[shared->second], path, boxWidth, boxHeight))
+        outline = shared->second;
+    std::vector<std::size_t>* same = nullptr;
+    if (outline == m_outlines.size()) {
+        same = &m_outlinesByHash[hashOf(path, boxWidth, boxHeight)];
+        for (const std::size_t index : *same) {
+            if (sameOutline(m_outlines[index], path, boxWidth, boxHeight)) {
+                outline = index;
+                break;
+            }
         }
     }
     const std::uint64_t formKey = static_cast<std::uint64_t>(outline) << 24 | (path.fillColor & 0xFFFFFF);
@@ -135,8 +141,9 @@ const QImage* PdfSharedOutlines::standIn(const ShapePath& path, double boxWidth,
     if (m_forms.size() >= kMaxForms)
         return nullptr;
     if (outline == m_outlines.size()) {
-        same.push_back(outline);
-        m_outlines.push_back({&path, boxWidth, boxHeight, outlineContent(path)});
+        same->push_back(outline);
+        m_outlinesByData.emplace(path.steps.constData(), outline);
+        m_outlines.push_back({path.steps, boxWidth, boxHeight, outlineContent(path)});
     }
     const auto name = static_cast<unsigned>(m_forms.size() + 1);
     QImage image(StandInWidth, 1, QImage::Format_RGB32);

@@ -2,12 +2,14 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
+struct PathStep;
 struct ShapePath;
 
 // Filled outlines that a page draws many times, written once. A tracing sheet draws each stroke of a character
@@ -37,7 +39,7 @@ private:
     // An outline's shape in its box, whatever its colour: written once, drawn by a small form per colour.
     struct Outline
     {
-        const ShapePath* path;
+        QList<PathStep> steps; // held, so that the data another path shares with it names it
         double boxWidth;
         double boxHeight;
         QByteArray content; // the drawing operators, uncompressed, in thirds of the box's units
@@ -52,6 +54,8 @@ private:
     static bool sameOutline(const Outline& outline, const ShapePath& path, double boxWidth, double boxHeight);
 
     std::unordered_map<std::uint64_t, std::vector<std::size_t>> m_outlinesByHash;
+    // Paths that share their steps' data (a tracing sheet's strokes) are found without reading their points.
+    std::unordered_map<const PathStep*, std::size_t> m_outlinesByData;
     std::vector<Outline> m_outlines;
     std::unordered_map<std::uint64_t, std::size_t> m_formsByOutlineAndColor;
     std::vector<Form> m_forms;
