@@ -102,24 +102,32 @@ WordRange WordDocument::paragraph(int index)
 
 WordTable WordDocument::addTable(const WordRange& at, int rows, int columns)
 {
-    if (at.m_document != this || at.m_kind != WordRange::Kind::Paragraph)
-        fail(QStringLiteral("表格只能插入在本文档的段落处。"));
-    if (rows < 1 || rows > MaxTableRows || columns < 1 || columns > kMaxTableColumns)
-        fail(QStringLiteral("不能建立 %1 行 %2 列的表格。").arg(rows).arg(columns));
-
     TableData table;
     table.rows = rows;
     table.cols = columns;
-    table.cells.resize(static_cast<size_t>(rows) * static_cast<size_t>(columns));
-    table.headingRows.assign(static_cast<size_t>(rows), false);
-    table.rowStart.assign(static_cast<size_t>(rows) + 1, 0);
+    if (rows >= 1 && rows <= MaxTableRows && columns >= 1 && columns <= kMaxTableColumns) {
+        table.cells.resize(static_cast<size_t>(rows) * static_cast<size_t>(columns));
+        // Word shares the width of the text column evenly among the new table's columns.
+        const PageSetupData& page = m_pageSetup;
+        int textWidth = page.pageWidth - page.leftMargin - page.rightMargin;
+        if (page.textColumns > 1)
+            textWidth = (textWidth - (page.textColumns - 1) * page.columnSpacing) / page.textColumns;
+        table.columnWidths.assign(static_cast<size_t>(columns), std::max(textWidth / columns, 1));
+    }
+    return insertTable(at, std::move(table));
+}
 
-    // Word shares the width of the text column evenly among the new table's columns.
-    const PageSetupData& page = m_pageSetup;
-    int textWidth = page.pageWidth - page.leftMargin - page.rightMargin;
-    if (page.textColumns > 1)
-        textWidth = (textWidth - (page.textColumns - 1) * page.columnSpacing) / page.textColumns;
-    table.columnWidths.assign(static_cast<size_t>(columns), std::max(textWidth / columns, 1));
+WordTable WordDocument::insertTable(const WordRange& at, TableData&& table)
+{
+    if (at.m_document != this || at.m_kind != WordRange::Kind::Paragraph)
+        fail(QStringLiteral("表格只能插入在本文档的段落处。"));
+    const int rows = table.rows;
+    const int columns = table.cols;
+    if (rows < 1 || rows > MaxTableRows || columns < 1 || columns > kMaxTableColumns)
+        fail(QStringLiteral("不能建立 %1 行 %2 列的表格。").arg(rows).arg(columns));
+    if (table.headingRows.size() != static_cast<size_t>(rows))
+        table.headingRows.assign(static_cast<size_t>(rows), false);
+    table.rowStart.assign(static_cast<size_t>(rows) + 1, 0);
 
     const int id = static_cast<int>(m_tables.size());
     m_tables.push_back(std::move(table));
@@ -158,15 +166,17 @@ void WordDocument::appendTable(TableData&& table)
     if (table.cells.size() != static_cast<size_t>(table.rows) * static_cast<size_t>(table.cols) ||
         table.columnWidths.size() != static_cast<size_t>(table.cols))
         fail(QStringLiteral("表格的单元格与列数不符。"));
-    const WordTable added = addTable(paragraph(paragraphCount()), table.rows, table.cols);
-    TableData& data = tableAt(added.id());
+    // Only what a finished table brings: its cells move in, nothing is made to be overwritten.
+    TableData data;
+    data.rows = table.rows;
+    data.cols = table.cols;
     data.cells = std::move(table.cells);
     data.columnWidths = std::move(table.columnWidths);
     data.borders = table.borders;
     data.exactRowHeights = std::move(table.exactRowHeights);
     data.cellMargin = table.cellMargin;
-    if (table.headingRows.size() == static_cast<size_t>(table.rows))
-        data.headingRows = std::move(table.headingRows);
+    data.headingRows = std::move(table.headingRows);
+    const WordTable added = insertTable(paragraph(paragraphCount()), std::move(data));
     tableChanged(added.id(), 0);
 }
 

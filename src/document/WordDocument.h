@@ -104,6 +104,8 @@ private:
     void paragraphChanged(int id);
     void tableChanged(int table, int fromRow);
     void structureChanged();
+    // Puts a table whose rows and columns are set where the paragraph of the range stands.
+    WordTable insertTable(const WordRange& at, TableData&& table);
 
     qsizetype blockStart(int blockIndex) const;
     qsizetype blockLength(int blockIndex) const;

@@ -106,6 +106,9 @@ QByteArray DocxWriter::toByteArray()
         return {};
     }
     (void)archive.release();
+    // The parts are in the zip now: a drawn sheet's document part is a hundred megabytes, let go of before the
+    // zip is copied out.
+    std::vector<std::pair<QByteArray, QByteArray>>().swap(parts);
 
     zip_stat_t stat;
     zip_stat_init(&stat);

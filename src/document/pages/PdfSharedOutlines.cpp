@@ -108,6 +108,37 @@ qsizetype parseNumber(QByteArrayView text, qsizetype at, qint64& value)
     return error == std::errc() ? at + (end - begin) : -1;
 }
 
+// One decompressor for all of a file's small images.
+class Unpacker
+{
+public:
+    Unpacker() { m_ready = inflateInit(&m_stream) == Z_OK; }
+    ~Unpacker()
+    {
+        if (m_ready)
+            inflateEnd(&m_stream);
+    }
+    Unpacker(const Unpacker&) = delete;
+    Unpacker& operator=(const Unpacker&) = delete;
+    bool ready() const { return m_ready; }
+
+    // Whether the zlib data unpacks to exactly `expected` bytes (the buffer holds one more, to see any excess).
+    bool unpack(QByteArrayView data, unsigned char* out, std::size_t room, std::size_t expected)
+    {
+        if (inflateReset(&m_stream) != Z_OK)
+            return false;
+        m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        m_stream.avail_in = static_cast<uInt>(data.size());
+        m_stream.next_out = out;
+        m_stream.avail_out = static_cast<uInt>(room);
+        return inflate(&m_stream, Z_FINISH) == Z_STREAM_END && m_stream.total_out == expected;
+    }
+
+private:
+    z_stream m_stream{};
+    bool m_ready = false;
+};
+
 } // namespace
 
 bool PdfSharedOutlines::sameOutline(const Outline& outline, const ShapePath& path, double boxWidth,
@@ -266,6 +297,9 @@ bool PdfSharedOutlines::putFormsInPlace(QByteArray& pdf, QString& why) const
     std::vector<qint64> formOf(static_cast<std::size_t>(count), -1);
     std::vector<bool> placed(m_forms.size(), false);
     std::vector<bool> standInLength(static_cast<std::size_t>(count), false);
+    Unpacker unpacker;
+    if (!unpacker.ready())
+        return fail("无法读取 PDF 中的图像。");
     for (const auto& [offset, number] : byOffset) {
         const QByteArrayView object = objectText(number);
         if (!object.contains(imageHead) || !object.contains("/Filter /FlateDecode"))
@@ -282,12 +316,9 @@ bool PdfSharedOutlines::putFormsInPlace(QByteArray& pdf, QString& why) const
         if (lengthValueAt < 0 || parseNumber(lengthText, lengthValueAt + 3, length) < 0 || length <= 0 ||
             streamAt + 7 + length > object.size())
             continue;
-        QByteArray compressed(4, '\0');
-        compressed[3] = static_cast<char>(3 * StandInWidth); // qUncompress's expected size, big-endian
-        compressed.append(object.sliced(streamAt + 7, length));
-        const QByteArray pixels = qUncompress(compressed);
-        if (pixels.size() != 3 * StandInWidth || static_cast<unsigned char>(pixels[3]) != 0xFF || pixels[4] != 0 ||
-            pixels[5] != 0)
+        unsigned char pixels[3 * StandInWidth + 1];
+        if (!unpacker.unpack(object.sliced(streamAt + 7, length), pixels, sizeof pixels, 3 * StandInWidth) ||
+            pixels[3] != 0xFF || pixels[4] != 0 || pixels[5] != 0)
             continue;
         const unsigned name = static_cast<unsigned char>(pixels[0]) << 16 | static_cast<unsigned char>(pixels[1]) << 8 |
                               static_cast<unsigned char>(pixels[2]);
@@ -338,8 +369,9 @@ bool PdfSharedOutlines::putFormsInPlace(QByteArray& pdf, QString& why) const
     }
     // The outlines, each once: its space is the box in thirds of its units, y downwards, put on the unit square
     // with y upwards. One compressor for all: starting one per outline would cost more than the compressing.
+    // A small window and table: an outline is a kilobyte or two, and each outline starts the compressor afresh.
     z_stream zip{};
-    if (deflateInit(&zip, Z_DEFAULT_COMPRESSION) != Z_OK)
+    if (deflateInit2(&zip, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 12, 3, Z_DEFAULT_STRATEGY) != Z_OK)
         return fail("无法压缩笔画。");
     QByteArray data;
     for (std::size_t i = 0; i < m_outlines.size(); ++i) {
