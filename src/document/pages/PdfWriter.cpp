@@ -20,6 +20,14 @@ namespace {
 // Devices of this resolution or finer are paper (Lumo's PDF, printers): a point there may move to a whole device
 // unit unseen. A screen's preview keeps its fractions, which its smoothing shows.
 constexpr double kWholeUnitsFromDpi = 600.0;
+// Where a stand-in goes, on whole device units and its size in whole pixels of the stand-in (a 720th of an inch
+// or two at most off): Qt writes its placement in short whole numbers, tens of thousands of times a sheet.
+QRectF standInRect(const QRectF& rect)
+{
+    const double step = PdfSharedOutlines::StandInWidth;
+    return QRectF(std::round(rect.left()), std::round(rect.top()), std::round(rect.width() / step) * step,
+                  std::round(rect.height()));
+}
 } // namespace
 
 PdfWriter::PdfWriter(const WordDocument& document) : m_document(document) {}
@@ -68,7 +76,7 @@ void PagePainter::paintShape(QPainter& painter, const QTransform& toDevice, bool
     for (const ShapePath& path : shape.paths) {
         if (m_shared && path.strokeColor == ShapePath::NoColor && path.fillColor != ShapePath::NoColor) {
             if (const QImage* standIn = m_shared->standIn(path, shape.boxWidth, shape.boxHeight)) {
-                painter.drawImage(toDevice.mapRect(rect), *standIn);
+                painter.drawImage(wholeUnits ? standInRect(toDevice.mapRect(rect)) : toDevice.mapRect(rect), *standIn);
                 continue;
             }
         }
