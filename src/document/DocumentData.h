@@ -124,6 +124,7 @@ struct PathStep
     };
     Kind kind = Move;
     std::array<PathPoint, 3> points{};
+    int pointCount() const { return kind == Close ? 0 : kind == Quad ? 2 : kind == Cubic ? 3 : 1; }
     bool operator==(const PathStep&) const = default;
 };
 

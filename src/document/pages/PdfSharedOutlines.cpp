@@ -30,22 +30,6 @@ std::uint64_t bitsOf(float value)
     return bits;
 }
 
-int pointCount(PathStep::Kind kind)
-{
-    switch (kind) {
-    case PathStep::Move:
-    case PathStep::Line:
-        return 1;
-    case PathStep::Quad:
-        return 2;
-    case PathStep::Cubic:
-        return 3;
-    case PathStep::Close:
-        return 0;
-    }
-    return 0;
-}
-
 std::uint64_t hashOf(const ShapePath& path, double boxWidth, double boxHeight)
 {
     std::uint64_t hash = 0xCBF29CE484222325ull;
@@ -53,7 +37,7 @@ std::uint64_t hashOf(const ShapePath& path, double boxWidth, double boxHeight)
     hash = mix(hash, static_cast<std::uint64_t>(std::llround(boxHeight * 1000)));
     for (const PathStep& step : path.steps) {
         hash = mix(hash, step.kind);
-        for (int p = 0; p < pointCount(step.kind); ++p) {
+        for (int p = 0; p < step.pointCount(); ++p) {
             const PathPoint& point = step.points[static_cast<std::size_t>(p)];
             hash = mix(hash, bitsOf(point.x) << 32 | bitsOf(point.y));
         }
