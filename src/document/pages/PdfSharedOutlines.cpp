@@ -15,7 +15,7 @@
 namespace {
 
 constexpr std::size_t kMaxForms = 0xFFFFFF;
-constexpr QRgb kMarker = 0xFFFF0000; // the stand-ins' second pixel
+constexpr QRgb kMarker = 0xFFFF0000; // the tokens' second pixel
 
 std::uint64_t mix(std::uint64_t hash, std::uint64_t value)
 {
@@ -131,7 +131,7 @@ bool PdfSharedOutlines::sameOutline(const Outline& outline, const ShapePath& pat
     return outline.boxWidth == boxWidth && outline.boxHeight == boxHeight && outline.steps == path.steps;
 }
 
-const QImage* PdfSharedOutlines::standIn(const ShapePath& path, double boxWidth, double boxHeight)
+const QImage* PdfSharedOutlines::token(const ShapePath& path, double boxWidth, double boxHeight)
 {
     std::size_t outline = m_outlines.size();
     const auto shared = m_outlinesByData.find(path.steps.constData());
@@ -161,7 +161,7 @@ const QImage* PdfSharedOutlines::standIn(const ShapePath& path, double boxWidth,
         m_outlines.push_back({path.steps, boxWidth, boxHeight, outlineContent(path)});
     }
     const auto name = static_cast<unsigned>(m_forms.size() + 1);
-    QImage image(StandInWidth, 1, QImage::Format_RGB32);
+    QImage image(TokenWidth, 1, QImage::Format_RGB32);
     image.setPixel(0, 0, qRgb(static_cast<int>(name >> 16 & 0xFF), static_cast<int>(name >> 8 & 0xFF),
                               static_cast<int>(name & 0xFF)));
     image.setPixel(1, 0, kMarker);
@@ -276,11 +276,11 @@ bool PdfSharedOutlines::putFormsInPlace(QByteArray& pdf, QString& why) const
         return file.sliced(found->first, end - found->first);
     };
 
-    // A stand-in: an image of the stand-ins' size whose second pixel is the marker; its first names the form.
-    const QByteArray imageHead = "/Subtype /Image\n/Width " + QByteArray::number(StandInWidth) + "\n/Height 1\n";
+    // A token: an image of the tokens' size whose second pixel is the marker; its first names the form.
+    const QByteArray imageHead = "/Subtype /Image\n/Width " + QByteArray::number(TokenWidth) + "\n/Height 1\n";
     std::vector<qint64> formOf(static_cast<std::size_t>(count), -1);
     std::vector<bool> placed(m_forms.size(), false);
-    std::vector<bool> standInLength(static_cast<std::size_t>(count), false);
+    std::vector<bool> tokenLength(static_cast<std::size_t>(count), false);
     Unpacker unpacker;
     if (!unpacker.ready())
         return fail("无法读取 PDF 中的图像。");
@@ -300,8 +300,8 @@ bool PdfSharedOutlines::putFormsInPlace(QByteArray& pdf, QString& why) const
         if (lengthValueAt < 0 || parseNumber(lengthText, lengthValueAt + 3, length) < 0 || length <= 0 ||
             streamAt + 7 + length > object.size())
             continue;
-        unsigned char pixels[3 * StandInWidth + 1];
-        if (!unpacker.unpack(object.sliced(streamAt + 7, length), pixels, sizeof pixels, 3 * StandInWidth) ||
+        unsigned char pixels[3 * TokenWidth + 1];
+        if (!unpacker.unpack(object.sliced(streamAt + 7, length), pixels, sizeof pixels, 3 * TokenWidth) ||
             pixels[3] != 0xFF || pixels[4] != 0 || pixels[5] != 0)
             continue;
         const unsigned name = static_cast<unsigned char>(pixels[0]) << 16 | static_cast<unsigned char>(pixels[1]) << 8 |
@@ -309,11 +309,11 @@ bool PdfSharedOutlines::putFormsInPlace(QByteArray& pdf, QString& why) const
         if (name < 1 || name > m_forms.size())
             continue;
         formOf[static_cast<std::size_t>(number)] = name - 1;
-        standInLength[static_cast<std::size_t>(lengthObject)] = true;
+        tokenLength[static_cast<std::size_t>(lengthObject)] = true;
         placed[name - 1] = true;
     }
     if (std::find(placed.cbegin(), placed.cend(), false) != placed.cend())
-        return fail("PDF 中缺少笔画的替身图。");
+        return fail("PDF 中缺少笔画的占位图。");
 
     // The trailer names how many objects there are: the outlines come after Qt's own.
     QByteArray trailer = file.sliced(trailerAt, startxref - trailerAt).toByteArray();
@@ -330,7 +330,7 @@ bool PdfSharedOutlines::putFormsInPlace(QByteArray& pdf, QString& why) const
     out.append(file.first(byOffset.begin()->first));
     std::vector<qint64> newOffsets(static_cast<std::size_t>(total), -1);
     for (const auto& [offset, number] : byOffset) {
-        if (standInLength[static_cast<std::size_t>(number)])
+        if (tokenLength[static_cast<std::size_t>(number)])
             continue; // nothing refers to it any more: left out, free in the new table
         newOffsets[static_cast<std::size_t>(number)] = out.size();
         const qint64 formIndex = formOf[static_cast<std::size_t>(number)];
@@ -338,7 +338,7 @@ bool PdfSharedOutlines::putFormsInPlace(QByteArray& pdf, QString& why) const
             out.append(objectText(number));
             continue;
         }
-        // In place of the stand-in: its colour, and its outline drawn in it. The stand-in was placed as an image,
+        // In place of the token: its colour, and its outline drawn in it. The token was placed as an image,
         // over the unit square.
         // Tens of thousands of these: written as briefly as the format allows.
         const Form& form = m_forms[static_cast<std::size_t>(formIndex)];

@@ -20,11 +20,11 @@ namespace {
 // Devices of this resolution or finer are paper (Lumo's PDF, printers): a point there may move to a whole device
 // unit unseen. A screen's preview keeps its fractions, which its smoothing shows.
 constexpr double kWholeUnitsFromDpi = 600.0;
-// Where a stand-in goes, on whole device units and its size in whole pixels of the stand-in (a 720th of an inch
+// Where a token goes, on whole device units and its size in whole pixels of the token (a 720th of an inch
 // or two at most off): Qt writes its placement in short whole numbers, tens of thousands of times a sheet.
-QRectF standInRect(const QRectF& rect)
+QRectF tokenRect(const QRectF& rect)
 {
-    const double step = PdfSharedOutlines::StandInWidth;
+    const double step = PdfSharedOutlines::TokenWidth;
     return QRectF(std::round(rect.left()), std::round(rect.top()), std::round(rect.width() / step) * step,
                   std::round(rect.height()));
 }
@@ -75,8 +75,8 @@ void PagePainter::paintShape(QPainter& painter, const QTransform& toDevice, bool
     };
     for (const ShapePath& path : shape.paths) {
         if (m_shared && path.strokeColor == ShapePath::NoColor && path.fillColor != ShapePath::NoColor) {
-            if (const QImage* standIn = m_shared->standIn(path, shape.boxWidth, shape.boxHeight)) {
-                painter.drawImage(wholeUnits ? standInRect(toDevice.mapRect(rect)) : toDevice.mapRect(rect), *standIn);
+            if (const QImage* token = m_shared->token(path, shape.boxWidth, shape.boxHeight)) {
+                painter.drawImage(wholeUnits ? tokenRect(toDevice.mapRect(rect)) : toDevice.mapRect(rect), *token);
                 continue;
             }
         }
@@ -155,7 +155,7 @@ void PagePainter::paint(QPainter& painter, int index)
         const bool wholeUnits = painter.worldTransform().isIdentity() && scale * 72.0 >= kWholeUnitsFromDpi;
         painter.save();
         painter.resetTransform();
-        // A stand-in's pixels name its outline: they must reach the file as they are.
+        // A token's pixels name its outline: they must reach the file as they are.
         painter.setRenderHint(QPainter::LosslessImageRendering, true);
         for (const PageLayout::Page::Shape& shape : page.shapes)
             paintShape(painter, toDevice, wholeUnits, shape.rect, *shape.shape);

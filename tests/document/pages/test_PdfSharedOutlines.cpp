@@ -86,7 +86,7 @@ TEST(PdfSharedOutlinesTest, RepeatedOutlinesAreWrittenOnceAndDrawTheSamePage)
     // 永, 远 and 飞 have 5, 7 and 3 strokes: each outline once, in whichever colours and boxes it is drawn.
     EXPECT_EQ(shared.count("/Matrix["), 5 + 7 + 3);
     EXPECT_EQ(drawn.count("/Subtype/Form"), 0);
-    EXPECT_EQ(shared.count("/Subtype /Image"), 0) << "a stand-in was left in the file";
+    EXPECT_EQ(shared.count("/Subtype /Image"), 0) << "a token was left in the file";
 
     const QString pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_s);
     if (pdftoppm.isEmpty())
@@ -111,13 +111,13 @@ TEST(PdfSharedOutlinesTest, RepeatedOutlinesAreWrittenOnceAndDrawTheSamePage)
     EXPECT_LT(differ, ink / 50) << differ << " of " << ink << " inked pixels differ";
 }
 
-// A file that lacks a stand-in (Qt wrote it in another way) is refused as it was: a sheet with grey squares where
+// A file that lacks a token (Qt wrote it in another way) is refused as it was: a sheet with grey squares where
 // the strokes should be must never reach a printer.
-TEST(PdfSharedOutlinesTest, AFileWithoutItsStandInsIsLeftAsItWas)
+TEST(PdfSharedOutlinesTest, AFileWithoutItsTokensIsLeftAsItWas)
 {
     const ShapePath path = square(0x202020);
     PdfSharedOutlines outlines;
-    ASSERT_NE(outlines.standIn(path, 1024, 1024), nullptr);
+    ASSERT_NE(outlines.token(path, 1024, 1024), nullptr);
 
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -138,17 +138,17 @@ TEST(PdfSharedOutlinesTest, AFileWithoutItsStandInsIsLeftAsItWas)
     EXPECT_EQ(broken, "%PDF-1.4\nnot a file Qt wrote\n");
 }
 
-// The same outline in another colour or another box is another stand-in; the same in the same is the same one.
-TEST(PdfSharedOutlinesTest, AStandInNamesOneOutlineInOneColourAndBox)
+// The same outline in another colour or another box is another token; the same in the same is the same one.
+TEST(PdfSharedOutlinesTest, ATokenNamesOneOutlineInOneColourAndBox)
 {
     PdfSharedOutlines outlines;
     const ShapePath dark = square(0x202020);
     const ShapePath darkAgain = square(0x202020);
     const ShapePath light = square(0xC8C8C8);
-    const QImage* first = outlines.standIn(dark, 1024, 1024);
+    const QImage* first = outlines.token(dark, 1024, 1024);
     ASSERT_NE(first, nullptr);
     const qint64 key = first->cacheKey();
-    EXPECT_EQ(outlines.standIn(darkAgain, 1024, 1024)->cacheKey(), key);
-    EXPECT_NE(outlines.standIn(light, 1024, 1024)->cacheKey(), key);
-    EXPECT_NE(outlines.standIn(dark, 2048, 1024)->cacheKey(), key);
+    EXPECT_EQ(outlines.token(darkAgain, 1024, 1024)->cacheKey(), key);
+    EXPECT_NE(outlines.token(light, 1024, 1024)->cacheKey(), key);
+    EXPECT_NE(outlines.token(dark, 2048, 1024)->cacheKey(), key);
 }
