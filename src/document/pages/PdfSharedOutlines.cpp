@@ -177,36 +177,32 @@ QByteArray PdfSharedOutlines::outlineContent(const ShapePath& path)
     // In thirds of a unit: the cubic that traces a quadratic has its controls two thirds of the way from each end
     // to the quadratic's one, which in thirds is start + 2 * control.
     double startX = 0, startY = 0, atX = 0, atY = 0;
+    const auto endAt = [&](const PathPoint& end, const char* op) {
+        atX = end.x;
+        atY = end.y;
+        appendPoint(out, 3.0 * atX, 3.0 * atY);
+        out.append(op);
+    };
     for (const PathStep& step : path.steps) {
         const auto& p = step.points;
         switch (step.kind) {
         case PathStep::Move:
-            atX = startX = p[0].x;
-            atY = startY = p[0].y;
-            appendPoint(out, 3.0 * atX, 3.0 * atY);
-            out.append("m\n");
+            startX = p[0].x;
+            startY = p[0].y;
+            endAt(p[0], "m\n");
             break;
         case PathStep::Line:
-            atX = p[0].x;
-            atY = p[0].y;
-            appendPoint(out, 3.0 * atX, 3.0 * atY);
-            out.append("l\n");
+            endAt(p[0], "l\n");
             break;
         case PathStep::Quad:
             appendPoint(out, atX + 2.0 * p[0].x, atY + 2.0 * p[0].y);
             appendPoint(out, p[1].x + 2.0 * p[0].x, p[1].y + 2.0 * p[0].y);
-            atX = p[1].x;
-            atY = p[1].y;
-            appendPoint(out, 3.0 * atX, 3.0 * atY);
-            out.append("c\n");
+            endAt(p[1], "c\n");
             break;
         case PathStep::Cubic:
             appendPoint(out, 3.0 * p[0].x, 3.0 * p[0].y);
             appendPoint(out, 3.0 * p[1].x, 3.0 * p[1].y);
-            atX = p[2].x;
-            atY = p[2].y;
-            appendPoint(out, 3.0 * atX, 3.0 * atY);
-            out.append("c\n");
+            endAt(p[2], "c\n");
             break;
         case PathStep::Close:
             out.append("h\n");
@@ -338,9 +334,8 @@ bool PdfSharedOutlines::putFormsInPlace(QByteArray& pdf, QString& why) const
             out.append(objectText(number));
             continue;
         }
-        // In place of the token: its colour, and its outline drawn in it. The token was placed as an image,
-        // over the unit square.
-        // Tens of thousands of these: written as briefly as the format allows.
+        // In place of the token, over the unit square it was placed on as an image: its colour, and its outline
+        // drawn in it. Tens of thousands of these, so written as briefly as the format allows.
         const Form& form = m_forms[static_cast<std::size_t>(formIndex)];
         QByteArray content;
         for (const int shift : {16, 8, 0})
@@ -352,8 +347,8 @@ bool PdfSharedOutlines::putFormsInPlace(QByteArray& pdf, QString& why) const
         out.append("\nendstream endobj\n");
     }
     // The outlines, each once: its space is the box in thirds of its units, y downwards, put on the unit square
-    // with y upwards. One compressor for all: starting one per outline would cost more than the compressing.
-    // A small window and table: an outline is a kilobyte or two, and each outline starts the compressor afresh.
+    // with y upwards. One compressor for all, with a small window and table: an outline is a kilobyte or two, and
+    // starting or resetting a full-sized compressor for each would cost more than the compressing.
     z_stream zip{};
     if (deflateInit2(&zip, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 12, 3, Z_DEFAULT_STRATEGY) != Z_OK)
         return fail("无法压缩笔画。");

@@ -24,7 +24,6 @@ public:
     // box goes to. The same path in the same box gives the same image, which Qt writes once. None once the
     // tokens' names run out (16 million outlines): such a path is drawn as it is.
     const QImage* token(const ShapePath& path, double boxWidth, double boxHeight);
-    bool empty() const { return m_forms.empty(); }
 
     // Replaces each token's image in the PDF by its form, renumbering nothing: the objects keep their numbers and
     // order, the cross-reference table is written anew. False, with the reason and the PDF as it was, when the file

@@ -82,38 +82,22 @@ void PagePainter::paintShape(QPainter& painter, const QTransform& toDevice, bool
         }
         QPainterPath outline;
         outline.setFillRule(Qt::WindingFill);
-        QPointF current;
         for (const PathStep& step : path.steps) {
             switch (step.kind) {
             case PathStep::Move:
-                current = at(step.points[0]);
-                outline.moveTo(current);
+                outline.moveTo(at(step.points[0]));
                 break;
             case PathStep::Line:
-                current = at(step.points[0]);
-                outline.lineTo(current);
+                outline.lineTo(at(step.points[0]));
                 break;
-            case PathStep::Quad: {
-                // As the cubic that traces the same curve, its controls rounded like the points.
-                const QPointF control = toPage.map(QPointF(step.points[0].x, step.points[0].y));
-                const QPointF end = at(step.points[1]);
-                QPointF c1 = current + 2.0 / 3.0 * (control - current);
-                QPointF c2 = end + 2.0 / 3.0 * (control - end);
-                if (wholeUnits) {
-                    c1 = QPointF(std::round(c1.x()), std::round(c1.y()));
-                    c2 = QPointF(std::round(c2.x()), std::round(c2.y()));
-                }
-                outline.cubicTo(c1, c2, end);
-                current = end;
+            case PathStep::Quad:
+                outline.quadTo(at(step.points[0]), at(step.points[1]));
                 break;
-            }
             case PathStep::Cubic:
-                current = at(step.points[2]);
-                outline.cubicTo(at(step.points[0]), at(step.points[1]), current);
+                outline.cubicTo(at(step.points[0]), at(step.points[1]), at(step.points[2]));
                 break;
             case PathStep::Close:
                 outline.closeSubpath();
-                current = outline.currentPosition();
                 break;
             }
         }
