@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -83,6 +84,19 @@ QByteArray decimal(double value)
     return QByteArray(digits, end - digits);
 }
 
+// A placement's number, to a millionth of the token's size (under a 720th of an inch on any page): "0.25", "1".
+QByteArray compactDecimal(double value)
+{
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6).ptr;
+    QByteArray text(digits, end - digits);
+    while (text.endsWith('0'))
+        text.chop(1);
+    if (text.endsWith('.'))
+        text.chop(1);
+    return text == "-0" || text.isEmpty() ? QByteArray("0") : text;
+}
+
 qsizetype parseNumber(QByteArrayView text, qsizetype at, qint64& value)
 {
     while (at < text.size() && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r'))
@@ -91,6 +105,41 @@ qsizetype parseNumber(QByteArrayView text, qsizetype at, qint64& value)
     const auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
     return error == std::errc() ? at + (end - begin) : -1;
 }
+
+// One compressor for many small streams, with a small window and table: each is a kilobyte or two, and starting or
+// resetting a full-sized compressor for each would cost more than the compressing.
+class Deflater
+{
+public:
+    Deflater() { m_ready = deflateInit2(&m_stream, Z_BEST_SPEED, Z_DEFLATED, 12, 3, Z_DEFAULT_STRATEGY) == Z_OK; }
+    ~Deflater()
+    {
+        if (m_ready)
+            deflateEnd(&m_stream);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    // The zlib data of `content` into `out`; false if it cannot be made.
+    bool pack(QByteArrayView content, QByteArray& out)
+    {
+        if (!m_ready || deflateReset(&m_stream) != Z_OK)
+            return false;
+        out.resize(static_cast<qsizetype>(deflateBound(&m_stream, static_cast<uLong>(content.size()))));
+        m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
+        m_stream.avail_in = static_cast<uInt>(content.size());
+        m_stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        m_stream.avail_out = static_cast<uInt>(out.size());
+        if (deflate(&m_stream, Z_FINISH) != Z_STREAM_END)
+            return false;
+        out.resize(static_cast<qsizetype>(m_stream.total_out));
+        return true;
+    }
+
+private:
+    z_stream m_stream{};
+    bool m_ready = false;
+};
 
 // One decompressor for all of a file's small images.
 class Unpacker
@@ -131,49 +180,68 @@ bool PdfSharedOutlines::sameOutline(const Outline& outline, const ShapePath& pat
     return outline.boxWidth == boxWidth && outline.boxHeight == boxHeight && outline.steps == path.steps;
 }
 
-const QImage* PdfSharedOutlines::token(const ShapePath& path, double boxWidth, double boxHeight)
+std::size_t PdfSharedOutlines::outlineOf(const ShapePath& path, double boxWidth, double boxHeight)
 {
-    std::size_t outline = m_outlines.size();
     const auto shared = m_outlinesByData.find(path.steps.constData());
     if (shared != m_outlinesByData.end() && sameOutline(m_outlines[shared->second], path, boxWidth, boxHeight))
-        outline = shared->second;
-    std::vector<std::size_t>* same = nullptr;
-    if (outline == m_outlines.size()) {
-        same = &m_outlinesByHash[hashOf(path, boxWidth, boxHeight)];
-        for (const std::size_t index : *same) {
-            if (sameOutline(m_outlines[index], path, boxWidth, boxHeight)) {
-                outline = index;
-                break;
-            }
+        return shared->second;
+    std::vector<std::size_t>& same = m_outlinesByHash[hashOf(path, boxWidth, boxHeight)];
+    for (const std::size_t index : same) {
+        if (sameOutline(m_outlines[index], path, boxWidth, boxHeight))
+            return index;
+    }
+    const std::size_t outline = m_outlines.size();
+    same.push_back(outline);
+    m_outlinesByData.emplace(path.steps.constData(), outline);
+    m_outlines.push_back({path.steps, boxWidth, boxHeight});
+    m_packer.add(path.steps);
+    return outline;
+}
+
+const QImage* PdfSharedOutlines::token(std::span<const Box> boxes, const QRectF& whole)
+{
+    if (whole.width() <= 0 || whole.height() <= 0)
+        return nullptr;
+    m_looked.parts.clear();
+    m_looked.places.clear();
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    for (const Box& box : boxes) {
+        const auto index = static_cast<std::uint32_t>(m_looked.places.size());
+        // The token's image runs downwards, the unit square it is drawn in upwards.
+        m_looked.places.push_back({box.rect.width() / whole.width(), box.rect.height() / whole.height(),
+                                   (box.rect.left() - whole.left()) / whole.width(),
+                                   (whole.bottom() - box.rect.bottom()) / whole.height()});
+        for (const double value : m_looked.places.back())
+            hash = mix(hash, std::bit_cast<std::uint64_t>(value));
+        for (const ShapePath& path : box.paths) {
+            const std::size_t outline = outlineOf(path, box.boxWidth, box.boxHeight);
+            m_looked.parts.push_back({outline, path.fillColor, index});
+            hash = mix(mix(hash, outline), static_cast<std::uint32_t>(path.fillColor));
         }
     }
-    const std::uint64_t formKey = static_cast<std::uint64_t>(outline) << 24 | (path.fillColor & 0xFFFFFF);
-    if (outline < m_outlines.size()) {
-        const auto found = m_formsByOutlineAndColor.find(formKey);
-        if (found != m_formsByOutlineAndColor.end())
-            return &m_forms[found->second].image;
+    if (m_looked.parts.empty())
+        return nullptr;
+    std::vector<std::size_t>& same = m_formsByHash[hash];
+    for (const std::size_t index : same) {
+        if (m_forms[index].parts == m_looked.parts && m_forms[index].places == m_looked.places)
+            return &m_forms[index].image;
     }
     if (m_forms.size() >= kMaxForms)
         return nullptr;
-    if (outline == m_outlines.size()) {
-        same->push_back(outline);
-        m_outlinesByData.emplace(path.steps.constData(), outline);
-        m_outlines.push_back({path.steps, boxWidth, boxHeight, outlineContent(path)});
-    }
     const auto name = static_cast<unsigned>(m_forms.size() + 1);
     QImage image(TokenWidth, 1, QImage::Format_RGB32);
     image.setPixel(0, 0, qRgb(static_cast<int>(name >> 16 & 0xFF), static_cast<int>(name >> 8 & 0xFF),
                               static_cast<int>(name & 0xFF)));
     image.setPixel(1, 0, kMarker);
-    m_formsByOutlineAndColor.emplace(formKey, m_forms.size());
-    m_forms.push_back({outline, path.fillColor, std::move(image)});
+    same.push_back(m_forms.size());
+    m_forms.push_back({m_looked.parts, m_looked.places, std::move(image)});
     return &m_forms.back().image;
 }
 
-QByteArray PdfSharedOutlines::outlineContent(const ShapePath& path)
+QByteArray PdfSharedOutlines::outlineContent(const QList<PathStep>& steps)
 {
     QByteArray out;
-    out.reserve(static_cast<qsizetype>(path.steps.size()) * 24 + 8);
+    out.reserve(steps.size() * 24 + 8);
     // In thirds of a unit: the cubic that traces a quadratic has its controls two thirds of the way from each end
     // to the quadratic's one, which in thirds is start + 2 * control.
     double startX = 0, startY = 0, atX = 0, atY = 0;
@@ -183,7 +251,7 @@ QByteArray PdfSharedOutlines::outlineContent(const ShapePath& path)
         appendPoint(out, 3.0 * atX, 3.0 * atY);
         out.append(op);
     };
-    for (const PathStep& step : path.steps) {
+    for (const PathStep& step : steps) {
         const auto& p = step.points;
         switch (step.kind) {
         case PathStep::Move:
@@ -215,7 +283,7 @@ QByteArray PdfSharedOutlines::outlineContent(const ShapePath& path)
     return out;
 }
 
-bool PdfSharedOutlines::putFormsInPlace(QByteArray& pdf, QString& why) const
+bool PdfSharedOutlines::putFormsInPlace(QByteArray& pdf, QString& why)
 {
     if (m_forms.empty())
         return true;
@@ -325,6 +393,11 @@ bool PdfSharedOutlines::putFormsInPlace(QByteArray& pdf, QString& why) const
     out.reserve(pdf.size() + pdf.size() / 2);
     out.append(file.first(byOffset.begin()->first));
     std::vector<qint64> newOffsets(static_cast<std::size_t>(total), -1);
+    Deflater deflater;
+    QByteArray data;
+    QByteArray content;
+    QByteArray resources;
+    std::vector<std::size_t> named; // the outlines a form draws, each under its place in this list
     for (const auto& [offset, number] : byOffset) {
         if (tokenLength[static_cast<std::size_t>(number)])
             continue; // nothing refers to it any more: left out, free in the new table
@@ -334,38 +407,62 @@ bool PdfSharedOutlines::putFormsInPlace(QByteArray& pdf, QString& why) const
             out.append(objectText(number));
             continue;
         }
-        // In place of the token, over the unit square it was placed on as an image: its colour, and its outline
-        // drawn in it. Tens of thousands of these, so written as briefly as the format allows.
+        // In place of the token, over the unit square it was placed on as an image: each box in its place, its
+        // outlines in their colours. Thousands of these, so written as briefly as the format allows.
         const Form& form = m_forms[static_cast<std::size_t>(formIndex)];
-        QByteArray content;
-        for (const int shift : {16, 8, 0})
-            content.append(shortDecimal(((form.fillColor >> shift) & 0xFF) / 255.0)).append(' ');
-        content.append("rg/O Do");
-        out.append(QByteArray::number(number)).append(" 0 obj<</Subtype/Form/BBox[-1 -1 2 2]/Resources<</XObject<</O ");
-        out.append(QByteArray::number(count + static_cast<qint64>(form.outline))).append(" 0 R>>>>/Length ");
-        out.append(QByteArray::number(content.size())).append(">>stream\n").append(content);
+        content.clear();
+        resources.clear();
+        named.clear();
+        const std::array<double, 4> wholeSquare{1, 1, 0, 0};
+        std::uint32_t box = UINT32_MAX;
+        int color = -1;
+        for (const Part& part : form.parts) {
+            if (part.box != box) {
+                if (box != UINT32_MAX && form.places[box] != wholeSquare)
+                    content.append("Q ");
+                box = part.box;
+                color = -1;
+                if (form.places[box] != wholeSquare) {
+                    const auto& [sx, sy, dx, dy] = form.places[box];
+                    content.append("q ").append(compactDecimal(sx)).append(" 0 0 ").append(compactDecimal(sy));
+                    content.append(' ').append(compactDecimal(dx)).append(' ').append(compactDecimal(dy));
+                    content.append(" cm ");
+                }
+            }
+            if (part.fillColor != color) {
+                color = part.fillColor;
+                for (const int shift : {16, 8, 0})
+                    content.append(shortDecimal(((color >> shift) & 0xFF) / 255.0)).append(' ');
+                content.append("rg ");
+            }
+            auto name = std::find(named.cbegin(), named.cend(), part.outline);
+            if (name == named.cend()) {
+                named.push_back(part.outline);
+                name = named.cend() - 1;
+                resources.append("/O").append(QByteArray::number(static_cast<qulonglong>(name - named.cbegin()), 36));
+                resources.append(' ').append(QByteArray::number(count + static_cast<qint64>(part.outline)));
+                resources.append(" 0 R");
+            }
+            content.append("/O").append(QByteArray::number(static_cast<qulonglong>(name - named.cbegin()), 36));
+            content.append(" Do ");
+        }
+        if (box != UINT32_MAX && form.places[box] != wholeSquare)
+            content.append("Q ");
+        content.chop(1);
+        if (!deflater.pack(content, data))
+            return fail("无法压缩笔画。");
+        out.append(QByteArray::number(number)).append(" 0 obj<</Subtype/Form/BBox[-1 -1 2 2]/Resources<</XObject<<");
+        out.append(resources).append(">>>>/Filter/FlateDecode/Length ");
+        out.append(QByteArray::number(data.size())).append(">>stream\n").append(data);
         out.append("\nendstream endobj\n");
     }
     // The outlines, each once: its space is the box in thirds of its units, y downwards, put on the unit square
-    // with y upwards. One compressor for all, with a small window and table: an outline is a kilobyte or two, and
-    // starting or resetting a full-sized compressor for each would cost more than the compressing.
-    z_stream zip{};
-    if (deflateInit2(&zip, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 12, 3, Z_DEFAULT_STRATEGY) != Z_OK)
+    // with y upwards.
+    const std::vector<QByteArray>& packed = m_packer.finish();
+    if (packed.size() != m_outlines.size())
         return fail("无法压缩笔画。");
-    QByteArray data;
     for (std::size_t i = 0; i < m_outlines.size(); ++i) {
         const Outline& outline = m_outlines[i];
-        deflateReset(&zip);
-        data.resize(static_cast<qsizetype>(deflateBound(&zip, static_cast<uLong>(outline.content.size()))));
-        zip.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(outline.content.constData()));
-        zip.avail_in = static_cast<uInt>(outline.content.size());
-        zip.next_out = reinterpret_cast<Bytef*>(data.data());
-        zip.avail_out = static_cast<uInt>(data.size());
-        if (deflate(&zip, Z_FINISH) != Z_STREAM_END) {
-            deflateEnd(&zip);
-            return fail("无法压缩笔画。");
-        }
-        data.resize(static_cast<qsizetype>(zip.total_out));
         const double width = 3.0 * outline.boxWidth;
         const double height = 3.0 * outline.boxHeight;
         const qint64 number = count + static_cast<qint64>(i);
@@ -374,10 +471,9 @@ bool PdfSharedOutlines::putFormsInPlace(QByteArray& pdf, QString& why) const
         out.append(QByteArray::number(-width)).append(' ').append(QByteArray::number(-height)).append(' ');
         out.append(QByteArray::number(2 * width)).append(' ').append(QByteArray::number(2 * height)).append("]");
         out.append("/Matrix[").append(decimal(1.0 / width)).append(" 0 0 ").append(decimal(-1.0 / height));
-        out.append(" 0 1]/Filter/FlateDecode/Length ").append(QByteArray::number(data.size()));
-        out.append(">>stream\n").append(data).append("\nendstream endobj\n");
+        out.append(" 0 1]/Filter/FlateDecode/Length ").append(QByteArray::number(packed[i].size()));
+        out.append(">>stream\n").append(packed[i]).append("\nendstream endobj\n");
     }
-    deflateEnd(&zip);
     const qsizetype newTableAt = out.size();
     out.append("xref\n0 ").append(QByteArray::number(total)).append('\n');
     for (std::size_t i = 0; i < newOffsets.size(); ++i) {
@@ -391,4 +487,60 @@ bool PdfSharedOutlines::putFormsInPlace(QByteArray& pdf, QString& why) const
     out.append("startxref\n").append(QByteArray::number(newTableAt)).append("\n%%EOF\n");
     pdf = std::move(out);
     return true;
+}
+
+PdfSharedOutlines::PdfSharedOutlines() = default;
+PdfSharedOutlines::~PdfSharedOutlines() = default;
+
+PdfSharedOutlines::Packer::Packer() : m_thread([this] { run(); }) {}
+
+PdfSharedOutlines::Packer::~Packer()
+{
+    finish();
+}
+
+void PdfSharedOutlines::Packer::add(const QList<PathStep>& steps)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_waiting.push_back(steps);
+    }
+    m_ready.notify_one();
+}
+
+const std::vector<QByteArray>& PdfSharedOutlines::Packer::finish()
+{
+    if (m_thread.joinable()) {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_closing = true;
+        }
+        m_ready.notify_one();
+        m_thread.join();
+        if (m_failed)
+            m_packed.clear();
+    }
+    return m_packed;
+}
+
+void PdfSharedOutlines::Packer::run()
+{
+    Deflater deflater;
+    std::vector<QList<PathStep>> taken;
+    QByteArray data;
+    for (;;) {
+        {
+            std::unique_lock lock(m_mutex);
+            m_ready.wait(lock, [this] { return m_closing || !m_waiting.empty(); });
+            if (m_waiting.empty())
+                return;
+            taken.swap(m_waiting);
+        }
+        for (const QList<PathStep>& steps : taken) {
+            if (!deflater.pack(outlineContent(steps), data))
+                m_failed = true;
+            m_packed.push_back(data);
+        }
+        taken.clear();
+    }
 }

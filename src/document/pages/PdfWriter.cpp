@@ -14,19 +14,45 @@
 #include <QPdfWriter>
 #include <QTransform>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
 namespace {
 // Devices of this resolution or finer are paper (Lumo's PDF, printers): a point there may move to a whole device
 // unit unseen. A screen's preview keeps its fractions, which its smoothing shows.
 constexpr double kWholeUnitsFromDpi = 600.0;
-// Where a token goes, on whole device units and its size in whole pixels of the token (a 720th of an inch
-// or two at most off): Qt writes its placement in short whole numbers, tens of thousands of times a sheet.
-QRectF tokenRect(const QRectF& rect)
+// Where a box goes on a device for print: its edges on whole device units.
+QRectF wholeRect(const QRectF& rect)
 {
-    const double step = PdfSharedOutlines::TokenWidth;
-    return QRectF(std::round(rect.left()), std::round(rect.top()), std::round(rect.width() / step) * step,
+    return QRectF(std::round(rect.left()), std::round(rect.top()), std::round(rect.width()),
                   std::round(rect.height()));
+}
+
+bool fillOnly(const ShapePath& path)
+{
+    return path.strokeColor == ShapePath::NoColor && path.fillColor != ShapePath::NoColor;
+}
+
+bool fillsOnly(const CellShape& shape)
+{
+    return shape.boxWidth > 0 && shape.boxHeight > 0 && !shape.paths.empty() &&
+           std::all_of(shape.paths.begin(), shape.paths.end(), fillOnly);
+}
+
+// The rectangle a token is drawn over, holding all its boxes; on a device for print as wide as whole pixels of the
+// token (a 720th of an inch more at most), so that Qt writes its placement in short whole numbers.
+QRectF tokenRect(std::span<const PdfSharedOutlines::Box> boxes, bool wholeUnits)
+{
+    QRectF whole;
+    for (const PdfSharedOutlines::Box& box : boxes)
+        whole = whole.isNull() ? box.rect : whole.united(box.rect);
+    if (wholeUnits) {
+        const double step = PdfSharedOutlines::TokenWidth;
+        whole.setWidth(std::ceil(whole.width() / step) * step);
+    }
+    return whole;
 }
 } // namespace
 
@@ -73,10 +99,19 @@ void PagePainter::paintShape(QPainter& painter, const QTransform& toDevice, bool
         const QPointF onDevice = toPage.map(QPointF(p.x, p.y));
         return wholeUnits ? QPointF(std::round(onDevice.x()), std::round(onDevice.y())) : onDevice;
     };
-    for (const ShapePath& path : shape.paths) {
-        if (m_shared && path.strokeColor == ShapePath::NoColor && path.fillColor != ShapePath::NoColor) {
-            if (const QImage* token = m_shared->token(path, shape.boxWidth, shape.boxHeight)) {
-                painter.drawImage(wholeUnits ? tokenRect(toDevice.mapRect(rect)) : toDevice.mapRect(rect), *token);
+    for (auto it = shape.paths.begin(); it != shape.paths.end(); ++it) {
+        const ShapePath& path = *it;
+        if (m_shared && fillOnly(path)) {
+            // The filled paths that follow one another go as one token.
+            const auto runEnd = std::find_if_not(it, shape.paths.end(), fillOnly);
+            const QRectF onDevice = toDevice.mapRect(rect);
+            const PdfSharedOutlines::Box box{std::span<const ShapePath>(&*it, static_cast<std::size_t>(runEnd - it)),
+                                             shape.boxWidth, shape.boxHeight,
+                                             wholeUnits ? wholeRect(onDevice) : onDevice};
+            const QRectF whole = tokenRect({&box, 1}, wholeUnits);
+            if (const QImage* token = m_shared->token({&box, 1}, whole)) {
+                painter.drawImage(whole, *token);
+                it = runEnd - 1;
                 continue;
             }
         }
@@ -112,6 +147,86 @@ void PagePainter::paintShape(QPainter& painter, const QTransform& toDevice, bool
     }
 }
 
+std::vector<QLineF> PagePainter::joinedLines(std::vector<QLineF> lines)
+{
+    // Each level line as (y, left, right), each upright one as (x, top, bottom): sorted, the runs that touch
+    // are one line.
+    struct Span
+    {
+        double at, from, to;
+        bool operator<(const Span& other) const
+        {
+            return at != other.at ? at < other.at : from < other.from;
+        }
+    };
+    std::vector<Span> level;
+    std::vector<Span> upright;
+    std::vector<QLineF> joined;
+    for (const QLineF& line : lines) {
+        if (line.y1() == line.y2())
+            level.push_back({line.y1(), std::min(line.x1(), line.x2()), std::max(line.x1(), line.x2())});
+        else if (line.x1() == line.x2())
+            upright.push_back({line.x1(), std::min(line.y1(), line.y2()), std::max(line.y1(), line.y2())});
+        else
+            joined.push_back(line);
+    }
+    const auto join = [&joined](std::vector<Span>& spans, bool isLevel) {
+        std::sort(spans.begin(), spans.end());
+        for (std::size_t i = 0; i < spans.size();) {
+            Span run = spans[i];
+            for (++i; i < spans.size() && spans[i].at == run.at && spans[i].from <= run.to; ++i)
+                run.to = std::max(run.to, spans[i].to);
+            joined.push_back(isLevel ? QLineF(run.from, run.at, run.to, run.at) : QLineF(run.at, run.from, run.at, run.to));
+        }
+    };
+    join(level, true);
+    join(upright, false);
+    return joined;
+}
+
+void PagePainter::paintRules(QPainter& painter, const QTransform& toDevice, bool wholeUnits, int index)
+{
+    const PageLayout::Page& page = m_layout.pages()[static_cast<size_t>(index)];
+    const double width = PageLayout::RuleWidth * toDevice.m11();
+    std::vector<QLineF> lines;
+    const auto onDevice = [&](const QLineF& line) {
+        const QLineF mapped = toDevice.map(line);
+        return wholeUnits ? QLineF(std::round(mapped.x1()), std::round(mapped.y1()), std::round(mapped.x2()),
+                                   std::round(mapped.y2()))
+                          : mapped;
+    };
+    const auto draw = [&](const QPen& pen, bool join) {
+        if (lines.empty())
+            return;
+        if (join)
+            lines = joinedLines(std::move(lines));
+        painter.setPen(pen);
+        painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+        lines.clear();
+    };
+    for (const QLineF& line : page.rules)
+        lines.push_back(onDevice(line));
+    draw(QPen(Qt::black, width, Qt::SolidLine, Qt::FlatCap), true);
+    // The lines of one colour (all of a sheet's, as it happens) in one call, like the black ones.
+    for (size_t i = 0; i < page.colouredRules.size(); ++i) {
+        lines.push_back(onDevice(page.colouredRules[i].line));
+        const int color = page.colouredRules[i].color;
+        if (i + 1 < page.colouredRules.size() && page.colouredRules[i + 1].color == color)
+            continue;
+        draw(QPen(QColor(QRgb(color)), width, Qt::SolidLine, Qt::FlatCap), true);
+    }
+    // Dashes start afresh with each line: joined, they would fall elsewhere. A line given twice (the centre line
+    // of two halves of a box) is drawn once.
+    for (const QLineF& line : page.dashedRules)
+        lines.push_back(onDevice(line));
+    const auto before = [](const QLineF& a, const QLineF& b) {
+        return std::array{a.x1(), a.y1(), a.x2(), a.y2()} < std::array{b.x1(), b.y1(), b.x2(), b.y2()};
+    };
+    std::sort(lines.begin(), lines.end(), before);
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    draw(QPen(Qt::black, width, Qt::DashLine, Qt::FlatCap), false);
+}
+
 void PagePainter::paint(QPainter& painter, int index)
 {
     if (index < 0 || index >= static_cast<int>(m_layout.pages().size()))
@@ -133,37 +248,42 @@ void PagePainter::paint(QPainter& painter, int index)
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    if (!page.shapes.empty()) {
-        // The shapes in the painter's own frame, scaled here so that their points can be put on whole units.
+    {
+        // Shapes and lines in the painter's own frame, scaled here so that their points can be put on whole units.
         const QTransform toDevice = QTransform::fromScale(scale, scale) * painter.worldTransform();
         const bool wholeUnits = painter.worldTransform().isIdentity() && scale * 72.0 >= kWholeUnitsFromDpi;
         painter.save();
         painter.resetTransform();
         // A token's pixels name its outline: they must reach the file as they are.
         painter.setRenderHint(QPainter::LosslessImageRendering, true);
-        for (const PageLayout::Page::Shape& shape : page.shapes)
-            paintShape(painter, toDevice, wholeUnits, shape.rect, *shape.shape);
+        const std::vector<PageLayout::Page::Shape>& shapes = page.shapes;
+        std::vector<PdfSharedOutlines::Box> boxes;
+        for (std::size_t i = 0; i < shapes.size();) {
+            // Boxes of filled outlines that follow one another (a row's stroke order and its copies) go as one
+            // token: the page places them once, not each box or stroke.
+            std::size_t end = i;
+            boxes.clear();
+            for (; m_shared && end < shapes.size() && fillsOnly(*shapes[end].shape); ++end) {
+                const CellShape& shape = *shapes[end].shape;
+                const QRectF onDevice = toDevice.mapRect(shapes[end].rect);
+                boxes.push_back({shape.paths, shape.boxWidth, shape.boxHeight,
+                                 wholeUnits ? wholeRect(onDevice) : onDevice});
+            }
+            if (end > i) {
+                const QRectF whole = tokenRect(boxes, wholeUnits);
+                if (const QImage* token = m_shared->token(boxes, whole)) {
+                    painter.drawImage(whole, *token);
+                    i = end;
+                    continue;
+                }
+            }
+            for (end = std::max(end, i + 1); i < end; ++i)
+                paintShape(painter, toDevice, wholeUnits, shapes[i].rect, *shapes[i].shape);
+        }
+        paintRules(painter, toDevice, wholeUnits, index);
         painter.restore();
     }
     painter.scale(scale, scale);
-    painter.setPen(QPen(Qt::black, PageLayout::RuleWidth, Qt::SolidLine, Qt::FlatCap));
-    if (!page.rules.empty())
-        painter.drawLines(page.rules.data(), static_cast<int>(page.rules.size()));
-    // The lines of one colour (all of a sheet's, as it happens) in one call, like the black ones.
-    std::vector<QLineF> sameColour;
-    for (size_t i = 0; i < page.colouredRules.size(); ++i) {
-        sameColour.push_back(page.colouredRules[i].line);
-        const int color = page.colouredRules[i].color;
-        if (i + 1 < page.colouredRules.size() && page.colouredRules[i + 1].color == color)
-            continue;
-        painter.setPen(QPen(QColor(QRgb(color)), PageLayout::RuleWidth, Qt::SolidLine, Qt::FlatCap));
-        painter.drawLines(sameColour.data(), static_cast<int>(sameColour.size()));
-        sameColour.clear();
-    }
-    if (!page.dashedRules.empty()) {
-        painter.setPen(QPen(Qt::black, PageLayout::RuleWidth, Qt::DashLine, Qt::FlatCap));
-        painter.drawLines(page.dashedRules.data(), static_cast<int>(page.dashedRules.size()));
-    }
     int color = -1;
     for (const PageLayout::Text& text : page.texts) {
         if (text.color != color) {

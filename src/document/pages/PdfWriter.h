@@ -5,6 +5,7 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QRawFont>
+#include <QLineF>
 #include <QString>
 
 #include <vector>
@@ -29,6 +30,10 @@ public:
     // (a printer, the preview) every outline is drawn where it stands.
     void shareOutlines(PdfSharedOutlines* outlines) { m_shared = outlines; }
 
+    // Solid lines of one pen as few as draw the same: a level or upright line that meets or overlaps another on
+    // the same axis becomes one with it (neighbouring table cells both give their common border). Others stay.
+    static std::vector<QLineF> joinedLines(std::vector<QLineF> lines);
+
 private:
     struct Face
     {
@@ -38,6 +43,7 @@ private:
     const QGlyphRun& run(size_t font, const QString& text);
     void paintShape(QPainter& painter, const QTransform& toDevice, bool wholeUnits, const QRectF& rect,
                     const CellShape& shape);
+    void paintRules(QPainter& painter, const QTransform& toDevice, bool wholeUnits, int index);
 
     const PageLayout& m_layout;
     std::vector<Face> m_faces;

@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <span>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -63,6 +67,13 @@ Raster render(const QString& pdftoppm, const QByteArray& pdf)
     raster.height = size.value(1).toInt();
     raster.pixels = pgm.right(static_cast<qsizetype>(raster.width) * raster.height);
     return raster;
+}
+
+// A token for paths alone in a box of these units, drawn over a square.
+const QImage* tokenOf(PdfSharedOutlines& outlines, std::span<const ShapePath> paths, double boxWidth)
+{
+    const PdfSharedOutlines::Box box{paths, boxWidth, 1024, QRectF(0, 0, 10, 10)};
+    return outlines.token({&box, 1}, box.rect);
 }
 
 ShapePath square(int color)
@@ -117,7 +128,7 @@ TEST(PdfSharedOutlinesTest, AFileWithoutItsTokensIsLeftAsItWas)
 {
     const ShapePath path = square(0x202020);
     PdfSharedOutlines outlines;
-    ASSERT_NE(outlines.token(path, 1024, 1024), nullptr);
+    ASSERT_NE(tokenOf(outlines, {&path, 1}, 1024), nullptr);
 
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -138,17 +149,38 @@ TEST(PdfSharedOutlinesTest, AFileWithoutItsTokensIsLeftAsItWas)
     EXPECT_EQ(broken, "%PDF-1.4\nnot a file Qt wrote\n");
 }
 
-// The same outline in another colour or another box is another token; the same in the same is the same one.
-TEST(PdfSharedOutlinesTest, ATokenNamesOneOutlineInOneColourAndBox)
+// The same outlines in another colour, order, box or place are another token; the same in the same are the same.
+TEST(PdfSharedOutlinesTest, ATokenNamesItsOutlinesInTheirColoursBoxesAndPlaces)
 {
     PdfSharedOutlines outlines;
     const ShapePath dark = square(0x202020);
     const ShapePath darkAgain = square(0x202020);
     const ShapePath light = square(0xC8C8C8);
-    const QImage* first = outlines.token(dark, 1024, 1024);
+    const QImage* first = tokenOf(outlines, {&dark, 1}, 1024);
     ASSERT_NE(first, nullptr);
     const qint64 key = first->cacheKey();
-    EXPECT_EQ(outlines.token(darkAgain, 1024, 1024)->cacheKey(), key);
-    EXPECT_NE(outlines.token(light, 1024, 1024)->cacheKey(), key);
-    EXPECT_NE(outlines.token(dark, 2048, 1024)->cacheKey(), key);
+    EXPECT_EQ(tokenOf(outlines, {&darkAgain, 1}, 1024)->cacheKey(), key);
+    EXPECT_NE(tokenOf(outlines, {&light, 1}, 1024)->cacheKey(), key);
+    EXPECT_NE(tokenOf(outlines, {&dark, 1}, 2048)->cacheKey(), key);
+
+    // A box of the stroke order: the earlier stroke light, the new one dark, painted in that order.
+    const std::vector<ShapePath> lightThenDark = {light, dark};
+    const std::vector<ShapePath> darkThenLight = {dark, light};
+    const std::vector<ShapePath> lightThenDarkAgain = {square(0xC8C8C8), square(0x202020)};
+    const qint64 group = tokenOf(outlines, lightThenDark, 1024)->cacheKey();
+    EXPECT_NE(group, key);
+    EXPECT_EQ(tokenOf(outlines, lightThenDarkAgain, 1024)->cacheKey(), group);
+    EXPECT_NE(tokenOf(outlines, darkThenLight, 1024)->cacheKey(), group);
+    EXPECT_EQ(tokenOf(outlines, {}, 1024), nullptr);
+
+    // Two boxes side by side, anywhere on the page: one token; the second box elsewhere in it, another.
+    const auto row = [&](double left, double gap) {
+        const std::array<PdfSharedOutlines::Box, 2> boxes{
+            PdfSharedOutlines::Box{{&dark, 1}, 1024, 1024, QRectF(left, 50, 10, 10)},
+            PdfSharedOutlines::Box{{&light, 1}, 1024, 1024, QRectF(left + 10 + gap, 50, 10, 10)}};
+        return outlines.token(boxes, boxes[0].rect.united(boxes[1].rect))->cacheKey();
+    };
+    const qint64 pair = row(0, 0);
+    EXPECT_EQ(row(300, 0), pair);
+    EXPECT_NE(row(0, 5), pair);
 }
