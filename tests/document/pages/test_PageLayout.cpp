@@ -359,3 +359,31 @@ TEST(PageLayoutTest, CellShapesArePlacedFromTheCellsTopLeftCorner)
     EXPECT_GT(placed.top(), (setup.topMargin + 40) / 20.0 + 10.0);
     EXPECT_LT(placed.top(), (setup.topMargin + 40) / 20.0 + 20.0);
 }
+
+// A border two cells share is drawn once, and touching pieces of one line as one line; what only looks alike
+// (a gap between, another level, a slant) stays as it was.
+TEST(PagePainterTest, SharedBordersAreJoined)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<QLineF> lines;
+        std::vector<QLineF> joined;
+    };
+    const std::vector<Case> cases = {
+        {"the same border twice", {{0, 10, 50, 10}, {0, 10, 50, 10}}, {{0, 10, 50, 10}}},
+        {"pieces end to end", {{0, 10, 50, 10}, {50, 10, 80, 10}, {80, 10, 100, 10}}, {{0, 10, 100, 10}}},
+        {"overlapping, either way round", {{60, 10, 0, 10}, {40, 10, 90, 10}}, {{0, 10, 90, 10}}},
+        {"upright pieces", {{5, 0, 5, 20}, {5, 20, 5, 30}}, {{5, 0, 5, 30}}},
+        {"a gap between", {{0, 10, 50, 10}, {51, 10, 80, 10}}, {{0, 10, 50, 10}, {51, 10, 80, 10}}},
+        {"another level", {{0, 10, 50, 10}, {0, 11, 50, 11}}, {{0, 10, 50, 10}, {0, 11, 50, 11}}},
+        {"a slant stays", {{0, 0, 10, 10}, {0, 0, 10, 10}}, {{0, 0, 10, 10}, {0, 0, 10, 10}}},
+        {"a cell's frame", {{0, 0, 10, 0}, {10, 0, 10, 10}, {0, 10, 10, 10}, {0, 0, 0, 10}, {10, 0, 20, 0},
+                            {20, 0, 20, 10}, {10, 10, 20, 10}, {10, 0, 10, 10}},
+         {{0, 0, 20, 0}, {0, 10, 20, 10}, {0, 0, 0, 10}, {10, 0, 10, 10}, {20, 0, 20, 10}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PagePainter::joinedLines(c.lines), c.joined);
+    }
+}
