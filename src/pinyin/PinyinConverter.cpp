@@ -74,7 +74,7 @@ constexpr std::u16string_view QuantityWords = u"多少";
 // unstressed. Characters that also double as adjectives, nouns or sounds (红红, 点点, 等等, 刷刷) are
 // not here.
 constexpr std::u16string_view DoubledVerbs = u"看想听试走问尝说摸猜闻洗读拍找擦写比唱玩讲算聊学练查逛歇坐抱揉搓"
-                                     u"晒吹扫动帮摇挥拉伸踢敲捏梳补修理翻搬笑瞧称量转";
+                                     u"晒吹扫动帮摇挥拉伸踢敲捏梳补修理翻搬笑瞧称量转教";
 // Verbs after which 过 is the unstressed particle of experience (去过, 看过, 学习过); after verbs of
 // motion it is the complement "across" and keeps guò (穿过, 越过, 跑过来).
 constexpr std::u16string_view ExperienceVerbs = u"去来看吃见学听说做用住到读写试遇碰坐骑当喝玩唱画讲爱哭想问找教种养演拿得受"
@@ -83,9 +83,9 @@ constexpr std::u16string_view ExperienceVerbs = u"去来看吃见学听说做用
 // 打着手势, 躺着地上).
 constexpr std::u16string_view ZheVerbs = u"背拿提抱握捧举端扛挑拉牵扶搂穿戴披看望盯听唱说笑哭喊叫跑走跳飞游爬坐站躺靠"
                                  u"蹲跪等守写画读吹放摆挂插堆装藏留围打骑推赶追带领指摸拍挥摇搓揉捂捏抓想念";
-// Nouns that 场 counts as something that happens and passes (一场大雨, 一场大病, 一场梦): cháng.
+// Nouns that 场 counts as something that happens and passes (一场大雨, 一场大病, 一场梦, 一场大火): cháng.
 // Shows, games and films keep chǎng (一场电影, 一场比赛).
-constexpr std::u16string_view PassingEvents = u"雨雪风雹霜雾寒病灾祸梦仗战架空";
+constexpr std::u16string_view PassingEvents = u"雨雪风雹霜雾寒病灾祸梦仗战架空火";
 // What 背 carries on the back (背她回家, 背着书包, 背弟弟): bēi. Texts, poems and faces keep bèi
 // (背课文, 背诗, 背对着).
 constexpr std::u16string_view CarriedLeads = u"他她我你它孩弟妹奶爷妈爸老伤柴筐篓袋包";
@@ -129,8 +129,52 @@ constexpr std::u16string_view PotentialVerbs = u"吃喝拿看听走跑跳飞说�
 constexpr std::u16string_view Complements = u"完动好见到懂清开起住成掉惯赢醒透通会对准全满饱稳远快";
 // Arithmetic and scores around 一: 一加一, 二减一, 一比零 count, with no tone change.
 constexpr std::u16string_view Arithmetic = u"加减乘除比";
+// Verbs before 得了 and 不了 "can (not) manage" (受得了, 来不了), with those of PotentialVerbs: there 了 is liǎo.
+constexpr std::u16string_view ManageableVerbs = u"受来去办忘免少好过回进出起动";
+// Of those, the ones the cut may join to 得 (来得 of 来得及) where it is still "can manage" before 了 (来得了);
+// 记得了, 觉得了 are "now remember", "now feel" with le.
+constexpr std::u16string_view ManageableWithDe = u"来去过回进出";
+// Words between which and a potential 不了 there is no verb: 也不了, 就不了 say something else.
+constexpr std::u16string_view NotVerbsBeforeBu = u"也都就还再又才并决绝永从可没我你您他她它们";
+// Adverbs that the cut joins to a following 着 (就着 "with"): before 了 the 着 is still zháo (灯一下子就着了).
+constexpr std::u16string_view AdverbsBeforeZhao = u"就又也都才早";
+// What 乐得 "be glad to" goes with (乐得清闲, 乐得自在); anything else after it is a complement (乐得哈哈大笑).
+constexpr std::u16string_view GladToLeads = u"清自轻省逍安做如";
+// Verbs after which the object and then 为 make 为 "as" (选他为班长, 拜他为师, 以他为荣): wéi.
+constexpr std::u16string_view AppointingVerbs = u"选拜称尊推封以奉评聘任认";
+// 看 after 帮 or 替 and a person, before these, is "keep an eye on" (帮我看着书包, 替他看好): kān.
+constexpr std::u16string_view MindingFollows = u"着好住";
+constexpr std::u16string_view MindedChildren = u" 孩子 小孩 小孩子 小孩儿 娃娃 宝宝 ";
+// What 缝 "sew" is not followed by: the crack is in it (缝里, 缝中, 缝隙), or counted (一条缝).
+constexpr std::u16string_view CrackFollows = u"里中隙儿间";
+constexpr std::u16string_view CrackLeads = u"条道个的一有大小";
+// Words of one character after which 缝 is the verb (妈妈在缝, 我来缝, 把扣子缝上); after others it is
+// the crack they name (门缝, 指缝, 无缝, 双缝).
+constexpr std::u16string_view SewingLeads = u"在正要会来去帮给着再先又就也都我你他她把";
+// Things that spin (风车转, 陀螺转得飞快): 转 after them is zhuàn. Words separated by spaces.
+constexpr std::u16string_view Spinners =
+    u" 风车 水车 车轮 轮子 轮 陀螺 风扇 电扇 扇叶 地球 石磨 磨 齿轮 转盘 指针 螺旋桨 风轮 摩天轮 呼啦圈 ";
+// Adverbs that may stand between a spinning thing and 转 (风扇在转, 轮子又转了).
+constexpr std::u16string_view SpinAdverbs = u"在又还也都就正";
+// Between 转 and a 圈 it makes (转了三圈, 转个不停).
+constexpr std::u16string_view TurnCounts = u"了一两三四五六七八九十几个好";
+// What 把 puts down somewhere and leaves (把书落在家里, 把钥匙落下了): 落 is là.
+constexpr std::u16string_view LeftFollows = u"在下到";
+// Things tied that come loose (鞋带散了, 头发散开了): 散 after them is sǎn.
+constexpr std::u16string_view TiedThings = u" 鞋带 带 带子 绳子 绳 头发 辫子 发辫 毛线 线 鞋带儿 ";
+// What 系 "tie" is followed by (系好, 系上, 系鞋带) or ties on (系红领巾): jì.
+constexpr std::u16string_view TyingFollows = u"好上紧着了在住";
+constexpr std::u16string_view TiedOn =
+    u" 红领巾 领巾 领带 鞋带 围巾 安全带 腰带 绳子 丝带 蝴蝶结 扣子 带子 红绳 ";
+// Lengths of time and the verbs of leave before a closing 假 "holiday" (放了三天假, 请了一周假): jià.
+constexpr std::u16string_view LeaveLeads = u"天周月年期放请休";
+constexpr std::u16string_view ClauseEnds = u"了吗呢啊吧";
+// What 卷 "roll up" is followed by (卷起, 卷成一团, 卷着): juǎn. A 卷 of paper stays juàn (一卷纸, 试卷).
+constexpr std::u16string_view RollingFollows = u"起成着了好住进走入";
+// What stands between 结 "bear" and its fruit (结了果子, 结满了果).
+constexpr std::u16string_view BearingBetween = u"了满出着一个很多些";
 // Every character a case of the rules' switches below names: a rule adds one here.
-constexpr std::u16string_view RuleUnits = u"一不得地过还只场背盛着多儿数长血种倒";
+constexpr std::u16string_view RuleUnits = u"一不得地过还只场背盛着多儿数长血种倒重为看觉缝转落散系假当卷结";
 
 std::u16string withoutToneMarks(std::u16string_view syllable)
 {
@@ -151,6 +195,17 @@ std::u16string withoutToneMarks(std::u16string_view syllable)
     return plain;
 }
 
+// Whether word is one of the words of list, which are separated by spaces.
+bool isListed(std::u16string_view list, std::u16string_view word)
+{
+    if (word.empty())
+        return false;
+    for (std::size_t at = list.find(word); at != std::u16string_view::npos; at = list.find(word, at + 1))
+        if (at > 0 && list[at - 1] == u' ' && at + word.size() < list.size() && list[at + word.size()] == u' ')
+            return true;
+    return false;
+}
+
 } // namespace
 
 PinyinConverter::PinyinConverter(const PinyinDictionary& dictionary)
@@ -167,7 +222,14 @@ PinyinConverter::PinyinConverter(const PinyinDictionary& dictionary)
       m_xie3(syllableId(u"xiě")), m_shu3(syllableId(u"shǔ")),
       m_zhang3(syllableId(u"zhǎng")), m_chang2Long(syllableId(u"cháng")),
       m_zhong4(syllableId(u"zhòng")), m_zhong3(syllableId(u"zhǒng")),
-      m_dao4(syllableId(u"dào")), m_zhao2(syllableId(u"zháo"))
+      m_dao4(syllableId(u"dào")), m_zhao2(syllableId(u"zháo")),
+      m_liao3(syllableId(u"liǎo")), m_wei2(syllableId(u"wéi")),
+      m_kan1(syllableId(u"kān")), m_jiao4(syllableId(u"jiào")),
+      m_feng2(syllableId(u"féng")), m_zhuan4(syllableId(u"zhuàn")),
+      m_la4(syllableId(u"là")), m_san3(syllableId(u"sǎn")),
+      m_ji4(syllableId(u"jì")), m_jia4(syllableId(u"jià")),
+      m_dang4(syllableId(u"dàng")), m_juan3(syllableId(u"juǎn")),
+      m_jie1(syllableId(u"jiē"))
 {
     for (const char16_t c : RuleUnits)
         m_ruleUnits[c / 64] |= std::uint64_t{1} << (c % 64);
@@ -234,6 +296,25 @@ struct PinyinConverter::Conversion
     // The length of the word of the cut that unit i belongs to; 0 outside the input.
     std::uint32_t segmentLength(std::int64_t i) const { return i >= 0 && i < n ? units[i].segmentLength : 0; }
     bool startsSegment(std::uint32_t i) const { return units[i].segmentStart == i; }
+    bool endsSegment(std::uint32_t i) const { return units[i].segmentStart + units[i].segmentLength == i + 1; }
+    bool standsAlone(std::int64_t i) const { return isSyllable(i) && units[i].segmentLength == 1; }
+    // The word of the cut that ends just before unit i; empty when i starts no word or there is none.
+    std::u16string_view wordBefore(std::int64_t i) const
+    {
+        if (i <= 0 || i > n || (i < n && units[i].segmentStart != i) || !isSyllable(i - 1))
+            return {};
+        const std::uint32_t start = units[i - 1].segmentStart;
+        return {key + start, static_cast<std::size_t>(i - start)};
+    }
+    // The nearest unit from i - 1 back to i - reach that is a word of one character of set, all between read as
+    // syllables; -1 when there is none.
+    std::int64_t singleBefore(std::int64_t i, std::int64_t reach, std::u16string_view set) const
+    {
+        for (std::int64_t j = i - 1; j >= 0 && j >= i - reach && isSyllable(j); --j)
+            if (standsAlone(j) && set.find(key[j]) != std::u16string_view::npos)
+                return j;
+        return -1;
+    }
     // Puts a rule's reading in place; NoSyllable (no decision, or a syllable the table lacks) leaves it, and so
     // does a unit of a set phrase (a line of a poem), which reads as written.
     void set(std::int64_t i, std::uint16_t syllable)
@@ -380,7 +461,7 @@ void PinyinConverter::readSinglesBetweenWords(Conversion& c) const
             c.set(i, buBetweenWords(c, i, prev, next));
             break;
         case u'得':
-            c.set(i, modalOrParticleDe(prev, next));
+            c.set(i, modalOrParticleDe(c, i, prev, next));
             break;
         case u'地':
             c.set(i, adverbialDi(c, i, prev, next));
@@ -474,12 +555,16 @@ std::uint16_t PinyinConverter::buBetweenWords(const Conversion& c, std::uint32_t
     return sandhiTone(c, i + 1) == 4 ? m_bu2 : m_bu4;
 }
 
-std::uint16_t PinyinConverter::modalOrParticleDe(char16_t prev, char16_t next) const
+std::uint16_t PinyinConverter::modalOrParticleDe(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const
 {
     if (prev == u'\0')
         return F::NoSyllable;
     if (contains(Pronouns, prev))
         return next == u'了' ? m_de2 : m_dei3;
+    // 小明得了一百分, 大家都得了奖: 得了 "got" after a name or an adverb; after a verb it is "can manage"
+    // (受得了), which the rule for 了 reads.
+    if (next == u'了' && c.endsSegment(i + 1) && !contains(PotentialVerbs, prev) && !contains(ManageableVerbs, prev))
+        return m_de2;
     return m_de0;
 }
 
@@ -561,6 +646,7 @@ void PinyinConverter::readPastTheCut(Conversion& c) const
             break;
         case u'不':
             c.set(i, unstressedBu(c, i, prev, next));
+            readPotentialLiao(c, i, prev, next);
             break;
         case u'长':
             readGrowingZhang(c, i, prev, next);
@@ -580,6 +666,78 @@ void PinyinConverter::readPastTheCut(Conversion& c) const
         case u'着':
             c.set(i, particleZhe(c, i, prev, next));
             c.set(i, reachedZhao(c, i, prev, next));
+            break;
+        case u'得':
+            readPotentialLiao(c, i, prev, next);
+            if (prev == u'乐' && c.units[i].segmentStart == i - 1 && c.segmentLength(i) == 2 && next != u'\0' &&
+                !contains(GladToLeads, next))
+                c.set(i, m_de0); // 乐得哈哈大笑: the complement, not 乐得 "be glad to"
+            break;
+        case u'重':
+            c.set(i, heavyZhong(c, i, prev, next));
+            break;
+        case u'为':
+            // 选他为班长, 以他为荣: after a verb of naming and its object 为 is "as".
+            if (c.standsAlone(i) && appointedAs(c, i))
+                c.set(i, m_wei2);
+            break;
+        case u'看':
+            c.set(i, mindingKan(c, i, prev, next));
+            break;
+        case u'觉':
+            // 睡了一觉, 睡个好觉, 睡不着觉: the sleep that 睡 had; not 觉得 and other words from 觉.
+            if (c.endsSegment(i) && sleptBefore(c, i))
+                c.set(i, m_jiao4);
+            break;
+        case u'缝':
+            c.set(i, sewingFeng(c, i, prev, next));
+            break;
+        case u'转':
+            c.set(i, spinningZhuan(c, i, prev));
+            break;
+        case u'落':
+            c.set(i, leftBehindLa(c, i, next));
+            break;
+        case u'散':
+            // 鞋带散了, 头发散开了: what was tied comes loose (sǎn); 人散了, 散会 keep sàn.
+            if (c.startsSegment(i) && c.segmentLength(i) <= 2 &&
+                (isListed(TiedThings, c.wordBefore(i)) ||
+                 (contains(SpinAdverbs, prev) && isListed(TiedThings, c.wordBefore(i - std::int64_t{1})))))
+                c.set(i, m_san3);
+            break;
+        case u'系':
+            c.set(i, tyingJi(c, i, next));
+            break;
+        case u'假':
+            // 放了三天假, 请一天假: the holiday closing its clause; 是假的, 假话 keep jiǎ.
+            if (c.standsAlone(i) && prev != u'\0' &&
+                (contains(LeaveLeads, prev) || (prev == u'的' && contains(LeaveLeads, c.keyAt(i - std::int64_t{2})))) &&
+                (next == u'\0' || contains(ClauseEnds, next)))
+                c.set(i, m_jia4);
+            break;
+        case u'当':
+            c.set(i, takenAsDang(c, i, prev));
+            break;
+        case u'卷':
+            // 卷起来, 卷成一团: the verb "roll up"; 卷卷的 "curly"; 一卷纸, 两卷布: the measure of rolls. A volume
+            // keeps juàn (第一卷, 试卷).
+            if (c.endsSegment(i) && c.segmentLength(i) <= 2 && prev != u'\0' &&
+                (contains(Digits, prev) || contains(u"几两这那每半", prev)) &&
+                c.keyAt(i - std::int64_t{2}) != u'第' && c.isSyllable(i + 1)) {
+                c.set(i, m_juan3);
+                if (prev == u'一')
+                    c.set(i - 1, m_yi4);
+            } else if (c.standsAlone(i) && next != u'\0' && contains(RollingFollows, next)) {
+                c.set(i, m_juan3);
+            } else if (c.standsAlone(i) && next == u'卷' && prev != u'卷' && !contains(MeasureLead, prev) &&
+                       c.keyAt(i + std::int64_t{2}) != u'卷') {
+                c.set(i, m_juan3);
+                c.set(i + 1, m_juan3);
+                ++i;
+            }
+            break;
+        case u'结':
+            c.set(i, bearingJie(c, i));
             break;
         case u'多':
             c.set(i + 1, questionShao(c, i, prev, next));
@@ -670,11 +828,16 @@ std::uint16_t PinyinConverter::plantingZhong(const Conversion& c, std::uint32_t 
 
 std::uint16_t PinyinConverter::reachedZhao(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const
 {
-    // 找着了, 猜着了: the verb reached its end. 睡不着, 找得着: the same, in a potential complement.
-    if (prev == u'\0' || c.segmentLength(i) != 1)
-        return F::NoSyllable;
-    if (next == u'了' && contains(ReachingVerbs, prev))
+    // 找着了, 猜着了: the verb reached its end; 火着了, 灯着了: it caught fire. 睡不着, 找得着: the same, in a
+    // potential complement. The particle zhe does not stand before 了 (着了火 at the start too).
+    if (prev == u'\0')
+        return next == u'了' && c.segmentLength(i) == 1 ? m_zhao2 : F::NoSyllable;
+    const bool joinedToAdverb = c.units[i].segmentStart == i - 1 && c.segmentLength(i) == 2 &&
+                                contains(AdverbsBeforeZhao, prev); // 就着 of the cut in 就着了
+    if (next == u'了' && (c.segmentLength(i) == 1 || joinedToAdverb))
         return m_zhao2;
+    if (c.segmentLength(i) != 1)
+        return F::NoSyllable;
     const bool potential = (prev == u'不' || prev == u'得') && c.isSyllable(i - std::int64_t{2}) &&
                            (next == u'\0' || next == u'了');
     return potential ? m_zhao2 : F::NoSyllable;
@@ -717,6 +880,171 @@ std::uint16_t PinyinConverter::ladlingCheng(const Conversion& c, std::uint32_t i
     const bool ladles = c.startsSegment(i) && c.segmentLength(i) == 1 && next != u'\0' && contains(LadledLeads, next) &&
                         !(prev != u'\0' && contains(DegreeWords, prev));
     return ladles ? m_cheng2 : F::NoSyllable;
+}
+
+void PinyinConverter::readPotentialLiao(Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const
+{
+    // 受得了, 来不了, 吃不了: "can (not) manage", with 了 liǎo and the 得 or 不 unstressed; a sentence-final 了
+    // after it stays le (他来不了了). Not where 了 begins a word (不了解, 了不起).
+    if (next != u'了' || prev == u'\0' || !c.endsSegment(i + 1))
+        return;
+    const bool verb = c.key[i] == u'不' ? !contains(NotVerbsBeforeBu, prev)
+                                        : contains(PotentialVerbs, prev) || contains(ManageableVerbs, prev);
+    // The verb is a word of its own or starts the word of the cut (吃不了 as one word); not 记得了, where 得 ends
+    // the word 记得.
+    const bool joined = c.units[i - 1].segmentStart == i - 1 &&
+                        (c.segmentLength(i) == 3 || (c.segmentLength(i) == 2 && contains(ManageableWithDe, prev)));
+    if (!verb || !(c.standsAlone(i - std::int64_t{1}) || joined))
+        return;
+    c.set(i, c.key[i] == u'不' ? m_bu0 : m_de0);
+    c.set(i + 1, m_liao3);
+}
+
+bool PinyinConverter::appointedAs(const Conversion& c, std::uint32_t i) const
+{
+    // The verb stands alone or ends a word (推选, 评选), with an object of one to three characters before 为;
+    // 以 only alone, since 所以 and 可以 end in it.
+    for (std::int64_t j = i - std::int64_t{2}; j >= 0 && j >= i - std::int64_t{4} && c.isSyllable(j); --j) {
+        const auto at = static_cast<std::uint32_t>(j);
+        if (contains(AppointingVerbs, c.key[at]) && (c.standsAlone(j) || (c.endsSegment(at) && c.key[at] != u'以' &&
+                                                                          c.key[at] != u'认' && c.key[at] != u'任')))
+            return true;
+    }
+    return false;
+}
+
+bool PinyinConverter::sleptBefore(const Conversion& c, std::uint32_t i) const
+{
+    // 睡 a few characters before, also inside a word of the cut (睡不着觉, 睡了一大觉).
+    for (std::int64_t j = i - std::int64_t{1}; j >= 0 && j >= i - std::int64_t{4} && c.isSyllable(j); --j)
+        if (c.key[j] == u'睡')
+            return true;
+    return false;
+}
+
+std::uint16_t PinyinConverter::heavyZhong(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const
+{
+    // 有多重, 这箱子多重啊: 多 asks about the weight. 多重 "multiple" goes on to a noun (多重身份); 多重要 is
+    // the word 重要.
+    if (prev != u'多' || !c.endsSegment(i))
+        return F::NoSyllable;
+    const char16_t beforeDuo = c.spokenAt(i - std::int64_t{2});
+    const bool asked = beforeDuo == u'有' || next == u'\0' || contains(QuestionEnds, next) || next == u'了';
+    return asked ? m_zhong4 : F::NoSyllable;
+}
+
+std::uint16_t PinyinConverter::mindingKan(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const
+{
+    // 帮我看着书包, 替他看好东西: keeping an eye on something for someone is kān; 帮我看看 keeps kàn. A small
+    // child closing the clause is looked after (奶奶在家看孩子), not looked at (看孩子们玩).
+    if (next == u'\0' || !c.startsSegment(i) || c.segmentLength(i) > 2)
+        return F::NoSyllable;
+    if (c.standsAlone(i) && c.startsSegment(i + 1)) {
+        const std::uint32_t length = c.segmentLength(i + std::int64_t{1});
+        const char16_t after = c.spokenAt(i + std::int64_t{1} + length);
+        if (isListed(MindedChildren, std::u16string_view(c.key + i + 1, length)) &&
+            (after == u'\0' || contains(ClauseEnds, after)))
+            return m_kan1;
+    }
+    if (!contains(MindingFollows, next))
+        return F::NoSyllable;
+    const bool forSomeone = prev == u'帮' || prev == u'替' ||
+                            (prev != u'\0' && contains(PersonalPronouns, prev) &&
+                             (c.keyAt(i - std::int64_t{2}) == u'帮' || c.keyAt(i - std::int64_t{2}) == u'替'));
+    return forSomeone ? m_kan1 : F::NoSyllable;
+}
+
+std::uint16_t PinyinConverter::sewingFeng(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const
+{
+    // 缝 on its own after a subject or an adverb is the verb "sew" (妈妈缝扣子, 缝了一针, 妈妈在缝); the
+    // crack is counted, named by the word before, or has something in it (一条缝, 指缝, 缝里).
+    if (!c.standsAlone(i) || next == u'缝' || (next != u'\0' && contains(CrackFollows, next)) ||
+        (prev != u'\0' && contains(CrackLeads, prev)))
+        return F::NoSyllable;
+    // Closing the clause after a longer word it is the crack that word names (手指缝, 沉降缝).
+    const bool afterSubject = prev == u'\0' ? next != u'\0'
+                                             : contains(SewingLeads, prev) || (next != u'\0' && c.wordBefore(i).size() >= 2);
+    return afterSubject ? m_feng2 : F::NoSyllable;
+}
+
+std::uint16_t PinyinConverter::spinningZhuan(const Conversion& c, std::uint32_t i, char16_t prev) const
+{
+    // 转 "spin": what spins (风车转, 风扇在转), going round something (绕着太阳转, 围着桌子转) and the rounds it
+    // makes (转了三圈, 转个不停). Turning to face elsewhere keeps zhuǎn (转身, 转过头来, 向左转).
+    if (!c.startsSegment(i) || (c.segmentLength(i) > 1 && c.keyAt(i + std::int64_t{1}) != u'得'))
+        return F::NoSyllable;
+    if (isListed(Spinners, c.wordBefore(i)) ||
+        (prev != u'\0' && contains(SpinAdverbs, prev) && c.standsAlone(i - std::int64_t{1}) &&
+         isListed(Spinners, c.wordBefore(i - std::int64_t{1}))))
+        return m_zhuan4;
+    if ((prev == u'呀' || prev == u'啊') && c.keyAt(i - std::int64_t{2}) == u'转')
+        return m_zhuan4; // 转呀转
+    // Going round: 绕着 or 围着 something, 转 closing the clause.
+    const char16_t next = c.spokenAt(i + std::int64_t{1});
+    for (std::int64_t j = i - std::int64_t{1}; j >= 0 && j >= i - std::int64_t{8} && c.isSyllable(j); --j)
+        if ((c.key[j] == u'绕' || c.key[j] == u'围') && c.keyAt(j + 1) == u'着' &&
+            (next == u'\0' || contains(ClauseEnds, next) || next == u'呀' || next == u'着'))
+            return m_zhuan4;
+    std::uint32_t j = i + 1;
+    while (j < c.n && j <= i + 3 && contains(TurnCounts, c.key[j]))
+        ++j;
+    const bool rounds = j < c.n && c.isSyllable(j) &&
+                        (c.key[j] == u'圈' || (c.key[j] == u'不' && c.keyAt(j + std::int64_t{1}) == u'停'));
+    return rounds && j > i + 1 ? m_zhuan4 : F::NoSyllable;
+}
+
+std::uint16_t PinyinConverter::leftBehindLa(const Conversion& c, std::uint32_t i, char16_t next) const
+{
+    // Leaving something behind is là: 把书落在家里, 把钥匙落下了, 落了东西. Without 把 or such an object a falling
+    // thing keeps luò (树叶落在地上, 太阳落下去了).
+    if (!c.startsSegment(i) || c.segmentLength(i) > 2 || next == u'\0')
+        return F::NoSyllable;
+    // Falling onto the ground (落在地上) or down (落下来) is luò even after 把.
+    const char16_t then = c.keyAt(i + std::int64_t{2});
+    if (contains(LeftFollows, next) && c.singleBefore(i, 6, u"把") >= 0 && then != u'地' && then != u'来' &&
+        then != u'去')
+        return m_la4;
+    std::uint32_t j = i + 1;
+    if (c.keyAt(j) == u'下')
+        ++j;
+    if (c.keyAt(j) == u'了')
+        ++j;
+    return j > i + 1 && c.keyAt(j) == u'东' && c.keyAt(j + std::int64_t{1}) == u'西' ? m_la4 : F::NoSyllable;
+}
+
+std::uint16_t PinyinConverter::tyingJi(const Conversion& c, std::uint32_t i, char16_t next) const
+{
+    // 系 "tie" before what is tied or how (系鞋带, 系红领巾, 系好安全带, 系在腰上); 关系, 中文系 are words.
+    if (!c.standsAlone(i) || next == u'\0')
+        return F::NoSyllable;
+    if (contains(TyingFollows, next))
+        return m_ji4;
+    const std::uint32_t length = c.segmentLength(i + std::int64_t{1});
+    return c.startsSegment(i + 1) && isListed(TiedOn, std::u16string_view(c.key + i + 1, length)) ? m_ji4
+                                                                                                 : F::NoSyllable;
+}
+
+std::uint16_t PinyinConverter::takenAsDang(const Conversion& c, std::uint32_t i, char16_t prev) const
+{
+    // 上了他的当, 上了当: being taken in is dàng; so is 当 "as" after 把 (把他当朋友, 把书包当枕头).
+    if (!c.standsAlone(i) || prev == u'\0')
+        return F::NoSyllable;
+    if ((prev == u'的' || prev == u'了') && c.singleBefore(i - std::int64_t{1}, 4, u"上") >= 0)
+        return m_dang4;
+    return c.singleBefore(i, 6, u"把") >= 0 ? m_dang4 : F::NoSyllable;
+}
+
+std::uint16_t PinyinConverter::bearingJie(const Conversion& c, std::uint32_t i) const
+{
+    // A tree bears fruit (树上结果了, 结了果子, 结满了果): jiē. 结果 "result" goes on (结果他...) or is named.
+    if (c.startsSegment(i) && c.segmentLength(i) == 2 && c.keyAt(i + std::int64_t{1}) == u'果')
+        return c.keyAt(i + std::int64_t{2}) == u'了' ? m_jie1 : F::NoSyllable;
+    if (!c.standsAlone(i))
+        return F::NoSyllable;
+    std::uint32_t j = i + 1;
+    while (j < c.n && j <= i + 3 && contains(BearingBetween, c.key[j]))
+        ++j;
+    return j < c.n && c.key[j] == u'果' && c.isSyllable(j) ? m_jie1 : F::NoSyllable;
 }
 
 std::uint16_t PinyinConverter::particleZhe(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const

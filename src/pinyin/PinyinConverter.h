@@ -76,7 +76,7 @@ private:
     int sandhiTone(const Conversion& c, std::int64_t i) const;
     std::uint16_t yiBetweenWords(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
     std::uint16_t buBetweenWords(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
-    std::uint16_t modalOrParticleDe(char16_t prev, char16_t next) const;
+    std::uint16_t modalOrParticleDe(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
     std::uint16_t adverbialDi(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
     std::uint16_t experienceGuo(char16_t prev, char16_t next) const;
     std::uint16_t givenBackHuan(char16_t prev, char16_t next) const;
@@ -100,6 +100,18 @@ private:
     std::uint16_t unstressedBu(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
     void readGrowingZhang(Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
     std::uint16_t plantingZhong(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
+    // 得了 and 不了 after a verb, "can (not) manage": reads the 得 or 不 at i and the 了 after it.
+    void readPotentialLiao(Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
+    bool appointedAs(const Conversion& c, std::uint32_t i) const;
+    bool sleptBefore(const Conversion& c, std::uint32_t i) const;
+    std::uint16_t heavyZhong(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
+    std::uint16_t mindingKan(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
+    std::uint16_t sewingFeng(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
+    std::uint16_t spinningZhuan(const Conversion& c, std::uint32_t i, char16_t prev) const;
+    std::uint16_t leftBehindLa(const Conversion& c, std::uint32_t i, char16_t next) const;
+    std::uint16_t tyingJi(const Conversion& c, std::uint32_t i, char16_t next) const;
+    std::uint16_t takenAsDang(const Conversion& c, std::uint32_t i, char16_t prev) const;
+    std::uint16_t bearingJie(const Conversion& c, std::uint32_t i) const;
     // The reading of 少 after the 多 at i: unstressed in "how many".
     std::uint16_t questionShao(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
 
@@ -124,6 +136,8 @@ private:
     std::uint16_t m_huan2;
     std::uint16_t m_zhe0, m_guo0, m_chang2, m_bei1, m_cheng2, m_shao0;
     std::uint16_t m_r, m_xie3, m_shu3, m_zhang3, m_chang2Long, m_zhong4, m_zhong3, m_dao4, m_zhao2;
+    std::uint16_t m_liao3, m_wei2, m_kan1, m_jiao4, m_feng2, m_zhuan4, m_la4, m_san3, m_ji4, m_jia4, m_dang4,
+        m_juan3, m_jie1;
     // The longest syllable, in UTF-16 units: what one unit's reading takes at most.
     std::size_t m_longestSyllable = 0;
     // One bit per UTF-16 unit that a context rule looks for.

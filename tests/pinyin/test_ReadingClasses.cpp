@@ -51,6 +51,7 @@ TEST(ReadingClasses, doubledVerbsAreUnstressedTheSecondTime)
         {u"拍拍手"_s, u"pāi pai shǒu"_s},
         {u"摇摇头"_s, u"yáo yao tóu"_s},
         {u"你来闻闻"_s, u"nǐ lái wén wen"_s},
+        {u"你教教我"_s, u"nǐ jiāo jiao wǒ"_s},
         {u"看看"_s, u"kàn kan"_s},
         // Doubled adjectives and adverbs keep both tones.
         {u"红红的"_s, u"hóng hóng de"_s},
@@ -382,5 +383,223 @@ TEST(ReadingClasses, erhuaAfterAnyCharacter)
         {u"婴儿"_s, u"yīng ér"_s},
         {u"幼儿园"_s, u"yòu ér yuán"_s},
         {u"儿"_s, u"ér"_s},
+    });
+}
+
+TEST(ReadingClasses, zhaoWhereSomethingCatchesFireOrIsReached)
+{
+    expectReadings({
+        {u"火着了"_s, u"huǒ zháo le"_s},
+        {u"炉子里的火着了"_s, u"lú zi lǐ de huǒ zháo le"_s},
+        {u"灯一下子就着了"_s, u"dēng yí xià zi jiù zháo le"_s},
+        {u"着了火"_s, u"zháo le huǒ"_s},
+        {u"他着了凉"_s, u"tā zháo le liáng"_s},
+        {u"你看着了吗"_s, u"nǐ kàn zháo le ma"_s},
+        // The particle before anything but 了.
+        {u"他看着我"_s, u"tā kàn zhe wǒ"_s},
+        {u"沿着河走"_s, u"yán zhe hé zǒu"_s},
+    });
+}
+
+TEST(ReadingClasses, liaoWhereAVerbCanOrCannotManage)
+{
+    expectReadings({
+        {u"这么冷你受得了吗"_s, u"zhè me lěng nǐ shòu de liǎo ma"_s},
+        {u"这么多我吃得了"_s, u"zhè me duō wǒ chī de liǎo"_s},
+        {u"明天你来得了吗"_s, u"míng tiān nǐ lái de liǎo ma"_s},
+        {u"我走不了"_s, u"wǒ zǒu bu liǎo"_s},
+        {u"这件事他办不了"_s, u"zhè jiàn shì tā bàn bu liǎo"_s},
+        // A sentence-final 了 after it stays le.
+        {u"他来不了了"_s, u"tā lái bu liǎo le"_s},
+        // 得了 "got" after a name or an adverb; 记得了 "now remember"; words from 了 keep their reading.
+        {u"小明得了一百分"_s, u"xiǎo míng dé le yì bǎi fēn"_s},
+        {u"大家都得了奖"_s, u"dà jiā dōu dé le jiǎng"_s},
+        {u"他得了感冒"_s, u"tā dé le gǎn mào"_s},
+        {u"我记得了"_s, u"wǒ jì de le"_s},
+        {u"我不了解他"_s, u"wǒ bù liǎo jiě tā"_s},
+        {u"他高兴得了不得"_s, u"tā gāo xìng de liǎo bu dé"_s},
+        // 得 after a verb is the complement, also where the word list joined the two.
+        {u"乐得哈哈大笑"_s, u"lè de hā ha dà xiào"_s},
+        {u"乐得清闲"_s, u"lè dé qīng xián"_s},
+    });
+}
+
+TEST(ReadingClasses, zhongWhenAskingHowHeavy)
+{
+    expectReadings({
+        {u"这个西瓜有多重"_s, u"zhè ge xī guā yǒu duō zhòng"_s},
+        {u"你的书包多重啊"_s, u"nǐ de shū bāo duō zhòng a"_s},
+        {u"多重身份"_s, u"duō chóng shēn fèn"_s},
+        {u"这件事有多重要"_s, u"zhè jiàn shì yǒu duō zhòng yào"_s},
+        {u"请你重写一遍"_s, u"qǐng nǐ chóng xiě yí biàn"_s},
+    });
+}
+
+TEST(ReadingClasses, weiAsAfterAVerbOfNaming)
+{
+    expectReadings({
+        {u"大家选他为班长"_s, u"dà jiā xuǎn tā wéi bān zhǎng"_s},
+        {u"我们以他为榜样"_s, u"wǒ men yǐ tā wéi bǎng yàng"_s},
+        {u"拜他为师"_s, u"bài tā wéi shī"_s},
+        {u"同学们推选她为代表"_s, u"tóng xué men tuī xuǎn tā wéi dài biǎo"_s},
+        {u"他为人很好"_s, u"tā wéi rén hěn hǎo"_s},
+        // 为 "for".
+        {u"他为我们唱歌"_s, u"tā wèi wǒ men chàng gē"_s},
+        {u"所以他为大家做饭"_s, u"suǒ yǐ tā wèi dà jiā zuò fàn"_s},
+        {u"为人民服务"_s, u"wèi rén mín fú wù"_s},
+        {u"选了一本书为妹妹过生日"_s, u"xuǎn le yì běn shū wèi mèi mei guò shēng rì"_s},
+    });
+}
+
+TEST(ReadingClasses, kanWhenLookingAfter)
+{
+    expectReadings({
+        {u"帮我看着书包"_s, u"bāng wǒ kān zhe shū bāo"_s},
+        {u"你替他看好东西"_s, u"nǐ tì tā kān hǎo dōng xi"_s},
+        {u"奶奶在家看孩子"_s, u"nǎi nai zài jiā kān hái zi"_s},
+        {u"小狗看家"_s, u"xiǎo gǒu kān jiā"_s},
+        // Looking at.
+        {u"帮我看看"_s, u"bāng wǒ kàn kan"_s},
+        {u"他在看孩子们玩"_s, u"tā zài kàn hái zi men wán"_s},
+        {u"他看着我"_s, u"tā kàn zhe wǒ"_s},
+    });
+}
+
+TEST(ReadingClasses, jiaoForTheSleepOfShui)
+{
+    expectReadings({
+        {u"他睡了一大觉"_s, u"tā shuì le yí dà jiào"_s},
+        {u"晚上睡不着觉"_s, u"wǎn shang shuì bu zháo jiào"_s},
+        {u"睡个好觉"_s, u"shuì gè hǎo jiào"_s},
+        // 觉得 after sleeping is still "feel".
+        {u"他睡醒了觉得很累"_s, u"tā shuì xǐng le jué de hěn lèi"_s},
+        {u"我觉得他睡了"_s, u"wǒ jué de tā shuì le"_s},
+    });
+}
+
+TEST(ReadingClasses, fengWhenSewing)
+{
+    expectReadings({
+        {u"妈妈在缝扣子"_s, u"mā ma zài féng kòu zi"_s},
+        {u"我把扣子缝上"_s, u"wǒ bǎ kòu zi féng shàng"_s},
+        {u"奶奶正在缝"_s, u"nǎi nai zhèng zài féng"_s},
+        // The crack.
+        {u"墙上有一条缝"_s, u"qiáng shàng yǒu yì tiáo fèng"_s},
+        {u"从缝里钻出来"_s, u"cóng fèng lǐ zuān chū lái"_s},
+        {u"手指缝"_s, u"shǒu zhǐ fèng"_s},
+        {u"门缝"_s, u"mén fèng"_s},
+    });
+}
+
+TEST(ReadingClasses, zhuanWhenSpinningOrGoingRound)
+{
+    expectReadings({
+        {u"地球绕着太阳转"_s, u"dì qiú rào zhe tài yáng zhuàn"_s},
+        {u"风车转得很快"_s, u"fēng chē zhuàn de hěn kuài"_s},
+        {u"风扇在转"_s, u"fēng shàn zài zhuàn"_s},
+        {u"轮子转个不停"_s, u"lún zi zhuàn gè bù tíng"_s},
+        {u"他转了三圈"_s, u"tā zhuàn le sān quān"_s},
+        {u"风车转呀转"_s, u"fēng chē zhuàn ya zhuàn"_s},
+        // Turning to face or go elsewhere.
+        {u"他转过身来"_s, u"tā zhuǎn guò shēn lái"_s},
+        {u"车子转了个弯"_s, u"chē zi zhuǎn le gè wān"_s},
+        {u"他绕过小河转到了山后"_s, u"tā rào guò xiǎo hé zhuǎn dào le shān hòu"_s},
+        {u"向左转"_s, u"xiàng zuǒ zhuǎn"_s},
+    });
+}
+
+TEST(ReadingClasses, laWhenLeftBehind)
+{
+    expectReadings({
+        {u"我把书包落在学校了"_s, u"wǒ bǎ shū bāo là zài xué xiào le"_s},
+        {u"他把钥匙落在车上"_s, u"tā bǎ yào shi là zài chē shàng"_s},
+        {u"我落了东西"_s, u"wǒ là le dōng xi"_s},
+        // Falling.
+        {u"树叶落在地上"_s, u"shù yè luò zài dì shàng"_s},
+        {u"太阳落下去了"_s, u"tài yáng luò xià qù le"_s},
+        {u"他把旗子落下来"_s, u"tā bǎ qí zi luò xià lái"_s},
+    });
+}
+
+TEST(ReadingClasses, sanWhenSomethingTiedComesLoose)
+{
+    expectReadings({
+        {u"鞋带散了"_s, u"xié dài sǎn le"_s},
+        {u"她的头发散开了"_s, u"tā de tóu fa sǎn kāi le"_s},
+        // Dispersing.
+        {u"人都散了"_s, u"rén dōu sàn le"_s},
+        {u"我们去散步"_s, u"wǒ men qù sàn bù"_s},
+    });
+}
+
+TEST(ReadingClasses, jiWhenTying)
+{
+    expectReadings({
+        {u"我们系红领巾"_s, u"wǒ men jì hóng lǐng jīn"_s},
+        {u"请系好安全带"_s, u"qǐng jì hǎo ān quán dài"_s},
+        {u"他把围巾系在脖子上"_s, u"tā bǎ wéi jīn jì zài bó zi shàng"_s},
+        // Words of xì.
+        {u"关系很好"_s, u"guān xì hěn hǎo"_s},
+        {u"中文系的学生"_s, u"zhōng wén xì de xué shēng"_s},
+    });
+}
+
+TEST(ReadingClasses, jiaForAHoliday)
+{
+    expectReadings({
+        {u"放了三天假"_s, u"fàng le sān tiān jià"_s},
+        {u"放了一个月的假"_s, u"fàng le yí gè yuè de jià"_s},
+        {u"他请了两天假"_s, u"tā qǐng le liǎng tiān jià"_s},
+        // False.
+        {u"这是假的"_s, u"zhè shì jiǎ de"_s},
+        {u"他说假话"_s, u"tā shuō jiǎ huà"_s},
+    });
+}
+
+TEST(ReadingClasses, dangWhenTakenInOrTakenAs)
+{
+    expectReadings({
+        {u"别上他的当"_s, u"bié shàng tā de dàng"_s},
+        {u"他上了坏人的当"_s, u"tā shàng le huài rén de dàng"_s},
+        {u"我把书包当枕头"_s, u"wǒ bǎ shū bāo dàng zhěn tou"_s},
+        // dāng "when", "serve as".
+        {u"当我回家的时候"_s, u"dāng wǒ huí jiā de shí hou"_s},
+        {u"他当上了队长"_s, u"tā dāng shàng le duì zhǎng"_s},
+    });
+}
+
+TEST(ReadingClasses, juanWhenRollingUp)
+{
+    expectReadings({
+        {u"卷起来"_s, u"juǎn qǐ lái"_s},
+        {u"把席子卷好"_s, u"bǎ xí zi juǎn hǎo"_s},
+        {u"头发卷卷的"_s, u"tóu fa juǎn juǎn de"_s},
+        {u"一卷纸"_s, u"yì juǎn zhǐ"_s},
+        {u"买了两卷胶带"_s, u"mǎi le liǎng juǎn jiāo dài"_s},
+        // A volume, a paper.
+        {u"第一卷"_s, u"dì yī juàn"_s},
+        {u"试卷"_s, u"shì juàn"_s},
+        {u"卷子"_s, u"juàn zi"_s},
+    });
+}
+
+TEST(ReadingClasses, jieWhenBearingFruit)
+{
+    expectReadings({
+        {u"苹果树结果了"_s, u"píng guǒ shù jiē guǒ le"_s},
+        {u"树上结满了果子"_s, u"shù shàng jiē mǎn le guǒ zi"_s},
+        // The result; other knots.
+        {u"结果他没来"_s, u"jié guǒ tā méi lái"_s},
+        {u"他说出了结果"_s, u"tā shuō chū le jié guǒ"_s},
+        {u"河面结了冰"_s, u"hé miàn jié le bīng"_s},
+    });
+}
+
+TEST(ReadingClasses, changCountsAFire)
+{
+    expectReadings({
+        {u"一场大火"_s, u"yì cháng dà huǒ"_s},
+        {u"那场火烧了三天"_s, u"nà cháng huǒ shāo le sān tiān"_s},
+        {u"一场火灾"_s, u"yì cháng huǒ zāi"_s},
     });
 }
