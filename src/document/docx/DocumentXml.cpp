@@ -458,8 +458,11 @@ private:
 } // namespace
 
 namespace DocxParts {
-QByteArray documentXml(const WordDocument& document, QStringList* fontsUsed)
+QByteArray documentXml(const WordDocument& document, QStringList* fontsUsed,
+                       const std::function<void(QByteArray&&)>& pieces)
 {
+    // Handed out, the part is written a piece of about this size at a time instead of held whole.
+    constexpr qsizetype kPieceBytes = 4 * 1024 * 1024;
     XmlBuffer out;
     qsizetype estimate = 4096;
     bool shapes = false;
@@ -479,7 +482,7 @@ QByteArray documentXml(const WordDocument& document, QStringList* fontsUsed)
             }
         }
     }
-    out.reserve(estimate);
+    out.reserve(pieces ? std::min(estimate, kPieceBytes + kPieceBytes / 2) : estimate);
 
     out.raw("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
             "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
@@ -498,6 +501,10 @@ QByteArray documentXml(const WordDocument& document, QStringList* fontsUsed)
                             paragraph.endsSection ? &*paragraph.endsSection : nullptr);
         } else {
             body.table(document.tableData(block.id));
+        }
+        if (pieces && out.data().size() >= kPieceBytes) {
+            pieces(out.take());
+            out.reserve(kPieceBytes + kPieceBytes / 2);
         }
     }
 

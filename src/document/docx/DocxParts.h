@@ -5,7 +5,9 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 class WordDocument;
@@ -37,15 +39,30 @@ struct EmbeddedFont
 QByteArray contentTypesXml(bool embedsFonts = false);
 QByteArray packageRelationshipsXml();
 QByteArray documentRelationshipsXml();
-// The body; fontsUsed receives every font name the document sets, once each, in order of first use.
-QByteArray documentXml(const WordDocument& document, QStringList* fontsUsed = nullptr);
+// The body; fontsUsed receives every font name the document sets, once each, in order of first use. With pieces,
+// the part is handed to it as it is written, a few megabytes at a time, each piece ending between two paragraphs
+// or tables; what is left is returned.
+QByteArray documentXml(const WordDocument& document, QStringList* fontsUsed = nullptr,
+                       const std::function<void(QByteArray&&)>& pieces = {});
 QByteArray stylesXml();
 QByteArray settingsXml(bool embedsFonts = false);
 QByteArray fontTableXml(const QStringList& fonts, const std::vector<EmbeddedFont>& embedded = {});
 QByteArray fontTableRelationshipsXml(const std::vector<EmbeddedFont>& fonts);
 
+// The characters document.xml sets in each font, gathered from the part whole or piece by piece as documentXml
+// hands it out (a piece starts and ends between two paragraphs or tables).
+class FontCharacters
+{
+public:
+    void scan(QByteArrayView documentXml);
+    // Those of fonts, in code point order; fonts the document sets no text in are absent.
+    std::map<QString, std::vector<char32_t>> byFont(const QStringList& fonts) const;
+
+private:
+    std::map<QString, std::set<char32_t>> m_found;
+};
 // The faces among fonts that the document embeds, each cut down to the characters the document sets in it.
-std::vector<EmbeddedFont> embeddedFonts(const QByteArray& documentXml, const QStringList& fonts);
+std::vector<EmbeddedFont> embeddedFonts(const FontCharacters& characters, const QStringList& fonts);
 // The characters document.xml sets in each of fonts, in code point order; fonts it sets no text in are absent.
 std::map<QString, std::vector<char32_t>> charactersByFont(const QByteArray& documentXml, const QStringList& fonts);
 // A font obfuscated with the key as an embedded font part holds it; the same call restores it.

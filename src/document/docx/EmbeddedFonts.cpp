@@ -86,7 +86,7 @@ QString attributeValue(QByteArrayView tag, QByteArrayView name)
 namespace DocxParts {
 const char* const kFontTableRelationshipsPath = "word/_rels/fontTable.xml.rels";
 
-std::map<QString, std::vector<char32_t>> charactersByFont(const QByteArray& documentXml, const QStringList& fonts)
+void FontCharacters::scan(QByteArrayView documentXml)
 {
     // A run's text is set in the faces its own w:rPr names. Runs hold runs only through a text box (a drawing in a
     // run): the innermost open run is the one a w:t belongs to, and a w:rFonts counts for it only outside the
@@ -96,7 +96,6 @@ std::map<QString, std::vector<char32_t>> charactersByFont(const QByteArray& docu
         int paragraphPropertiesDepth;
         QStringList fonts;
     };
-    std::map<QString, std::set<char32_t>> found;
     std::vector<Run> runs;
     int paragraphPropertiesDepth = 0;
     const char* const begin = documentXml.constData();
@@ -132,7 +131,7 @@ std::map<QString, std::vector<char32_t>> charactersByFont(const QByteArray& docu
                 runFonts.clear();
                 for (const char* attribute : {"w:ascii", "w:eastAsia", "w:hAnsi", "w:cs"}) {
                     const QString font = attributeValue(tag, attribute);
-                    if (fonts.contains(font) && !runFonts.contains(font))
+                    if (!font.isEmpty() && !runFonts.contains(font))
                         runFonts.append(font);
                 }
             }
@@ -144,16 +143,29 @@ std::map<QString, std::vector<char32_t>> charactersByFont(const QByteArray& docu
             appendDecoded(QByteArrayView(tagEnd + 1, textEnd - tagEnd - 1), utf8);
             const QList<uint> text = QString::fromUtf8(utf8).toUcs4();
             for (const QString& font : std::as_const(runs.back().fonts))
-                found[font].insert(text.cbegin(), text.cend());
+                m_found[font].insert(text.cbegin(), text.cend());
             p = textEnd;
             continue;
         }
         p = tagEnd;
     }
+}
+
+std::map<QString, std::vector<char32_t>> FontCharacters::byFont(const QStringList& fonts) const
+{
     std::map<QString, std::vector<char32_t>> out;
-    for (const auto& [font, characters] : found)
-        out[font].assign(characters.cbegin(), characters.cend());
+    for (const auto& [font, characters] : m_found) {
+        if (fonts.contains(font))
+            out[font].assign(characters.cbegin(), characters.cend());
+    }
     return out;
+}
+
+std::map<QString, std::vector<char32_t>> charactersByFont(const QByteArray& documentXml, const QStringList& fonts)
+{
+    FontCharacters characters;
+    characters.scan(documentXml);
+    return characters.byFont(fonts);
 }
 
 QByteArray obfuscatedFont(QByteArray font, const QUuid& key)
@@ -165,7 +177,7 @@ QByteArray obfuscatedFont(QByteArray font, const QUuid& key)
     return font;
 }
 
-std::vector<EmbeddedFont> embeddedFonts(const QByteArray& documentXml, const QStringList& fonts)
+std::vector<EmbeddedFont> embeddedFonts(const FontCharacters& found, const QStringList& fonts)
 {
     std::vector<std::pair<QString, FontSubset::Face>> faces;
     QStringList names;
@@ -178,7 +190,7 @@ std::vector<EmbeddedFont> embeddedFonts(const QByteArray& documentXml, const QSt
     std::vector<EmbeddedFont> out;
     if (faces.empty())
         return out;
-    const std::map<QString, std::vector<char32_t>> used = charactersByFont(documentXml, names);
+    const std::map<QString, std::vector<char32_t>> used = found.byFont(names);
     for (const auto& [font, face] : faces) {
         const auto characters = used.find(font);
         if (characters == used.end())

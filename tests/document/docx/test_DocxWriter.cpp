@@ -104,3 +104,43 @@ TEST(DocxRulesTest, CatchesTheFaultsThatMakeWordRepairAFile)
 }
 
 } // namespace
+
+// A long document is written and packed a piece at a time: the part in the file is the one written whole, and the
+// characters of each face are found across the pieces as in the whole.
+TEST(DocxWriterTest, ALongDocumentIsPackedPieceByPieceAsItWasWritten)
+{
+    WordDocument doc;
+    QString line;
+    for (int i = 0; i < 400; ++i)
+        line.append(QChar(0x4E00 + i * 7));
+    for (int i = 0; i < 16000; ++i) {
+        ParagraphData paragraph;
+        paragraph.text = i % 2 == 0 ? line : u"pīn yīn & <%1>"_s.arg(i);
+        paragraph.font = CharFormat{i % 2 == 0 ? u"Kai"_s : u"Pin"_s, 24};
+        doc.appendParagraph(paragraph);
+    }
+    const QByteArray whole = DocxParts::documentXml(doc);
+    std::vector<QByteArray> pieces;
+    QByteArray joined = DocxParts::documentXml(doc, nullptr, [&pieces](QByteArray&& piece) {
+        pieces.push_back(std::move(piece));
+    });
+    ASSERT_GE(pieces.size(), 2u) << "the document is too short to be handed out in pieces";
+    DocxParts::FontCharacters piecewise;
+    for (const QByteArray& piece : pieces)
+        piecewise.scan(piece);
+    piecewise.scan(joined);
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it)
+        joined.prepend(*it);
+    EXPECT_EQ(joined, whole);
+    const QStringList faces{u"Kai"_s, u"Pin"_s};
+    EXPECT_EQ(piecewise.byFont(faces), DocxParts::charactersByFont(whole, faces));
+    EXPECT_EQ(piecewise.byFont(faces).at(u"Kai"_s).size(), 400u);
+
+    DocxWriter writer(doc);
+    const QByteArray bytes = writer.toByteArray();
+    ASSERT_FALSE(bytes.isEmpty()) << writer.errorString().toStdString();
+    QString error;
+    const QMap<QString, QByteArray> entries = DocxReader::entries(bytes, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(entries.value(u"word/document.xml"_s), whole);
+}
