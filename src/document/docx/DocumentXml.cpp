@@ -176,11 +176,12 @@ public:
                     out.raw("<w:vAlign w:val=\"").raw(verticalAlignmentValue(cell.verticalAlignment)).raw("\"/>");
                 out.raw("</w:tcPr>");
                 if (!cell.continuation)
-                    m_drawings = drawingsOf(cell.shapes, table.cellMargin >= 0 ? table.cellMargin : kWordCellMargin);
+                    m_drawings = {&cell.shapes, table.cellMargin >= 0 ? table.cellMargin : kWordCellMargin};
                 if (!cell.continuation && cell.topSpace > 0) {
                     // The empty line above the text: its own paragraph at the cell's top, with the shapes.
                     out.raw("<w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"0\" w:line=\"").number(cell.topSpace);
-                    out.raw("\" w:lineRule=\"exact\"/></w:pPr>").raw(std::exchange(m_drawings, QByteArray()));
+                    out.raw("\" w:lineRule=\"exact\"/></w:pPr>");
+                    writeDrawings(std::exchange(m_drawings, {}));
                     out.raw("</w:p>");
                 }
                 paragraphs(cell.continuation ? QString() : cell.text, cell.font, cell.alignment);
@@ -197,11 +198,24 @@ private:
     // alike (the light strokes of a character) share one shape, each still a path of its own in its path list.
     // Word and LibreOffice measure across from the cell's text, inside its margin, and down from the paragraph: the
     // cell's top when the paragraph is its first and the cell is top-aligned (CellData::shapes).
-    // `margin`: the cell's side margin, which the horizontal position is measured from.
-    QByteArray drawingsOf(const std::vector<CellShape>& shapes, int margin)
+    // `margin`: the cell's side margin, which the horizontal position is measured from. They are written straight
+    // into the part where the paragraph takes them: a tracing sheet's shapes are most of it.
+    struct Drawings
     {
-        XmlBuffer xml;
-        for (const CellShape& shape : shapes) {
+        const std::vector<CellShape>* shapes = nullptr;
+        int margin = 0;
+        bool any() const
+        {
+            return shapes && std::any_of(shapes->begin(), shapes->end(), [](const CellShape& shape) {
+                       return shape.boxWidth > 0 && shape.boxHeight > 0 && !shape.paths.empty();
+                   });
+        }
+    };
+    void writeDrawings(const Drawings& drawings)
+    {
+        if (!drawings.shapes)
+            return;
+        for (const CellShape& shape : *drawings.shapes) {
             if (shape.boxWidth <= 0 || shape.boxHeight <= 0)
                 continue;
             const double scale = wholeNumbers(shape) ? 1.0 : 100.0;
@@ -209,11 +223,10 @@ private:
                 size_t end = first + 1;
                 while (end < shape.paths.size() && drawnAlike(shape.paths[first], shape.paths[end]))
                     ++end;
-                drawing(xml, shape, scale, first, end, margin);
+                drawing(m_out, shape, scale, first, end, drawings.margin);
                 first = end;
             }
         }
-        return xml.take();
     }
 
     static bool drawnAlike(const ShapePath& a, const ShapePath& b)
@@ -409,8 +422,8 @@ private:
         XmlBuffer& out = m_out;
         const bool hasProperties =
             alignment != WordEnum::NotSet || !runProperties.isEmpty() || pageBreakBefore || endsSection;
-        const QByteArray drawings = std::exchange(m_drawings, QByteArray());
-        if (text.isEmpty() && !hasProperties && drawings.isEmpty()) {
+        const Drawings drawings = std::exchange(m_drawings, {});
+        if (text.isEmpty() && !hasProperties && !drawings.any()) {
             out.raw("<w:p/>");
             return;
         }
@@ -426,7 +439,7 @@ private:
                 sectionProperties(out, *endsSection);
             out.raw("</w:pPr>");
         }
-        out.raw(drawings);
+        writeDrawings(drawings);
         if (!text.isEmpty()) {
             out.raw("<w:r>").raw(runProperties);
             qsizetype from = 0;
@@ -451,7 +464,7 @@ private:
 
     XmlBuffer& m_out;
     QStringList* m_fonts;
-    QByteArray m_drawings; // a cell's shapes, for its first paragraph
+    Drawings m_drawings; // a cell's shapes, for its first paragraph
     int m_drawingCount = 0;
     std::vector<std::pair<CharFormat, QByteArray>> m_runProperties;
 };
