@@ -79,6 +79,7 @@ private:
     {
         z_stream zip{};
         bool started = false;
+        bool initialised = false;
         for (;;) {
             QByteArray piece;
             bool last = false;
@@ -97,10 +98,9 @@ private:
                 const int level = piece.size() >= static_cast<qsizetype>(kFastCompressionFrom) || !last
                                       ? 1
                                       : Z_DEFAULT_COMPRESSION;
-                if (deflateInit2(&zip, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-                    m_failed = true;
-                    return;
-                }
+                // On failure the pieces are still taken, so that the writer never waits for room.
+                m_failed = deflateInit2(&zip, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK;
+                initialised = !m_failed;
                 started = true;
             }
             if (!m_failed) {
@@ -113,7 +113,8 @@ private:
             if (last)
                 break;
         }
-        deflateEnd(&zip);
+        if (initialised)
+            deflateEnd(&zip);
     }
 
     bool deflatePiece(z_stream& zip, const QByteArray& piece, bool last)
