@@ -120,8 +120,6 @@ constexpr std::u16string_view KindLeads = u"这那哪每一两几各某该此同
 // What 倒 "pour" is followed by (倒茶, 倒进, 倒一杯); elsewhere 倒 is dǎo "fall".
 constexpr std::u16string_view PouredFollows = u"茶水酒汤油奶垃进入满";
 constexpr std::u16string_view Vessels = u"杯碗盆壶瓶桶勺盘";
-// Verbs that reach their end with 着 zháo (找着了, 猜着了, 睡着了).
-constexpr std::u16string_view ReachingVerbs = u"找猜够摸碰抓逮买借点烧冻凉吓累饿急睡见逮";
 // One-syllable action verbs and the result complements that follow them across an unstressed 不
 // (吃不完, 拿不动, 看不清). Locatives that double as verbs (上, 下, 出, 进) are not here: 天上不下雨.
 constexpr std::u16string_view PotentialVerbs = u"吃喝拿看听走跑跳飞说写做学记想找买卖搬抬抱扛提推拉打穿戴洗擦扫用睡坐站爬"
