@@ -95,21 +95,24 @@ private:
             }
             if (!started) {
                 // Raw deflate, as a zip holds it.
-                const int level = piece.size() >= static_cast<qsizetype>(kFastCompressionFrom) || !last
-                                      ? 1
-                                      : Z_DEFAULT_COMPRESSION;
+                // Decided by the first piece alone, so that the same document is always the same file: a part
+                // that comes in pieces starts with megabytes.
+                const int level =
+                    piece.size() >= static_cast<qsizetype>(kFastCompressionFrom) ? 1 : Z_DEFAULT_COMPRESSION;
                 // On failure the pieces are still taken, so that the writer never waits for room.
                 m_failed = deflateInit2(&zip, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK;
                 initialised = !m_failed;
                 started = true;
             }
-            if (!m_failed) {
+            // The last call may bring no piece, only the end of the stream.
+            if (!m_failed && !piece.isEmpty()) {
                 m_characters.scan(piece);
                 m_crc = static_cast<zip_uint32_t>(
                     crc32_z(m_crc, reinterpret_cast<const Bytef*>(piece.constData()), static_cast<z_size_t>(piece.size())));
                 m_size += static_cast<zip_uint64_t>(piece.size());
-                m_failed = !deflatePiece(zip, piece, last);
             }
+            if (!m_failed)
+                m_failed = !deflatePiece(zip, piece, last);
             if (last)
                 break;
         }

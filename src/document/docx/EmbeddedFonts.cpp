@@ -96,6 +96,8 @@ void FontCharacters::scan(QByteArrayView documentXml)
         int paragraphPropertiesDepth;
         QStringList fonts;
     };
+    if (documentXml.isEmpty())
+        return;
     std::vector<Run> runs;
     int paragraphPropertiesDepth = 0;
     const char* const begin = documentXml.constData();
