@@ -41,19 +41,6 @@ bool fillsOnly(const CellShape& shape)
            std::all_of(shape.paths.begin(), shape.paths.end(), fillOnly);
 }
 
-// The rectangle a token is drawn over, holding all its boxes; on a device for print as wide as whole pixels of the
-// token (a 720th of an inch more at most), so that Qt writes its placement in short whole numbers.
-QRectF tokenRect(std::span<const PdfSharedOutlines::Box> boxes, bool wholeUnits)
-{
-    QRectF whole;
-    for (const PdfSharedOutlines::Box& box : boxes)
-        whole = whole.isNull() ? box.rect : whole.united(box.rect);
-    if (wholeUnits) {
-        const double step = PdfSharedOutlines::TokenWidth;
-        whole.setWidth(std::ceil(whole.width() / step) * step);
-    }
-    return whole;
-}
 } // namespace
 
 PdfWriter::PdfWriter(const WordDocument& document) : m_document(document) {}
@@ -108,9 +95,7 @@ void PagePainter::paintShape(QPainter& painter, const QTransform& toDevice, bool
             const PdfSharedOutlines::Box box{std::span<const ShapePath>(&*it, static_cast<std::size_t>(runEnd - it)),
                                              shape.boxWidth, shape.boxHeight,
                                              wholeUnits ? wholeRect(onDevice) : onDevice};
-            const QRectF whole = tokenRect({&box, 1}, wholeUnits);
-            if (const QImage* token = m_shared->token({&box, 1}, whole)) {
-                painter.drawImage(whole, *token);
+            if (drawToken(painter, {&box, 1}, wholeUnits)) {
                 it = runEnd - 1;
                 continue;
             }
@@ -145,6 +130,23 @@ void PagePainter::paintShape(QPainter& painter, const QTransform& toDevice, bool
             painter.strokePath(outline, pen);
         }
     }
+}
+
+bool PagePainter::drawToken(QPainter& painter, std::span<const PdfSharedOutlines::Box> boxes, bool wholeUnits)
+{
+    // Over a rectangle holding all the boxes; on a device for print as wide as whole pixels of the token (a 720th
+    // of an inch more at most), so that Qt writes its placement in short whole numbers.
+    QRectF whole;
+    for (const PdfSharedOutlines::Box& box : boxes)
+        whole = whole.isNull() ? box.rect : whole.united(box.rect);
+    if (wholeUnits) {
+        const double step = PdfSharedOutlines::TokenWidth;
+        whole.setWidth(std::ceil(whole.width() / step) * step);
+    }
+    const QImage* token = m_shared->token(boxes, whole);
+    if (token)
+        painter.drawImage(whole, *token);
+    return token != nullptr;
 }
 
 std::vector<QLineF> PagePainter::joinedLines(std::vector<QLineF> lines)
@@ -269,13 +271,9 @@ void PagePainter::paint(QPainter& painter, int index)
                 boxes.push_back({shape.paths, shape.boxWidth, shape.boxHeight,
                                  wholeUnits ? wholeRect(onDevice) : onDevice});
             }
-            if (end > i) {
-                const QRectF whole = tokenRect(boxes, wholeUnits);
-                if (const QImage* token = m_shared->token(boxes, whole)) {
-                    painter.drawImage(whole, *token);
-                    i = end;
-                    continue;
-                }
+            if (end > i && drawToken(painter, boxes, wholeUnits)) {
+                i = end;
+                continue;
             }
             for (end = std::max(end, i + 1); i < end; ++i)
                 paintShape(painter, toDevice, wholeUnits, shapes[i].rect, *shapes[i].shape);

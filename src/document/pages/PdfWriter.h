@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/pages/PdfSharedOutlines.h"
+
 #include <QByteArray>
 #include <QFont>
 #include <QGlyphRun>
@@ -8,10 +10,10 @@
 #include <QLineF>
 #include <QString>
 
+#include <span>
 #include <vector>
 
 class PageLayout;
-class PdfSharedOutlines;
 class QPainter;
 class QRectF;
 class QTransform;
@@ -44,6 +46,8 @@ private:
     void paintShape(QPainter& painter, const QTransform& toDevice, bool wholeUnits, const QRectF& rect,
                     const CellShape& shape);
     void paintRules(QPainter& painter, const QTransform& toDevice, bool wholeUnits, int index);
+    // Draws the boxes as one shared token; false, drawing nothing, where no token can be had.
+    bool drawToken(QPainter& painter, std::span<const PdfSharedOutlines::Box> boxes, bool wholeUnits);
 
     const PageLayout& m_layout;
     std::vector<Face> m_faces;

@@ -17,17 +17,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The parts of the document's .docx, by name; none if it could not be written or read back.
+QMap<QString, QByteArray> writtenEntries(const WordDocument& doc)
+{
+    DocxWriter writer(doc);
+    const QByteArray bytes = writer.toByteArray();
+    EXPECT_FALSE(bytes.isEmpty()) << writer.errorString().toStdString();
+    QString error;
+    const QMap<QString, QByteArray> entries = DocxReader::entries(bytes, &error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    return entries;
+}
+
 TEST(DocxWriterTest, PackageHoldsEveryPartAndFollowsTheRules)
 {
     WordDocument doc;
     buildSample(doc);
-    DocxWriter writer(doc);
-    const QByteArray bytes = writer.toByteArray();
-    ASSERT_FALSE(bytes.isEmpty()) << writer.errorString().toStdString();
-
-    QString error;
-    const QMap<QString, QByteArray> entries = DocxReader::entries(bytes, &error);
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const QMap<QString, QByteArray> entries = writtenEntries(doc);
+    ASSERT_FALSE(entries.isEmpty());
     EXPECT_EQ(entries.keys(),
               (QStringList{u"[Content_Types].xml"_s, u"_rels/.rels"_s, u"docProps/app.xml"_s, u"docProps/core.xml"_s,
                            u"word/_rels/document.xml.rels"_s, u"word/document.xml"_s, u"word/fontTable.xml"_s,
@@ -136,11 +143,5 @@ TEST(DocxWriterTest, ALongDocumentIsPackedPieceByPieceAsItWasWritten)
     EXPECT_EQ(piecewise.byFont(faces), DocxParts::charactersByFont(whole, faces));
     EXPECT_EQ(piecewise.byFont(faces).at(u"Kai"_s).size(), 400u);
 
-    DocxWriter writer(doc);
-    const QByteArray bytes = writer.toByteArray();
-    ASSERT_FALSE(bytes.isEmpty()) << writer.errorString().toStdString();
-    QString error;
-    const QMap<QString, QByteArray> entries = DocxReader::entries(bytes, &error);
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    EXPECT_EQ(entries.value(u"word/document.xml"_s), whole);
+    EXPECT_EQ(writtenEntries(doc).value(u"word/document.xml"_s), whole);
 }
