@@ -304,6 +304,14 @@ struct PinyinConverter::Conversion
         const std::uint32_t start = units[i - 1].segmentStart;
         return {key + start, static_cast<std::size_t>(i - start)};
     }
+    // The first unit from i on that is not one of set, looking at most reach units ahead (then the one after them).
+    std::uint32_t pastAny(std::uint32_t i, std::uint32_t reach, std::u16string_view set) const
+    {
+        const std::uint32_t last = i + reach - 1;
+        while (i < n && i <= last && set.find(key[i]) != std::u16string_view::npos)
+            ++i;
+        return i;
+    }
     // The nearest unit from i - 1 back to i - reach that is a word of one character of set, all between read as
     // syllables; -1 when there is none.
     std::int64_t singleBefore(std::int64_t i, std::int64_t reach, std::u16string_view set) const
@@ -983,9 +991,7 @@ std::uint16_t PinyinConverter::spinningZhuan(const Conversion& c, std::uint32_t 
         if ((c.key[j] == u'绕' || c.key[j] == u'围') && c.keyAt(j + 1) == u'着' &&
             (next == u'\0' || contains(ClauseEnds, next) || next == u'呀' || next == u'着'))
             return m_zhuan4;
-    std::uint32_t j = i + 1;
-    while (j < c.n && j <= i + 3 && contains(TurnCounts, c.key[j]))
-        ++j;
+    const std::uint32_t j = c.pastAny(i + 1, 3, TurnCounts);
     const bool rounds = j < c.n && c.isSyllable(j) &&
                         (c.key[j] == u'圈' || (c.key[j] == u'不' && c.keyAt(j + std::int64_t{1}) == u'停'));
     return rounds && j > i + 1 ? m_zhuan4 : F::NoSyllable;
@@ -1039,9 +1045,7 @@ std::uint16_t PinyinConverter::bearingJie(const Conversion& c, std::uint32_t i) 
         return c.keyAt(i + std::int64_t{2}) == u'了' ? m_jie1 : F::NoSyllable;
     if (!c.standsAlone(i))
         return F::NoSyllable;
-    std::uint32_t j = i + 1;
-    while (j < c.n && j <= i + 3 && contains(BearingBetween, c.key[j]))
-        ++j;
+    const std::uint32_t j = c.pastAny(i + 1, 3, BearingBetween);
     return j < c.n && c.key[j] == u'果' && c.isSyllable(j) ? m_jie1 : F::NoSyllable;
 }
 
