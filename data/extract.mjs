@@ -29,6 +29,15 @@ const han = /^\p{Script=Han}+$/u;
 // Characters that only the per-character table knows rank below every word of the list.
 const floorFrequency = 1e-13;
 
+// How many readings the per-character table gives each character.
+const charTableLine = /^\s*0x([0-9A-F]+): "([^"]+)",$/;
+const readingCount = new Map();
+for (const text of fs.readFileSync(goPinyinDict, 'utf8').split('\n')) {
+    const m = charTableLine.exec(text);
+    if (m)
+        readingCount.set(String.fromCodePoint(parseInt(m[1], 16)), new Set(m[2].normalize('NFC').split(',')).size);
+}
+
 const entries = new Map();
 let skipped = 0;
 function add(word, syllables, frequency) {
@@ -58,9 +67,12 @@ function unstressedBu(word, syllables) {
 }
 
 // Most of the list beyond the dictionary's words are corpus word groups (飞得, 一层) whose readings
-// are only each character's usual reading. They carry no knowledge of their own, and they hide the
-// context rules (得 after a verb, 一 before a measure word), so they are left out. Dictionary words
-// and groups whose reading differs somewhere from the characters' usual readings are kept.
+// are only each character's usual reading. Where a group holds a character of several readings they
+// hide the context rules (得 after a verb, 一 before a measure word), so they are left out, and so are
+// groups with a character said twice (拍拍手), which the rule for doubled verbs reads. Groups of characters
+// that have one reading each are kept: they read nothing wrong, and their frequencies keep the cut from
+// taking a rare word across them (每天 against 天都 tiān dū in 每天都). Dictionary words and groups whose
+// reading differs somewhere from the characters' usual readings are kept.
 // (LUMO_KEEP_ALL_GROUPS=1 keeps them all, for comparison.)
 let derivable = 0;
 function onlyUsualReadings(word, reading) {
@@ -68,6 +80,8 @@ function onlyUsualReadings(word, reading) {
     if (process.env.LUMO_KEEP_ALL_GROUPS || modern[word] || word.includes('一') || word.includes('不'))
         return false;
     const chars = [...word];
+    if (chars.every((ch, i) => readingCount.get(ch) === 1 && chars[i - 1] !== ch))
+        return false;
     const syllables = reading.split(' ');
     return chars.length > 1 && chars.every((ch, i) => complete[ch] !== undefined && complete[ch][0] === syllables[i]);
 }
@@ -81,9 +95,8 @@ for (const [word, [reading, frequency]] of Object.entries(complete)) {
 }
 
 let fromCharTable = 0;
-const line = /^\s*0x([0-9A-F]+): "([^"]+)",$/;
 for (const text of fs.readFileSync(goPinyinDict, 'utf8').split('\n')) {
-    const m = line.exec(text);
+    const m = charTableLine.exec(text);
     if (!m)
         continue;
     const ch = String.fromCodePoint(parseInt(m[1], 16));

@@ -121,10 +121,13 @@ constexpr std::u16string_view KindLeads = u"这那哪每一两几各某该此同
 constexpr std::u16string_view PouredFollows = u"茶水酒汤油奶垃进入满";
 constexpr std::u16string_view Vessels = u"杯碗盆壶瓶桶勺盘";
 // One-syllable action verbs and the result complements that follow them across an unstressed 不
-// (吃不完, 拿不动, 看不清). Locatives that double as verbs (上, 下, 出, 进) are not here: 天上不下雨.
+// (吃不完, 拿不动, 看不清, 追不上, 认不出). The verbs are action verbs only, so that a locative before 不 (天上不下雨)
+// is not taken for one.
 constexpr std::u16string_view PotentialVerbs = u"吃喝拿看听走跑跳飞说写做学记想找买卖搬抬抱扛提推拉打穿戴洗擦扫用睡坐站爬"
                                           u"游等装挤办干弄修读猜算答比追赶抓跟画唱念认分挑选放收搞洗留逃躲忍";
-constexpr std::u16string_view Complements = u"完动好见到懂清开起住成掉惯赢醒透通会对准全满饱稳远快";
+constexpr std::u16string_view Complements = u"完动好见到懂清开起住成掉惯赢醒透通会对准全满饱稳远快倒上下出进过回及";
+// Complements of two characters (洗不干净, 说不清楚, 想不明白).
+constexpr std::u16string_view WordComplements = u" 干净 清楚 明白 整齐 完整 利索 ";
 // Arithmetic and scores around 一: 一加一, 二减一, 一比零 count, with no tone change.
 constexpr std::u16string_view Arithmetic = u"加减乘除比";
 // Verbs before 得了 and 不了 "can (not) manage" (受得了, 来不了), with those of PotentialVerbs: there 了 is liǎo.
@@ -171,8 +174,26 @@ constexpr std::u16string_view ClauseEnds = u"了吗呢啊吧";
 constexpr std::u16string_view RollingFollows = u"起成着了好住进走入";
 // What stands between 结 "bear" and its fruit (结了果子, 结满了果).
 constexpr std::u16string_view BearingBetween = u"了满出着一个很多些";
+// Characters of a word after 为 that keep it wèi "for" even closing a clause: people, the country and 此 (为你,
+// 为大家, 为人民, 为祖国, 为此).
+constexpr std::u16string_view ForWhomWei = u"我你您他她它们咱此何谁什之人家国";
+// Measure words between 这 or 那 and the thing named (这件事, 那道题).
+constexpr std::u16string_view Classifiers = u"个件道种本张条只位些次回样块片把首篇句台辆棵朵间所门节";
+// Words before 干 "do" closing a clause (我来干, 要好好干): gàn. 干 after a subject that dries (衣服干了) is gān.
+// Adverbs after which 得 is the modal "must" (都得去, 也得来, 你可得小心).
+constexpr std::u16string_view AdverbsBeforeDei = u"都也还就总须可";
+constexpr std::u16string_view DoingLeads = u"要来去会能想敢肯在好";
+// A word of the list no more frequent than one in ten billion (-ln 1e-10) is a rare name or a corpus group: 天都,
+// 李家都.
+constexpr double RareWordCost = 23.0 * F::CostScale;
 // Every character a case of the rules' switches below names: a rule adds one here.
-constexpr std::u16string_view RuleUnits = u"一不得地过还只场背盛着多儿数长血种倒重为看觉缝转落散系假当卷结";
+constexpr std::u16string_view RuleUnits = u"一不得地过还只场背盛着多儿数长血种倒重为看觉缝转落散系假当卷结都冲干";
+
+// One-syllable action verbs of the lists above: those that take a result complement, a 着 or are said twice.
+bool isActionVerb(char16_t c)
+{
+    return c != u'\0' && (contains(PotentialVerbs, c) || contains(ZheVerbs, c) || contains(DoubledVerbs, c));
+}
 
 std::u16string withoutToneMarks(std::u16string_view syllable)
 {
@@ -227,7 +248,8 @@ PinyinConverter::PinyinConverter(const PinyinDictionary& dictionary)
       m_la4(syllableId(u"là")), m_san3(syllableId(u"sǎn")),
       m_ji4(syllableId(u"jì")), m_jia4(syllableId(u"jià")),
       m_dang4(syllableId(u"dàng")), m_juan3(syllableId(u"juǎn")),
-      m_jie1(syllableId(u"jiē"))
+      m_jie1(syllableId(u"jiē")), m_chong2(syllableId(u"chóng")), m_er2(syllableId(u"ér")),
+      m_chong4(syllableId(u"chòng")), m_gan4(syllableId(u"gàn")), m_du1(syllableId(u"dū")), m_dou1(syllableId(u"dōu"))
 {
     for (const char16_t c : RuleUnits)
         m_ruleUnits[c / 64] |= std::uint64_t{1} << (c % 64);
@@ -567,6 +589,10 @@ std::uint16_t PinyinConverter::modalOrParticleDe(const Conversion& c, std::uint3
         return F::NoSyllable;
     if (contains(Pronouns, prev))
         return next == u'了' ? m_de2 : m_dei3;
+    // 这件事得问老师, 这道题得这样做: a subject named with 这 or 那 and what it is, then what must be done; 都得去,
+    // 也得来: an adverb before it.
+    if (next != u'\0' && next != u'了' && (contains(AdverbsBeforeDei, prev) || namedSubjectBefore(c, i)))
+        return m_dei3;
     // 小明得了一百分, 大家都得了奖: 得了 "got" after a name or an adverb; after a verb it is "can manage"
     // (受得了), which the rule for 了 reads.
     if (next == u'了' && c.endsSegment(i + 1) && !contains(PotentialVerbs, prev) && !contains(ManageableVerbs, prev))
@@ -641,6 +667,8 @@ void PinyinConverter::readPastTheCut(Conversion& c) const
             continue;
         const char16_t next = c.spokenAt(i + 1);
         const char16_t prev = c.spokenAt(i - std::int64_t{1});
+        if ((prev == u'了' || prev == u'一') && c.keyAt(i - std::int64_t{2}) == c.key[i])
+            repeatVerbReading(c, i);
         if (isDoubledVerb(c, i, prev, next)) {
             c.set(i + 1, neutralOf(c.units[i].syllable));
             ++i; // the pair is read
@@ -681,11 +709,39 @@ void PinyinConverter::readPastTheCut(Conversion& c) const
             break;
         case u'重':
             c.set(i, heavyZhong(c, i, prev, next));
+            // 重说一遍, 重写: "again" before a verb; after a degree word it is heavy (太重, 这么重).
+            if (c.standsAlone(i) && isActionVerb(next) && c.startsSegment(i + 1) &&
+                (prev == u'\0' || (!contains(DegreeLeads, prev) && !contains(DegreeWords, prev))))
+                c.set(i, m_chong2);
             break;
         case u'为':
-            // 选他为班长, 以他为荣: after a verb of naming and its object 为 is "as".
-            if (c.standsAlone(i) && appointedAs(c, i))
+            // 选他为班长, 以他为荣, 化悲痛为力量: after a verb and its object, 为 and what it becomes closing the
+            // clause, 为 is "as".
+            if (c.standsAlone(i) && (appointedAs(c, i) || becomesWei(c, i, prev, next)))
                 c.set(i, m_wei2);
+            break;
+        case u'都':
+            // 天都黑了: 都 read dū closing a rare word of the list (a place name, a corpus group) and followed by
+            // more is the adverb dōu; 首都, 成都 are common enough to be meant.
+            if (c.syllableAt(i) == m_du1 && !c.startsSegment(i) && c.endsSegment(i) && c.isSyllable(i + 1) &&
+                isRareWord(c, i))
+                c.set(i, m_dou1);
+            break;
+        case u'冲':
+            // 冲我笑, 冲他喊: facing someone is chòng.
+            if (c.standsAlone(i) && next != u'\0' && contains(PersonalPronouns, next))
+                c.set(i, m_chong4);
+            break;
+        case u'干':
+            // 我来干, 要好好干: the verb "do" closing its clause.
+            if (c.standsAlone(i) && prev != u'\0' && contains(DoingLeads, prev) &&
+                (next == u'\0' || contains(QuestionEnds, next) || next == u'吧'))
+                c.set(i, m_gan4);
+            break;
+        case u'儿':
+            // A word of the list that ends in the retroflex 儿 after what a child is (育儿, 患儿): the child, ér.
+            if (c.syllableAt(i) == m_r && prev != u'\0' && contains(ChildLeads, prev) && !c.startsSegment(i))
+                c.set(i, m_er2);
             break;
         case u'看':
             c.set(i, mindingKan(c, i, prev, next));
@@ -773,10 +829,20 @@ std::uint16_t PinyinConverter::yiInDatesAndCounts(const Conversion& c, std::uint
     if (prev == u'万' && !contains(Digits, c.keyAt(i - std::int64_t{2})) && !contains(Digits, next) && next != u'百' &&
         next != u'千')
         return m_yi1;
-    if (prev == u'万' && (next == u'百' || next == u'千'))
-        return m_yi4; // 一万一千: a count, not the word 万一
+    // 一万一千, 一千一百: a count inside the number, with its tone change (not the word 万一).
+    if ((prev == u'万' || prev == u'千' || prev == u'亿') && (next == u'百' || next == u'千' || next == u'万'))
+        return sandhiTone(c, i + 1) == 4 ? m_yi2 : m_yi4;
+    // 一年级, 一单元 name the first grade and unit (我上一年级), whatever the cut joined 一 to.
+    if ((next == u'年' && c.keyAt(i + std::int64_t{2}) == u'级') || (next == u'单' && c.keyAt(i + std::int64_t{2}) == u'元'))
+        return m_yi1;
     if (inASum(c, i, prev, next))
         return m_yi1; // 一加一: a number in a sum, also where the cut found a word (一乘)
+    // A digit of a number that the cut joined to the next word (六点零|一分, 二十|一个): yī.
+    if (prev != u'\0' && contains(Digits, prev) && c.startsSegment(i))
+        return m_yi1;
+    // A set phrase of four holds its own 一 (数一数二 shǔ yī shǔ èr).
+    if (c.segmentLength(i) >= 4)
+        return F::NoSyllable;
     // 闻一闻, 试一试: a one-syllable verb said twice with 一 between, also where the cut took 一 with one half;
     // not a counted repetition (一步一步), an order (第一第二) or a number (十一十).
     if (prev != u'\0' && prev == next && prev != u'第' && !contains(Digits, prev) &&
@@ -802,9 +868,16 @@ std::uint16_t PinyinConverter::unstressedBu(const Conversion& c, std::uint32_t i
         return F::NoSyllable;
     if (prev == next)
         return c.keyAt(i - std::int64_t{2}) == u'一' ? F::NoSyllable : m_bu0; // not 一动不动
+    // 喜欢不喜欢, 干净不干净: the question asked with a word of two characters.
+    if (c.keyAt(i - std::int64_t{2}) == next && prev == c.keyAt(i + std::int64_t{2}) && c.isSyllable(i - 2) &&
+        c.isSyllable(i + 2) && c.keyAt(i - std::int64_t{3}) != u'一')
+        return m_bu0;
     // The verb is a word of its own or starts the word of the cut (睡不着 as one word), not the end of another.
-    const bool complement = contains(PotentialVerbs, prev) && (contains(Complements, next) || next == u'着') &&
-                            c.startsSegment(i - 1);
+    const bool complement =
+        isActionVerb(prev) && c.startsSegment(i - 1) &&
+        (contains(Complements, next) || next == u'着' ||
+         (c.startsSegment(i + 1) &&
+          isListed(WordComplements, std::u16string_view(c.key + i + 1, c.segmentLength(i + std::int64_t{1})))));
     return complement ? m_bu0 : F::NoSyllable;
 }
 
@@ -917,6 +990,51 @@ bool PinyinConverter::appointedAs(const Conversion& c, std::uint32_t i) const
             return true;
     }
     return false;
+}
+
+bool PinyinConverter::becomesWei(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const
+{
+    // A verb and its object before 为 (at least two syllables in the clause), then one word of one to three
+    // characters closing the clause: 化悲痛为力量, 变废为宝. 为你, 为此 and 为 before a verb (为大家做饭) keep wèi.
+    if (prev == u'\0' || !c.isSyllable(i - std::int64_t{2}) || next == u'\0' || !c.startsSegment(i + 1))
+        return false;
+    const std::uint32_t length = c.segmentLength(i + std::int64_t{1});
+    for (std::uint32_t k = 1; k <= length; ++k)
+        if (contains(ForWhomWei, c.key[i + k]))
+            return false;
+    return length <= 3 && !c.isSyllable(i + std::int64_t{1} + length);
+}
+
+void PinyinConverter::repeatVerbReading(Conversion& c, std::uint32_t i) const
+{
+    // 数了数, 量一量: the verb said again after 了 or 一 is the same verb, read as the first time, however the
+    // cut took them.
+    const std::uint16_t first = c.syllableAt(i - std::int64_t{2});
+    if (first == F::NoSyllable || m_dictionary.tone(first) == 0 || contains(Digits, c.key[i]) || c.key[i] == u'不' ||
+        !sameLetters(first, c.units[i].syllable))
+        return;
+    c.set(i, first);
+}
+
+bool PinyinConverter::namedSubjectBefore(const Conversion& c, std::uint32_t i) const
+{
+    // The word before i (one or two characters) follows 这 or 那, or one of them and a measure word.
+    const std::u16string_view named = c.wordBefore(i);
+    if (named.empty() || named.size() > 2 || isActionVerb(named.back())) // 这本书写得: the cut took 书写
+        return false;
+    const std::int64_t j = i - static_cast<std::int64_t>(named.size());
+    const char16_t before = c.spokenAt(j - 1);
+    if (before == u'这' || before == u'那')
+        return true;
+    const char16_t pointer = c.spokenAt(j - 2);
+    return before != u'\0' && contains(Classifiers, before) && (pointer == u'这' || pointer == u'那');
+}
+
+bool PinyinConverter::isRareWord(const Conversion& c, std::uint32_t i) const
+{
+    const std::uint32_t start = c.units[i].segmentStart;
+    const std::int64_t word = m_dictionary.find(c.key + start, c.units[i].segmentLength);
+    return word >= 0 && m_dictionary.costOf(static_cast<std::uint32_t>(word)) >= RareWordCost;
 }
 
 bool PinyinConverter::sleptBefore(const Conversion& c, std::uint32_t i) const

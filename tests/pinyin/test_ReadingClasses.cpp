@@ -603,3 +603,109 @@ TEST(ReadingClasses, changCountsAFire)
         {u"一场火灾"_s, u"yì cháng huǒ zāi"_s},
     });
 }
+
+TEST(ReadingClasses, buInQuestionsOfTwoCharactersAndBeforeDirectionalComplements)
+{
+    expectReadings({
+        {u"你喜欢不喜欢"_s, u"nǐ xǐ huan bu xǐ huan"_s},
+        {u"知道不知道"_s, u"zhī dào bu zhī dào"_s},
+        {u"可以不可以"_s, u"kě yǐ bu kě yǐ"_s},
+        {u"追不上"_s, u"zhuī bu shàng"_s},
+        {u"装不下"_s, u"zhuāng bu xià"_s},
+        {u"认不出"_s, u"rèn bu chū"_s},
+        {u"跳不过去"_s, u"tiào bu guò qù"_s},
+        {u"等不及"_s, u"děng bu jí"_s},
+        {u"大风吹不倒小树"_s, u"dà fēng chuī bu dǎo xiǎo shù"_s},
+        {u"洗不干净"_s, u"xǐ bu gān jìng"_s},
+        {u"想不明白"_s, u"xiǎng bu míng bai"_s},
+        // A place word before 不 is no verb; 一A不A keeps its tone change.
+        {u"天上不下雨"_s, u"tiān shàng bú xià yǔ"_s},
+        {u"一动不动"_s, u"yí dòng bú dòng"_s},
+        {u"他不出去"_s, u"tā bù chū qù"_s},
+    });
+}
+
+TEST(ReadingClasses, yiCountsInsideNumbersAndNamesTheFirstGrade)
+{
+    expectReadings({
+        {u"六点零一分"_s, u"liù diǎn líng yī fēn"_s},
+        {u"一千零一"_s, u"yì qiān líng yī"_s},
+        {u"一千一百"_s, u"yì qiān yì bǎi"_s},
+        {u"一千一万"_s, u"yì qiān yí wàn"_s},
+        {u"我上一年级"_s, u"wǒ shàng yī nián jí"_s},
+        {u"我家住在一单元"_s, u"wǒ jiā zhù zài yī dān yuán"_s},
+        // A set phrase keeps its own 一; 一 before a count keeps its tone change.
+        {u"数一数二"_s, u"shǔ yī shǔ èr"_s},
+        {u"一年四季"_s, u"yì nián sì jì"_s},
+        {u"一万"_s, u"yí wàn"_s},
+    });
+}
+
+TEST(ReadingClasses, aVerbSaidAgainReadsAsTheFirstTime)
+{
+    expectReadings({
+        {u"我数了数，一共十个"_s, u"wǒ shǔ le shǔ ， yí gòng shí gè"_s},
+        {u"请你量一量"_s, u"qǐng nǐ liáng yi liáng"_s},
+        {u"他看了看表"_s, u"tā kàn le kàn biǎo"_s},
+        // 不 and 一 are not verbs said again.
+        {u"不了不当"_s, u"bù liǎo bú dàng"_s},
+        {u"一个一个地"_s, u"yí gè yí gè de"_s},
+    });
+}
+
+TEST(ReadingClasses, verbsReadByTheirPlaceInTheSentence)
+{
+    expectReadings({
+        // 重 "again" before a verb; heavy after a degree word.
+        {u"请把这句话重说一遍"_s, u"qǐng bǎ zhè jù huà chóng shuō yí biàn"_s},
+        {u"请你重写一遍"_s, u"qǐng nǐ chóng xiě yí biàn"_s},
+        {u"这个箱子太重了"_s, u"zhè ge xiāng zi tài zhòng le"_s},
+        {u"这个箱子很重"_s, u"zhè ge xiāng zi hěn zhòng"_s},
+        // 为 "as" before what something becomes, closing the clause; "for" before a person or a verb.
+        {u"化悲痛为力量"_s, u"huà bēi tòng wéi lì liàng"_s},
+        {u"他把敌人化为灰烬"_s, u"tā bǎ dí rén huà wéi huī jìn"_s},
+        {u"我为你高兴"_s, u"wǒ wèi nǐ gāo xìng"_s},
+        {u"大家为他鼓掌"_s, u"dà jiā wèi tā gǔ zhǎng"_s},
+        {u"他们为国争光"_s, u"tā men wèi guó zhēng guāng"_s},
+        // 得 "must" after a subject named with 这 and after an adverb; the particle after a verb.
+        {u"这件事得问老师"_s, u"zhè jiàn shì děi wèn lǎo shī"_s},
+        {u"这道题得这样做"_s, u"zhè dào tí děi zhè yàng zuò"_s},
+        {u"我们都得去"_s, u"wǒ men dōu děi qù"_s},
+        {u"你也得来"_s, u"nǐ yě děi lái"_s},
+        {u"这本书写得真好"_s, u"zhè běn shū xiě de zhēn hǎo"_s},
+        {u"这次得了第一"_s, u"zhè cì dé le dì yī"_s},
+        {u"这个人得了重病"_s, u"zhè ge rén dé le zhòng bìng"_s},
+        // 冲 facing someone; 干 "do" closing a clause.
+        {u"他冲我笑了笑"_s, u"tā chòng wǒ xiào le xiào"_s},
+        {u"他冲进了教室"_s, u"tā chōng jìn le jiào shì"_s},
+        {u"这件事我来干"_s, u"zhè jiàn shì wǒ lái gàn"_s},
+        {u"衣服快干了"_s, u"yī fu kuài gān le"_s},
+    });
+}
+
+TEST(ReadingClasses, douTheAdverbAfterARareWordOfTheList)
+{
+    expectReadings({
+        {u"天都黑了"_s, u"tiān dōu hēi le"_s},
+        {u"他每天都乐呵呵的"_s, u"tā měi tiān dōu lè hē hē de"_s},
+        {u"他们大都是学生"_s, u"tā men dà dōu shì xué shēng"_s},
+        // Capitals that are meant.
+        {u"首都北京"_s, u"shǒu dū běi jīng"_s},
+        {u"成都是一座美丽的城市"_s, u"chéng dū shì yí zuò měi lì de chéng shì"_s},
+        {u"我们去过成都"_s, u"wǒ men qù guo chéng dū"_s},
+    });
+}
+
+TEST(ReadingClasses, erInWordsOfAChildAndLightWordsOfTheList)
+{
+    expectReadings({
+        {u"育儿"_s, u"yù ér"_s},
+        {u"患儿"_s, u"huàn ér"_s},
+        {u"孙儿"_s, u"sūn ér"_s},
+        {u"晌午"_s, u"shǎng wu"_s},
+        {u"相声"_s, u"xiàng sheng"_s},
+        // The retroflex ending stays where no child is meant.
+        {u"花儿"_s, u"huā r"_s},
+        {u"小孩儿"_s, u"xiǎo hái r"_s},
+    });
+}
