@@ -96,8 +96,8 @@ constexpr std::u16string_view LadledLeads = u"饭汤粥菜水了一碗满些点"
 constexpr std::u16string_view QuestionEnds = u"呢吗啊";
 // Degree words before which 盛 is the adjective shèng (开得正盛, 很盛了).
 constexpr std::u16string_view DegreeWords = u"很正得最太更极";
-// Before 儿 "child", not the retroflex ending: 早产儿, 新生儿, 孤儿, 妻儿, 混血儿, 我的儿.
-constexpr std::u16string_view ChildLeads = u"生产孤婴幼胎健男女宠患孙养弃育侄乳妻娇血的";
+// Before 儿 "child", not the retroflex ending: 早产儿, 新生儿, 孤儿, 妻儿, 混血儿, 我的儿, 一儿一女.
+constexpr std::u16string_view ChildLeads = u"生产孤婴幼胎健男女宠患孙养弃育侄乳妻娇血的一两";
 // Around 血 the noun said on its own (xiě): after a quantity or a particle (流了血, 一口血, 一点血), before
 // what a subject takes (血是红的, 血从伤口流出来).
 constexpr std::u16string_view BloodLeads = u"了的点口摊些";
@@ -115,11 +115,15 @@ constexpr std::u16string_view GrowingFollows = u"着出满";
 constexpr std::u16string_view DegreeLeads = u"很太真好多更最挺特那这么";
 // What 种 "plant" is followed by (种了一棵树, 种在院子里, 种下); after a number or a demonstrative
 // 种 is the measure word zhǒng (这种花, 每种).
-constexpr std::u16string_view PlantingFollows = u"了着过下上满出完好在";
+constexpr std::u16string_view PlantingFollows = u"了着过下上满出完好在的";
 constexpr std::u16string_view KindLeads = u"这那哪每一两几各某该此同";
 // What 倒 "pour" is followed by (倒茶, 倒进, 倒一杯); elsewhere 倒 is dǎo "fall".
 constexpr std::u16string_view PouredFollows = u"茶水酒汤油奶垃进入满";
 constexpr std::u16string_view Vessels = u"杯碗盆壶瓶桶勺盘";
+// Where what 把 names is poured or turned (把水倒在杯子里, 把垃圾倒掉, 把瓶子倒过来).
+constexpr std::u16string_view PouredAway = u"在进入掉出了给回过着";
+// Verbs that knock something over, with 倒 after them as the complement (把他撞倒, 把树砍倒).
+constexpr std::u16string_view KnockingVerbs = u"推撞打吹踢碰绊砍摔扳掀压刮冲放扑";
 // One-syllable action verbs and the result complements that follow them across an unstressed 不
 // (吃不完, 拿不动, 看不清, 追不上, 认不出). The verbs are action verbs only, so that a locative before 不 (天上不下雨)
 // is not taken for one.
@@ -560,9 +564,17 @@ std::uint16_t PinyinConverter::countingShu(const Conversion& c, std::uint32_t i,
 
 std::uint16_t PinyinConverter::pouringDao(const Conversion& c, std::uint32_t i, char16_t next) const
 {
+    // 倒一杯, 倒了两碗: the vessels poured, counted.
+    const std::uint32_t count = c.keyAt(i + std::int64_t{1}) == u'了' ? i + 2 : i + 1;
     const bool pouring = next != u'\0' && (contains(PouredFollows, next) ||
-                                           (next == u'一' && contains(Vessels, c.keyAt(i + std::int64_t{2}))));
-    return pouring ? m_dao4 : F::NoSyllable;
+                                           ((contains(Digits, c.keyAt(count)) || c.keyAt(count) == u'两') &&
+                                            contains(Vessels, c.keyAt(count + std::int64_t{1}))));
+    // 把水倒在杯子里, 把垃圾倒掉: 把 takes a verb that acts on its object, and falling does not; a verb right before
+    // 倒 makes it the complement "over" (把树推倒).
+    const char16_t prev = c.spokenAt(i - std::int64_t{1});
+    const bool moved = c.singleBefore(i, 6, u"把") >= 0 && prev != u'把' && !isActionVerb(prev) &&
+                       !contains(KnockingVerbs, prev) && (next == u'\0' || contains(PouredAway, next));
+    return pouring || moved ? m_dao4 : F::NoSyllable;
 }
 
 std::uint16_t PinyinConverter::yiBetweenWords(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const

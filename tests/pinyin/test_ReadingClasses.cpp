@@ -702,10 +702,31 @@ TEST(ReadingClasses, erInWordsOfAChildAndLightWordsOfTheList)
         {u"育儿"_s, u"yù ér"_s},
         {u"患儿"_s, u"huàn ér"_s},
         {u"孙儿"_s, u"sūn ér"_s},
+        {u"她有一儿一女"_s, u"tā yǒu yì ér yì nǚ"_s},
+        {u"托儿所"_s, u"tuō ér suǒ"_s},
         {u"晌午"_s, u"shǎng wu"_s},
         {u"相声"_s, u"xiàng sheng"_s},
         // The retroflex ending stays where no child is meant.
         {u"花儿"_s, u"huā r"_s},
         {u"小孩儿"_s, u"xiǎo hái r"_s},
+    });
+}
+
+TEST(ReadingClasses, daoWhenPouredOrTurnedDaoWhenFallen)
+{
+    expectReadings({
+        {u"他把水倒在杯子里"_s, u"tā bǎ shuǐ dào zài bēi zi lǐ"_s},
+        {u"把瓶子倒过来"_s, u"bǎ píng zi dào guò lái"_s},
+        {u"他倒了一杯水"_s, u"tā dào le yì bēi shuǐ"_s},
+        {u"他把书倒着放"_s, u"tā bǎ shū dào zhe fàng"_s},
+        {u"他倒是很聪明"_s, u"tā dào shì hěn cōng ming"_s},
+        // Falling, also after a verb that knocks over.
+        {u"大风把树吹倒了"_s, u"dà fēng bǎ shù chuī dǎo le"_s},
+        {u"他把我撞倒了"_s, u"tā bǎ wǒ zhuàng dǎo le"_s},
+        {u"杯子倒了"_s, u"bēi zi dǎo le"_s},
+        {u"他倒在地上"_s, u"tā dǎo zài dì shàng"_s},
+        // 种 planted before 的; the kind after 这.
+        {u"他种的花开了"_s, u"tā zhòng de huā kāi le"_s},
+        {u"这种花很香"_s, u"zhè zhǒng huā hěn xiāng"_s},
     });
 }
