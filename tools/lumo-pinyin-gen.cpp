@@ -3,7 +3,8 @@
 // the poems' lines). Runs as part of the build; needs no network:
 //   lumo-pinyin-gen WORDS.tsv CORRECTIONS.tsv... OUT.dict
 // A correction table may start with "@frequency F": the frequency of its entries that give none, so that the
-// lines of a poem win over any cut of them into words.
+// lines of a poem win over any cut of them into words. "@after-one-character" makes its light syllables hold
+// also in the words of the list that put one character before an entry (小朋友 after 朋友 péng you).
 #include "pinyin/PinyinDictionaryFormat.h"
 
 #include <QFile>
@@ -135,11 +136,14 @@ int main(int argc, char* argv[])
     }
 
     int corrections = 0;
+    QHash<QString, QString> corrected;      // word -> reading, of every correction table
+    QHash<QString, QString> extendedLight;  // the entries of tables marked @after-one-character
     for (int file = 2; file < outArg; ++file) {
         const QString path = QString::fromLocal8Bit(argv[file]);
         if (!readLines(path, lines, error))
             return fail(error);
         double fileFrequency = 0;
+        bool afterOneCharacter = false;
         for (int i = 0; i < lines.size(); ++i) {
             const QString line = lines[i].section(QLatin1Char('#'), 0, 0).trimmed();
             if (line.isEmpty())
@@ -151,6 +155,10 @@ int main(int argc, char* argv[])
                     return fail(QStringLiteral("%1:%2: bad frequency").arg(path).arg(i + 1));
                 continue;
             }
+            if (line == QLatin1String("@after-one-character")) {
+                afterOneCharacter = true;
+                continue;
+            }
             const QStringList cols = line.split(QLatin1Char('\t'), Qt::SkipEmptyParts);
             bool ok = cols.size() == 2 || cols.size() == 3;
             double frequency = fileFrequency;
@@ -160,12 +168,42 @@ int main(int argc, char* argv[])
                 return fail(QStringLiteral("%1:%2: bad correction").arg(path).arg(i + 1));
             Entry& entry = entries[cols[0]];
             entry.reading = cols[1].trimmed();
+            corrected.insert(cols[0], entry.reading);
+            if (afterOneCharacter)
+                extendedLight.insert(cols[0], entry.reading);
             if (frequency > 0)
                 entry.frequency = frequency;
             else if (entry.frequency <= 0)
                 entry.frequency = DefaultCorrectionFrequency;
             ++corrections;
         }
+    }
+
+    // A word of one character and a light word (小朋友, 做学问) is light where the light word is, when the rest
+    // reads the same: only a syllable that the table leaves unmarked may differ, and by its tone alone. Words that
+    // a table sets are left as set.
+    int extended = 0;
+    for (auto& [word, entry] : entries) {
+        const QString tail = word.mid(1);
+        const auto light = extendedLight.constFind(tail);
+        if (word.size() < 3 || light == extendedLight.cend() || corrected.contains(word))
+            continue;
+        QStringList syllables = entry.reading.split(QLatin1Char(' '));
+        const QStringList lightSyllables = light->split(QLatin1Char(' '));
+        if (syllables.size() != lightSyllables.size() + 1)
+            continue;
+        bool same = true;
+        for (qsizetype k = 0; k < lightSyllables.size() && same; ++k) {
+            const QString& own = syllables[k + 1];
+            const QString& wanted = lightSyllables[k];
+            same = own == wanted || (toneOf(wanted) == 0 && withoutToneMarks(own) == wanted);
+        }
+        if (!same || syllables.mid(1) == lightSyllables)
+            continue;
+        for (qsizetype k = 0; k < lightSyllables.size(); ++k)
+            syllables[k + 1] = lightSyllables[k];
+        entry.reading = syllables.join(QLatin1Char(' '));
+        ++extended;
     }
 
     // Syllable table, ids in sorted order so the output does not depend on hash order. Every syllable
@@ -288,7 +326,9 @@ int main(int argc, char* argv[])
     QFile file(QString::fromLocal8Bit(argv[outArg]));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(out) != out.size() || !file.flush())
         return fail(QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
-    std::fprintf(stderr, "lumo-pinyin-gen: %u words, %u syllables, %d corrections, %u variants, %u bytes\n",
-                 header.wordCount, header.syllableCount, corrections, header.variantCount, header.fileSize);
+    std::fprintf(stderr,
+                 "lumo-pinyin-gen: %u words, %u syllables, %d corrections (%d words after a light word), %u variants, "
+                 "%u bytes\n",
+                 header.wordCount, header.syllableCount, corrections, extended, header.variantCount, header.fileSize);
     return 0;
 }

@@ -706,6 +706,10 @@ TEST(ReadingClasses, erInWordsOfAChildAndLightWordsOfTheList)
         {u"托儿所"_s, u"tuō ér suǒ"_s},
         {u"晌午"_s, u"shǎng wu"_s},
         {u"相声"_s, u"xiàng sheng"_s},
+        // A light word after one more character in a word of the list (小朋友), not in a set phrase of four.
+        {u"幼儿园的小朋友"_s, u"yòu ér yuán de xiǎo péng you"_s},
+        {u"做学问"_s, u"zuò xué wen"_s},
+        {u"各奔东西"_s, u"gè bèn dōng xī"_s},
         // The retroflex ending stays where no child is meant.
         {u"花儿"_s, u"huā r"_s},
         {u"小孩儿"_s, u"xiǎo hái r"_s},
