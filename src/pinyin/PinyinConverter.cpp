@@ -127,7 +127,7 @@ constexpr std::u16string_view KnockingVerbs = u"推撞打吹踢碰绊砍摔扳�
 // One-syllable action verbs and the result complements that follow them across an unstressed 不
 // (吃不完, 拿不动, 看不清, 追不上, 认不出). The verbs are action verbs only, so that a locative before 不 (天上不下雨)
 // is not taken for one.
-constexpr std::u16string_view PotentialVerbs = u"吃喝拿看听走跑跳飞说写做学记想找买卖搬抬抱扛提推拉打穿戴洗擦扫用睡坐站爬"
+constexpr std::u16string_view PotentialVerbs = u"吃喝拿看听走跑跳飞说写做学记想找买卖搬抬抱扛提推拉打穿戴洗擦扫用睡坐站爬数"
                                           u"游等装挤办干弄修读猜算答比追赶抓跟画唱念认分挑选放收搞洗留逃躲忍";
 constexpr std::u16string_view Complements = u"完动好见到懂清开起住成掉惯赢醒透通会对准全满饱稳远快倒上下出进过回及";
 // Complements of two characters (洗不干净, 说不清楚, 想不明白).
@@ -510,9 +510,10 @@ void PinyinConverter::readSinglesBetweenWords(Conversion& c) const
             c.set(i, prev != u'\0' && !contains(ChildLeads, prev) ? m_r : F::NoSyllable);
             break;
         case u'血':
-            // The noun said on its own is xiě (流了血, 一口血, 血是红的); in words, also those the word list
-            // leaves out (止血, 冷血), it keeps xuè.
-            c.set(i, (prev != u'\0' && contains(BloodLeads, prev)) || (next != u'\0' && contains(BloodFollows, next))
+            // The noun said on its own is xiě (流了血, 一口血, 血是红的, 地上都是血); in words, also those the word
+            // list leaves out (止血, 冷血), it keeps xuè.
+            c.set(i, (prev != u'\0' && (contains(BloodLeads, prev) || !c.isSyllable(i + 1))) ||
+                             (next != u'\0' && contains(BloodFollows, next))
                          ? m_xie3
                          : F::NoSyllable);
             break;
@@ -689,6 +690,13 @@ void PinyinConverter::readPastTheCut(Conversion& c) const
         switch (c.key[i]) {
         case u'一':
             c.set(i, yiInDatesAndCounts(c, i, prev, next));
+            break;
+        case u'数':
+            // 数一下, 数不到: a word group of the list that starts with the verb "count" and reads it shù.
+            if (c.startsSegment(i) && c.segmentLength(i) >= 2 && c.segmentLength(i) < 4 && next != u'\0' &&
+                contains(CountingFollows, next) && !contains(Digits, c.keyAt(i + std::int64_t{2})) &&
+                c.keyAt(i + std::int64_t{2}) != u'点')
+                c.set(i, m_shu3);
             break;
         case u'不':
             c.set(i, unstressedBu(c, i, prev, next));

@@ -647,6 +647,11 @@ TEST(ReadingClasses, aVerbSaidAgainReadsAsTheFirstTime)
         {u"我数了数，一共十个"_s, u"wǒ shǔ le shǔ ， yí gòng shí gè"_s},
         {u"请你量一量"_s, u"qǐng nǐ liáng yi liáng"_s},
         {u"他看了看表"_s, u"tā kàn le kàn biǎo"_s},
+        // 数 "count" also where a word group of the list reads it shù, and blood closing a clause.
+        {u"你数一下有几本书"_s, u"nǐ shǔ yí xià yǒu jǐ běn shū"_s},
+        {u"弟弟数不到十"_s, u"dì di shǔ bu dào shí"_s},
+        {u"地上都是血"_s, u"dì shàng dōu shì xiě"_s},
+        {u"他的血型"_s, u"tā de xuè xíng"_s},
         // 不 and 一 are not verbs said again.
         {u"不了不当"_s, u"bù liǎo bú dàng"_s},
         {u"一个一个地"_s, u"yí gè yí gè de"_s},
