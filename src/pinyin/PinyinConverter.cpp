@@ -190,6 +190,8 @@ constexpr std::u16string_view DoingLeads = u"要来去会能想敢肯在好";
 // A word of the list no more frequent than one in ten billion (-ln 1e-10) is a rare name or a corpus group: 天都,
 // 李家都.
 constexpr double RareWordCost = 23.0 * F::CostScale;
+// What cannot stand in the object between 着 and a closing 了: verbs of motion, adverbs, 着 itself.
+constexpr std::u16string_view NotAnObject = u"去来到走回进出上下过就又也都还才便着在把被给得地";
 // Every character a case of the rules' switches below names: a rule adds one here.
 constexpr std::u16string_view RuleUnits = u"一不得地过还只场背盛着多儿数长血种倒重为看觉缝转落散系假当卷结都冲干";
 
@@ -935,11 +937,29 @@ std::uint16_t PinyinConverter::reachedZhao(const Conversion& c, std::uint32_t i,
                                 contains(AdverbsBeforeZhao, prev); // 就着 of the cut in 就着了
     if (next == u'了' && (c.segmentLength(i) == 1 || joinedToAdverb))
         return m_zhao2;
+    if (c.startsSegment(i) && c.standsAlone(i - std::int64_t{1}) && reachedWithObject(c, i))
+        return m_zhao2;
     if (c.segmentLength(i) != 1)
         return F::NoSyllable;
     const bool potential = (prev == u'不' || prev == u'得') && c.isSyllable(i - std::int64_t{2}) &&
                            (next == u'\0' || next == u'了');
     return potential ? m_zhao2 : F::NoSyllable;
+}
+
+bool PinyinConverter::reachedWithObject(const Conversion& c, std::uint32_t i) const
+{
+    // 喝着水了, 找着你的铅笔了: what the verb reached, then 了 closing the clause. A verb or an adverb between
+    // them (拿着书走了, 带着弟弟去了, 下着下着就停了) makes 着 the particle.
+    for (std::uint32_t j = i + 1; j < c.n && j <= i + 6 && c.isSyllable(j); ++j) {
+        const char16_t unit = c.key[j];
+        if (unit == u'了') {
+            const char16_t after = c.spokenAt(j + std::int64_t{1});
+            return j > i + 1 && (after == u'\0' || contains(ClauseEnds, after));
+        }
+        if (isActionVerb(unit) || contains(NotAnObject, unit))
+            return false;
+    }
+    return false;
 }
 
 std::uint16_t PinyinConverter::passingEventChang(const Conversion& c, std::uint32_t i, char16_t prev,

@@ -108,6 +108,7 @@ private:
     void repeatVerbReading(Conversion& c, std::uint32_t i) const;
     bool namedSubjectBefore(const Conversion& c, std::uint32_t i) const;
     bool isRareWord(const Conversion& c, std::uint32_t i) const;
+    bool reachedWithObject(const Conversion& c, std::uint32_t i) const;
     std::uint16_t heavyZhong(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
     std::uint16_t mindingKan(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
     std::uint16_t sewingFeng(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;

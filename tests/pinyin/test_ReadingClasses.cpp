@@ -739,3 +739,18 @@ TEST(ReadingClasses, daoWhenPouredOrTurnedDaoWhenFallen)
         {u"这种花很香"_s, u"zhè zhǒng huā hěn xiāng"_s},
     });
 }
+
+TEST(ReadingClasses, zhaoWhereTheVerbReachedWhatItSought)
+{
+    expectReadings({
+        {u"乌鸦就喝着水了"_s, u"wū yā jiù hē zháo shuǐ le"_s},
+        {u"我找着你的铅笔了"_s, u"wǒ zhǎo zháo nǐ de qiān bǐ le"_s},
+        {u"他终于买着票了"_s, u"tā zhōng yú mǎi zháo piào le"_s},
+        // A verb or an adverb after the object: the particle.
+        {u"他拿着书走了"_s, u"tā ná zhe shū zǒu le"_s},
+        {u"他带着弟弟去了"_s, u"tā dài zhe dì di qù le"_s},
+        {u"雨下着下着就停了"_s, u"yǔ xià zhe xià zhe jiù tíng le"_s},
+        {u"他看着我笑了"_s, u"tā kàn zhe wǒ xiào le"_s},
+        {u"他吃着饭呢"_s, u"tā chī zhe fàn ne"_s},
+    });
+}
