@@ -693,6 +693,14 @@ void PinyinConverter::readPastTheCut(Conversion& c) const
         case u'一':
             c.set(i, yiInDatesAndCounts(c, i, prev, next));
             break;
+        case u'地':
+            // 雨沙沙地下, 不停地下着: an adverbial before 地 and a verb after it that the cut joined to it (地下).
+            if (prev != u'\0' && c.startsSegment(i) && c.segmentLength(i) == 2 && next != u'\0' &&
+                (isActionVerb(next) || contains(u"下上落流响", next)) && adverbialDi(c, i, prev, next) == m_de0) {
+                c.set(i, m_de0);
+                c.set(i + 1, characterReading(next));
+            }
+            break;
         case u'数':
             // 数一下, 数不到: a word group of the list that starts with the verb "count" and reads it shù.
             if (c.startsSegment(i) && c.segmentLength(i) >= 2 && c.segmentLength(i) < 4 && next != u'\0' &&

@@ -754,3 +754,16 @@ TEST(ReadingClasses, zhaoWhereTheVerbReachedWhatItSought)
         {u"他吃着饭呢"_s, u"tā chī zhe fàn ne"_s},
     });
 }
+
+TEST(ReadingClasses, deBeforeAVerbThatTheCutJoinedToIt)
+{
+    expectReadings({
+        {u"雨沙沙地下"_s, u"yǔ shā shā de xià"_s},
+        {u"雨不停地下着"_s, u"yǔ bù tíng de xià zhe"_s},
+        {u"他认真地上课"_s, u"tā rèn zhēn de shàng kè"_s},
+        // The ground after a measure word, a place or on its own.
+        {u"这块地上种着菜"_s, u"zhè kuài dì shàng zhòng zhe cài"_s},
+        {u"小鸟在地上走"_s, u"xiǎo niǎo zài dì shàng zǒu"_s},
+        {u"地下有水"_s, u"dì xià yǒu shuǐ"_s},
+    });
+}
