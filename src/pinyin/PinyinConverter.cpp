@@ -111,6 +111,8 @@ constexpr std::u16string_view CountingFollows = u"了到过着一不得出清完
 constexpr std::u16string_view CountingLeads = u"会请来再要先能去帮教让叫在都没快";
 // What comes after 长 "grow" and not after 长 "long": 长着, 长出, 长满.
 constexpr std::u16string_view GrowingFollows = u"着出满";
+// Measure words of what grows (长了一颗牙, 长了两片叶子); not of a length (长了一米, 长了一点).
+constexpr std::u16string_view GrownThings = u"颗个片根朵只条棵粒层身";
 // Degree words after which 长 is "long" (太长了, 很长).
 constexpr std::u16string_view DegreeLeads = u"很太真好多更最挺特那这么";
 // What 种 "plant" is followed by (种了一棵树, 种在院子里, 种下); after a number or a demonstrative
@@ -550,8 +552,11 @@ std::uint16_t PinyinConverter::givenBackHuan(char16_t prev, char16_t next) const
 {
     // 我还了书, 还我一支笔, and closing a clause (要按时还, 明天就还): "give back". Before a verb or an
     // adjective it is hái "still".
+    // 要还的, 该还吗: what must be given back; 还钱, 还债: what is owed.
+    const bool owed = (prev == u'要' || prev == u'该' || prev == u'得') &&
+                      (next == u'的' || (next != u'\0' && contains(ClauseEnds, next) && next != u'了'));
     const bool givenBack = next == u'了' || (next != u'\0' && contains(PersonalPronouns, next)) ||
-                           (next == u'\0' && prev != u'\0');
+                           (next == u'\0' && prev != u'\0') || owed || (next != u'\0' && contains(u"钱债账", next));
     return givenBack ? m_huan2 : F::NoSyllable;
 }
 
@@ -683,7 +688,9 @@ void PinyinConverter::readPastTheCut(Conversion& c) const
         const char16_t next = c.spokenAt(i + 1);
         const char16_t prev = c.spokenAt(i - std::int64_t{1});
         if ((prev == u'了' || prev == u'一') && c.keyAt(i - std::int64_t{2}) == c.key[i])
-            repeatVerbReading(c, i);
+            repeatVerbReading(c, i, 2);
+        else if (prev == u'又' && c.keyAt(i - std::int64_t{2}) == u'了' && c.keyAt(i - std::int64_t{3}) == c.key[i])
+            repeatVerbReading(c, i, 3); // 数了又数
         if (isDoubledVerb(c, i, prev, next)) {
             c.set(i + 1, neutralOf(c.units[i].syllable));
             ++i; // the pair is read
@@ -917,7 +924,14 @@ void PinyinConverter::readGrowingZhang(Conversion& c, std::uint32_t i, char16_t 
     // After a degree word it is "long" (太长了, 很长).
     if (!c.startsSegment(i) || c.segmentLength(i) > 2 || (prev != u'\0' && contains(DegreeLeads, prev)))
         return;
-    if (next != u'\0' && contains(GrowingFollows, next)) {
+    // 长了一颗牙, 长了两片叶子, 长了很多果子: what grew, counted.
+    const char16_t counted = c.keyAt(i + std::int64_t{2});
+    const char16_t unit = c.keyAt(i + std::int64_t{3});
+    const bool many = (unit == u'多' && contains(u"很许好", counted)) || (counted == u'不' && unit == u'少');
+    const bool grewCounted =
+        next == u'了' && (many || ((counted == u'一' || counted == u'两' || contains(Digits, counted)) &&
+                                   contains(GrownThings, unit)));
+    if ((next != u'\0' && contains(GrowingFollows, next)) || grewCounted) {
         c.set(i, m_zhang3);
     } else if (next == u'长' && (c.keyAt(i + std::int64_t{2}) == u'了' || c.keyAt(i + std::int64_t{2}) == u'啦')) {
         c.set(i, m_zhang3);
@@ -1053,11 +1067,11 @@ bool PinyinConverter::becomesWei(const Conversion& c, std::uint32_t i, char16_t 
     return length <= 3 && !c.isSyllable(i + std::int64_t{1} + length);
 }
 
-void PinyinConverter::repeatVerbReading(Conversion& c, std::uint32_t i) const
+void PinyinConverter::repeatVerbReading(Conversion& c, std::uint32_t i, std::uint32_t back) const
 {
-    // 数了数, 量一量: the verb said again after 了 or 一 is the same verb, read as the first time, however the
-    // cut took them.
-    const std::uint16_t first = c.syllableAt(i - std::int64_t{2});
+    // 数了数, 量一量, 数了又数: the verb said again is the same verb, read as the first time, however the cut
+    // took them.
+    const std::uint16_t first = c.syllableAt(static_cast<std::int64_t>(i) - back);
     if (first == F::NoSyllable || m_dictionary.tone(first) == 0 || contains(Digits, c.key[i]) || c.key[i] == u'不' ||
         !sameLetters(first, c.units[i].syllable))
         return;

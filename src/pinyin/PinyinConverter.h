@@ -105,7 +105,7 @@ private:
     bool appointedAs(const Conversion& c, std::uint32_t i) const;
     bool sleptBefore(const Conversion& c, std::uint32_t i) const;
     bool becomesWei(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
-    void repeatVerbReading(Conversion& c, std::uint32_t i) const;
+    void repeatVerbReading(Conversion& c, std::uint32_t i, std::uint32_t back) const;
     bool namedSubjectBefore(const Conversion& c, std::uint32_t i) const;
     bool isRareWord(const Conversion& c, std::uint32_t i) const;
     bool reachedWithObject(const Conversion& c, std::uint32_t i) const;

@@ -767,3 +767,17 @@ TEST(ReadingClasses, deBeforeAVerbThatTheCutJoinedToIt)
         {u"地下有水"_s, u"dì xià yǒu shuǐ"_s},
     });
 }
+
+TEST(ReadingClasses, huanOwedAndZhangGrownWhenCounted)
+{
+    expectReadings({
+        {u"这本书是要还的"_s, u"zhè běn shū shì yào huán de"_s},
+        {u"你还钱了吗"_s, u"nǐ huán qián le ma"_s},
+        {u"他还要去"_s, u"tā hái yào qù"_s},
+        {u"他要还在这儿吗"_s, u"tā yào hái zài zhè r ma"_s},
+        {u"他长了一颗牙"_s, u"tā zhǎng le yì kē yá"_s},
+        {u"树上长了很多果子"_s, u"shù shàng zhǎng le hěn duō guǒ zi"_s},
+        {u"裤子长了一点"_s, u"kù zi cháng le yì diǎn"_s},
+        {u"他把钱数了又数"_s, u"tā bǎ qián shǔ le yòu shǔ"_s},
+    });
+}
