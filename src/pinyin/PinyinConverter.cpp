@@ -85,7 +85,7 @@ constexpr std::u16string_view ZheVerbs = u"背拿提抱握捧举端扛挑拉牵�
                                  u"蹲跪等守写画读吹放摆挂插堆装藏留围打骑推赶追带领指摸拍挥摇搓揉捂捏抓想念";
 // Nouns that 场 counts as something that happens and passes (一场大雨, 一场大病, 一场梦, 一场大火): cháng.
 // Shows, games and films keep chǎng (一场电影, 一场比赛).
-constexpr std::u16string_view PassingEvents = u"雨雪风雹霜雾寒病灾祸梦仗战架空火";
+constexpr std::u16string_view PassingEvents = u"雨雪风雹霜雾寒病灾祸梦仗战架空火洪震旱荒疫劫水";
 // What 背 carries on the back (背她回家, 背着书包, 背弟弟): bēi. Texts, poems and faces keep bèi
 // (背课文, 背诗, 背对着).
 constexpr std::u16string_view CarriedLeads = u"他她我你它孩弟妹奶爷妈爸老伤柴筐篓袋包";

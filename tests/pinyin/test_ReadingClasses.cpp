@@ -601,6 +601,9 @@ TEST(ReadingClasses, changCountsAFire)
         {u"一场大火"_s, u"yì cháng dà huǒ"_s},
         {u"那场火烧了三天"_s, u"nà cháng huǒ shāo le sān tiān"_s},
         {u"一场火灾"_s, u"yì cháng huǒ zāi"_s},
+        // Floods and earthquakes pass too.
+        {u"一场洪水"_s, u"yì cháng hóng shuǐ"_s},
+        {u"一场地震"_s, u"yì cháng dì zhèn"_s},
     });
 }
 
