@@ -910,6 +910,9 @@ std::uint16_t PinyinConverter::unstressedBu(const Conversion& c, std::uint32_t i
         c.isSyllable(i + 2) && c.keyAt(i - std::int64_t{3}) != u'一')
         return m_bu0;
     // The verb is a word of its own or starts the word of the cut (睡不着 as one word), not the end of another.
+    // 起不来, 回不去, 上不去: a verb of direction and 来 or 去.
+    if (c.startsSegment(i - 1) && contains(u"起回上出进下过", prev) && (next == u'来' || next == u'去'))
+        return m_bu0;
     const bool complement =
         isActionVerb(prev) && c.startsSegment(i - 1) &&
         (contains(Complements, next) || next == u'着' ||

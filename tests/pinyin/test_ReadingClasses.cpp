@@ -618,6 +618,8 @@ TEST(ReadingClasses, buInQuestionsOfTwoCharactersAndBeforeDirectionalComplements
         {u"认不出"_s, u"rèn bu chū"_s},
         {u"跳不过去"_s, u"tiào bu guò qù"_s},
         {u"等不及"_s, u"děng bu jí"_s},
+        {u"他早上起不来"_s, u"tā zǎo shang qǐ bu lái"_s},
+        {u"门太小，进不去"_s, u"mén tài xiǎo ， jìn bu qù"_s},
         {u"大风吹不倒小树"_s, u"dà fēng chuī bu dǎo xiǎo shù"_s},
         {u"洗不干净"_s, u"xǐ bu gān jìng"_s},
         {u"想不明白"_s, u"xiǎng bu míng bai"_s},
