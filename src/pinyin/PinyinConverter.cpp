@@ -96,8 +96,8 @@ constexpr std::u16string_view LadledLeads = u"饭汤粥菜水了一碗满些点"
 constexpr std::u16string_view QuestionEnds = u"呢吗啊";
 // Degree words before which 盛 is the adjective shèng (开得正盛, 很盛了).
 constexpr std::u16string_view DegreeWords = u"很正得最太更极";
-// Before 儿 "child", not the retroflex ending: 早产儿, 新生儿, 孤儿, 妻儿, 混血儿, 我的儿, 一儿一女.
-constexpr std::u16string_view ChildLeads = u"生产孤婴幼胎健男女宠患孙养弃育侄乳妻娇血的一两";
+// Before 儿 "child", not the retroflex ending: 早产儿, 新生儿, 孤儿, 妻儿, 混血儿, 乞儿, 流浪儿, 我的儿, 一儿一女.
+constexpr std::u16string_view ChildLeads = u"生产孤婴幼胎健男女宠患孙养弃育侄乳妻娇血乞浪童的一两";
 // Around 血 the noun said on its own (xiě): after a quantity or a particle (流了血, 一口血, 一点血), before
 // what a subject takes (血是红的, 血从伤口流出来).
 constexpr std::u16string_view BloodLeads = u"了的点口摊些";

@@ -712,6 +712,7 @@ TEST(ReadingClasses, erInWordsOfAChildAndLightWordsOfTheList)
         {u"育儿"_s, u"yù ér"_s},
         {u"患儿"_s, u"huàn ér"_s},
         {u"孙儿"_s, u"sūn ér"_s},
+        {u"流浪儿"_s, u"liú làng ér"_s},
         {u"她有一儿一女"_s, u"tā yǒu yì ér yì nǚ"_s},
         {u"托儿所"_s, u"tuō ér suǒ"_s},
         {u"晌午"_s, u"shǎng wu"_s},
