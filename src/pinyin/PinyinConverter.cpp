@@ -860,8 +860,9 @@ bool PinyinConverter::isDoubledVerb(const Conversion& c, std::uint32_t i, char16
 std::uint16_t PinyinConverter::yiInDatesAndCounts(const Conversion& c, std::uint32_t i, char16_t prev,
                                                   char16_t next) const
 {
-    // Dates and 万一 ("in case") keep yī even inside a word the cut found (五月一日, 万一下雨).
-    if (prev == u'月' && (next == u'日' || next == u'号'))
+    // Dates and 万一 ("in case") keep yī even inside a word the cut found (五月一日, 万一下雨); so does an order
+    // (第一百天, where the cut took 一百).
+    if ((prev == u'月' && (next == u'日' || next == u'号')) || (prev == u'第' && c.startsSegment(i)))
         return m_yi1;
     if (prev == u'万' && !contains(Digits, c.keyAt(i - std::int64_t{2})) && !contains(Digits, next) && next != u'百' &&
         next != u'千')

@@ -787,3 +787,15 @@ TEST(ReadingClasses, huanOwedAndZhangGrownWhenCounted)
         {u"他把钱数了又数"_s, u"tā bǎ qián shǔ le yòu shǔ"_s},
     });
 }
+
+TEST(ReadingClasses, mendedAfterTheSeventhList)
+{
+    // Faults of the data and of 一 after 第 that the seventh held-out list showed once it had been scored.
+    expectReadings({
+        {u"绝胜烟柳满皇都"_s, u"jué shèng yān liǔ mǎn huáng dū"_s},
+        {u"第一百天"_s, u"dì yī bǎi tiān"_s},
+        {u"豆角儿"_s, u"dòu jiǎo r"_s},
+        {u"拐角儿"_s, u"guǎi jiǎo r"_s},
+        {u"名角儿"_s, u"míng jué r"_s},
+    });
+}
