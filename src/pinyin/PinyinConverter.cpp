@@ -194,8 +194,21 @@ constexpr std::u16string_view DoingLeads = u"要来去会能想敢肯在好";
 constexpr double RareWordCost = 23.0 * F::CostScale;
 // What cannot stand in the object between 着 and a closing 了: verbs of motion, adverbs, 着 itself.
 constexpr std::u16string_view NotAnObject = u"去来到走回进出上下过就又也都还才便着在把被给得地";
+// Characters whose verb is read otherwise than the character alone, and that verb's reading: 扇 shàn "a fan",
+// shān "to fan"; 铺 pù "a shop", pū "to spread"; 钉 dīng "a nail", dìng "to nail"...
+constexpr std::u16string_view VerbUnits = u"扇数缝卷钻铺种盛粘钉系";
+constexpr std::u16string_view VerbSyllables[] = {u"shān", u"shǔ", u"féng", u"juǎn", u"zuān", u"pū",
+                                                 u"zhòng", u"chéng", u"zhān", u"dìng", u"jì"};
+static_assert(std::size(VerbSyllables) == VerbUnits.size());
+// What follows a verb and not the thing: the particles and the complements of where and how it ended (粘在手上,
+// 钉好, 钻进, 铺成).
+constexpr std::u16string_view VerbFollows = u"着了过在好到成进上起出";
+// Words after which a character of VerbUnits standing alone is the verb (在铺床, 要钉, 请你扇).
+constexpr std::u16string_view VerbalLeads = u"在会能要想来去请帮别快再又先";
+// Place words after which it is the thing (在系里, 在铺里).
+constexpr std::u16string_view PlaceFollows = u"里中上内外下边";
 // Every character a case of the rules' switches below names: a rule adds one here.
-constexpr std::u16string_view RuleUnits = u"一不得地过还只场背盛着多儿数长血种倒重为看觉缝转落散系假当卷结都冲干";
+constexpr std::u16string_view RuleUnits = u"一不得地过还只场背盛着多儿数长血种倒重为看觉缝转落散系假当卷结都冲干扇钻铺粘钉";
 
 // One-syllable action verbs of the lists above: those that take a result complement, a 着 or are said twice.
 bool isActionVerb(char16_t c)
@@ -257,10 +270,13 @@ PinyinConverter::PinyinConverter(const PinyinDictionary& dictionary)
       m_ji4(syllableId(u"jì")), m_jia4(syllableId(u"jià")),
       m_dang4(syllableId(u"dàng")), m_juan3(syllableId(u"juǎn")),
       m_jie1(syllableId(u"jiē")), m_chong2(syllableId(u"chóng")), m_er2(syllableId(u"ér")),
-      m_chong4(syllableId(u"chòng")), m_gan4(syllableId(u"gàn")), m_du1(syllableId(u"dū")), m_dou1(syllableId(u"dōu"))
+      m_chong4(syllableId(u"chòng")), m_gan4(syllableId(u"gàn")), m_du1(syllableId(u"dū")), m_dou1(syllableId(u"dōu")),
+      m_zhuo2(syllableId(u"zhuó"))
 {
     for (const char16_t c : RuleUnits)
         m_ruleUnits[c / 64] |= std::uint64_t{1} << (c % 64);
+    for (std::size_t k = 0; k < VerbUnits.size(); ++k)
+        m_verbReadings[k] = syllableId(VerbSyllables[k]);
     for (std::uint32_t id = 0; id < F::NoSyllable; ++id) {
         const std::u16string_view s = m_dictionary.syllable(static_cast<std::uint16_t>(id));
         if (s.data() == nullptr)
@@ -687,6 +703,8 @@ void PinyinConverter::readPastTheCut(Conversion& c) const
             continue;
         const char16_t next = c.spokenAt(i + 1);
         const char16_t prev = c.spokenAt(i - std::int64_t{1});
+        if (const std::size_t verb = VerbUnits.find(c.key[i]); verb != std::u16string_view::npos && inVerbsPlace(c, i, prev, next))
+            c.set(i, m_verbReadings[verb]);
         if ((prev == u'了' || prev == u'一') && c.keyAt(i - std::int64_t{2}) == c.key[i])
             repeatVerbReading(c, i, 2);
         else if (prev == u'又' && c.keyAt(i - std::int64_t{2}) == u'了' && c.keyAt(i - std::int64_t{3}) == c.key[i])
@@ -737,6 +755,10 @@ void PinyinConverter::readPastTheCut(Conversion& c) const
         case u'着':
             c.set(i, particleZhe(c, i, prev, next));
             c.set(i, reachedZhao(c, i, prev, next));
+            // 她的穿着: after 的, 穿着 is what one wears (zhuó), not the verb and its particle.
+            if (prev == u'穿' && c.units[i].segmentStart == i - 1 && c.segmentLength(i) == 2 &&
+                c.keyAt(i - std::int64_t{2}) == u'的')
+                c.set(i, m_zhuo2);
             break;
         case u'得':
             readPotentialLiao(c, i, prev, next);
@@ -1096,6 +1118,25 @@ bool PinyinConverter::namedSubjectBefore(const Conversion& c, std::uint32_t i) c
     return before != u'\0' && contains(Classifiers, before) && (pointer == u'这' || pointer == u'那');
 }
 
+bool PinyinConverter::inVerbsPlace(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const
+{
+    // Standing alone: said again with 一 or 了 between (扇一扇, 钉了钉) or before 一下, before a particle or a
+    // complement (铺着, 钉了一颗钉子, 粘在手上), or after a word that asks for a verb with something after it (在铺床,
+    // 要钻山洞), not a place (在系里).
+    if (!c.standsAlone(i))
+        return false;
+    const char16_t unit = c.key[i];
+    if ((next == u'一' || next == u'了') && c.keyAt(i + std::int64_t{2}) == unit)
+        return true;
+    if (next == u'一' && c.keyAt(i + std::int64_t{2}) == u'下')
+        return true; // 钉一下
+    if ((prev == u'一' || prev == u'了') && c.keyAt(i - std::int64_t{2}) == unit)
+        return true;
+    if (next != u'\0' && contains(VerbFollows, next))
+        return true;
+    return prev != u'\0' && contains(VerbalLeads, prev) && next != u'\0' && !contains(PlaceFollows, next);
+}
+
 bool PinyinConverter::isRareWord(const Conversion& c, std::uint32_t i) const
 {
     const std::uint32_t start = c.units[i].segmentStart;
@@ -1239,7 +1280,7 @@ std::uint16_t PinyinConverter::particleZhe(const Conversion& c, std::uint32_t i,
     // repeated "V着V着" (想着想着).
     const bool particle = c.startsSegment(i) && c.segmentLength(i) >= 2 && prev != u'\0' &&
                           c.segmentLength(i - std::int64_t{1}) == 1 &&
-                          (contains(ZheVerbs, prev) || (next == prev && c.keyAt(i + std::int64_t{2}) == u'着'));
+                          (isActionVerb(prev) || (next == prev && c.keyAt(i + std::int64_t{2}) == u'着'));
     return particle ? m_zhe0 : F::NoSyllable;
 }
 

@@ -108,6 +108,7 @@ private:
     void repeatVerbReading(Conversion& c, std::uint32_t i, std::uint32_t back) const;
     bool namedSubjectBefore(const Conversion& c, std::uint32_t i) const;
     bool isRareWord(const Conversion& c, std::uint32_t i) const;
+    bool inVerbsPlace(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
     bool reachedWithObject(const Conversion& c, std::uint32_t i) const;
     std::uint16_t heavyZhong(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
     std::uint16_t mindingKan(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
@@ -142,9 +143,11 @@ private:
     std::uint16_t m_zhe0, m_guo0, m_chang2, m_bei1, m_cheng2, m_shao0;
     std::uint16_t m_r, m_xie3, m_shu3, m_zhang3, m_chang2Long, m_zhong4, m_zhong3, m_dao4, m_zhao2;
     std::uint16_t m_liao3, m_wei2, m_kan1, m_jiao4, m_feng2, m_zhuan4, m_la4, m_san3, m_ji4, m_jia4, m_dang4,
-        m_juan3, m_jie1, m_chong2, m_er2, m_chong4, m_gan4, m_du1, m_dou1;
+        m_juan3, m_jie1, m_chong2, m_er2, m_chong4, m_gan4, m_du1, m_dou1, m_zhuo2;
     // The longest syllable, in UTF-16 units: what one unit's reading takes at most.
     std::size_t m_longestSyllable = 0;
     // One bit per UTF-16 unit that a context rule looks for.
     std::array<std::uint64_t, 65536 / 64> m_ruleUnits{};
+    // The verb readings of the characters whose verb reads otherwise than the character alone.
+    std::array<std::uint16_t, 11> m_verbReadings{};
 };

@@ -799,3 +799,26 @@ TEST(ReadingClasses, mendedAfterTheSeventhList)
         {u"名角儿"_s, u"míng jué r"_s},
     });
 }
+
+TEST(ReadingClasses, aVerbReadAsTheVerbWhereTheSentenceWantsOne)
+{
+    expectReadings({
+        {u"用扇子扇一扇"_s, u"yòng shàn zi shān yi shān"_s},
+        {u"她用手扇着风"_s, u"tā yòng shǒu shān zhe fēng"_s},
+        {u"妈妈在铺床"_s, u"mā ma zài pū chuáng"_s},
+        {u"路上铺着石子"_s, u"lù shang pū zhe shí zǐ"_s},
+        {u"爸爸在墙上钉了一颗钉子"_s, u"bà ba zài qiáng shàng dìng le yì kē dīng zi"_s},
+        {u"请你钉一下"_s, u"qǐng nǐ dìng yí xià"_s},
+        {u"纸粘在手上了"_s, u"zhǐ zhān zài shǒu shàng le"_s},
+        {u"碗里盛着汤"_s, u"wǎn lǐ chéng zhe tāng"_s},
+        {u"奶奶数着手中的硬币"_s, u"nǎi nai shǔ zhe shǒu zhōng de yìng bì"_s},
+        // The thing: counted, named, in a word, a place.
+        {u"这扇门"_s, u"zhè shàn mén"_s},
+        {u"门口有一家铺子"_s, u"mén kǒu yǒu yì jiā pù zi"_s},
+        {u"他在系里工作"_s, u"tā zài xì lǐ gōng zuò"_s},
+        {u"胶水很粘"_s, u"jiāo shuǐ hěn nián"_s},
+        // What one wears, after 的.
+        {u"她的穿着很朴素"_s, u"tā de chuān zhuó hěn pǔ sù"_s},
+        {u"他穿着新衣服"_s, u"tā chuān zhe xīn yī fu"_s},
+    });
+}
