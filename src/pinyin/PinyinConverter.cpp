@@ -208,7 +208,7 @@ constexpr std::u16string_view VerbalLeads = u"在会能要想来去请帮别快�
 // Place words after which it is the thing (在系里, 在铺里).
 constexpr std::u16string_view PlaceFollows = u"里中上内外下边";
 // Every character a case of the rules' switches below names: a rule adds one here.
-constexpr std::u16string_view RuleUnits = u"一不得地过还只场背盛着多儿数长血种倒重为看觉缝转落散系假当卷结都冲干扇钻铺粘钉";
+constexpr std::u16string_view RuleUnits = u"一不得地过还只场背盛着多儿数长血种倒重为看觉缝转落散系假当卷结都冲干扇钻铺粘钉调露宿";
 
 // One-syllable action verbs of the lists above: those that take a result complement, a 着 or are said twice.
 bool isActionVerb(char16_t c)
@@ -271,7 +271,8 @@ PinyinConverter::PinyinConverter(const PinyinDictionary& dictionary)
       m_dang4(syllableId(u"dàng")), m_juan3(syllableId(u"juǎn")),
       m_jie1(syllableId(u"jiē")), m_chong2(syllableId(u"chóng")), m_er2(syllableId(u"ér")),
       m_chong4(syllableId(u"chòng")), m_gan4(syllableId(u"gàn")), m_du1(syllableId(u"dū")), m_dou1(syllableId(u"dōu")),
-      m_zhuo2(syllableId(u"zhuó"))
+      m_zhuo2(syllableId(u"zhuó")), m_diao4(syllableId(u"diào")), m_lou4(syllableId(u"lòu")),
+      m_xiu3(syllableId(u"xiǔ"))
 {
     for (const char16_t c : RuleUnits)
         m_ruleUnits[c / 64] |= std::uint64_t{1} << (c % 64);
@@ -787,9 +788,29 @@ void PinyinConverter::readPastTheCut(Conversion& c) const
                 c.set(i, m_dou1);
             break;
         case u'冲':
-            // 冲我笑, 冲他喊: facing someone is chòng.
-            if (c.standsAlone(i) && next != u'\0' && contains(PersonalPronouns, next))
+            // 冲我笑, 冲他喊: facing someone is chòng; so is 冲 "blunt, strong" after a degree word (说话很冲).
+            if (c.standsAlone(i) && ((next != u'\0' && contains(PersonalPronouns, next)) ||
+                                     (prev != u'\0' && contains(DegreeWords, prev))))
                 c.set(i, m_chong4);
+            break;
+        case u'调':
+            // 曲子的调: the tune, a thing, after 的.
+            if (c.standsAlone(i) && prev == u'的')
+                c.set(i, m_diao4);
+            break;
+        case u'露':
+            // 露了一手, 露一下: the spoken verb "show" is lòu.
+            if (c.standsAlone(i) && (next == u'了' || next == u'一'))
+                c.set(i, m_lou4);
+            break;
+        case u'宿':
+            // 住了一宿, 两宿: counted nights are xiǔ, with 一 changing its tone before it.
+            if (c.endsSegment(i) && prev != u'\0' && (contains(Digits, prev) || contains(u"两几半", prev)) &&
+                c.segmentLength(i) <= 2) {
+                c.set(i, m_xiu3);
+                if (prev == u'一')
+                    c.set(i - 1, m_yi4);
+            }
             break;
         case u'干':
             // 我来干, 要好好干: the verb "do" closing its clause.

@@ -822,3 +822,19 @@ TEST(ReadingClasses, aVerbReadAsTheVerbWhereTheSentenceWantsOne)
         {u"他穿着新衣服"_s, u"tā chuān zhe xīn yī fu"_s},
     });
 }
+
+TEST(ReadingClasses, spokenReadingsOfShowBluntNightAndTune)
+{
+    expectReadings({
+        {u"他说话很冲"_s, u"tā shuō huà hěn chòng"_s},
+        {u"这首曲子的调很好听"_s, u"zhè shǒu qǔ zi de diào hěn hǎo tīng"_s},
+        {u"爸爸在厨房露了一手"_s, u"bà ba zài chú fáng lòu le yì shǒu"_s},
+        {u"我们在山中住了一宿"_s, u"wǒ men zài shān zhōng zhù le yì xiǔ"_s},
+        {u"住了两宿"_s, u"zhù le liǎng xiǔ"_s},
+        // Words keep their own.
+        {u"冲过去"_s, u"chōng guò qù"_s},
+        {u"调皮"_s, u"tiáo pí"_s},
+        {u"露水"_s, u"lù shuǐ"_s},
+        {u"宿舍"_s, u"sù shè"_s},
+    });
+}
