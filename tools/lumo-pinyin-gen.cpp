@@ -179,29 +179,31 @@ int main(int argc, char* argv[])
         }
     }
 
-    // A word of one character and a light word (小朋友, 做学问) is light where the light word is, when the rest
-    // reads the same: only a syllable that the table leaves unmarked may differ, and by its tone alone. Words that
-    // a table sets are left as set.
+    // A word of one character and a light word (小朋友, 做学问), or of a verb, 不 and a light word (看不清楚), is light
+    // where the light word is, when the rest reads the same: only a syllable that the table leaves unmarked may
+    // differ, and by its tone alone. Words that a table sets are left as set.
     int extended = 0;
     for (auto& [word, entry] : entries) {
-        const QString tail = word.mid(1);
-        const auto light = extendedLight.constFind(tail);
-        if (word.size() < 3 || light == extendedLight.cend() || corrected.contains(word))
+        if (word.size() < 3 || corrected.contains(word))
+            continue;
+        const qsizetype before = word.size() >= 4 && word[1] == QChar(u'不') ? 2 : 1;
+        const auto light = extendedLight.constFind(word.mid(before));
+        if (light == extendedLight.cend())
             continue;
         QStringList syllables = entry.reading.split(QLatin1Char(' '));
         const QStringList lightSyllables = light->split(QLatin1Char(' '));
-        if (syllables.size() != lightSyllables.size() + 1)
+        if (syllables.size() != lightSyllables.size() + before)
             continue;
         bool same = true;
         for (qsizetype k = 0; k < lightSyllables.size() && same; ++k) {
-            const QString& own = syllables[k + 1];
+            const QString& own = syllables[k + before];
             const QString& wanted = lightSyllables[k];
             same = own == wanted || (toneOf(wanted) == 0 && withoutToneMarks(own) == wanted);
         }
-        if (!same || syllables.mid(1) == lightSyllables)
+        if (!same || syllables.mid(before) == lightSyllables)
             continue;
         for (qsizetype k = 0; k < lightSyllables.size(); ++k)
-            syllables[k + 1] = lightSyllables[k];
+            syllables[k + before] = lightSyllables[k];
         entry.reading = syllables.join(QLatin1Char(' '));
         ++extended;
     }

@@ -85,7 +85,7 @@ constexpr std::u16string_view ZheVerbs = u"背拿提抱握捧举端扛挑拉牵�
                                  u"蹲跪等守写画读吹放摆挂插堆装藏留围打骑推赶追带领指摸拍挥摇搓揉捂捏抓想念";
 // Nouns that 场 counts as something that happens and passes (一场大雨, 一场大病, 一场梦, 一场大火): cháng.
 // Shows, games and films keep chǎng (一场电影, 一场比赛).
-constexpr std::u16string_view PassingEvents = u"雨雪风雹霜雾寒病灾祸梦仗战架空火洪震旱荒疫劫水";
+constexpr std::u16string_view PassingEvents = u"雨雪风雹霜雾寒病灾祸梦仗战架空火洪震旱荒疫劫水暴感";
 // What 背 carries on the back (背她回家, 背着书包, 背弟弟): bēi. Texts, poems and faces keep bèi
 // (背课文, 背诗, 背对着).
 constexpr std::u16string_view CarriedLeads = u"他她我你它孩弟妹奶爷妈爸老伤柴筐篓袋包";
@@ -196,19 +196,19 @@ constexpr double RareWordCost = 23.0 * F::CostScale;
 constexpr std::u16string_view NotAnObject = u"去来到走回进出上下过就又也都还才便着在把被给得地";
 // Characters whose verb is read otherwise than the character alone, and that verb's reading: 扇 shàn "a fan",
 // shān "to fan"; 铺 pù "a shop", pū "to spread"; 钉 dīng "a nail", dìng "to nail"...
-constexpr std::u16string_view VerbUnits = u"扇数缝卷钻铺种盛粘钉系";
+constexpr std::u16string_view VerbUnits = u"扇数缝卷钻铺种盛粘钉系载";
 constexpr std::u16string_view VerbSyllables[] = {u"shān", u"shǔ", u"féng", u"juǎn", u"zuān", u"pū",
-                                                 u"zhòng", u"chéng", u"zhān", u"dìng", u"jì"};
+                                                 u"zhòng", u"chéng", u"zhān", u"dìng", u"jì", u"zài"};
 static_assert(std::size(VerbSyllables) == VerbUnits.size());
 // What follows a verb and not the thing: the particles and the complements of where and how it ended (粘在手上,
-// 钉好, 钻进, 铺成).
-constexpr std::u16string_view VerbFollows = u"着了过在好到成进上起出";
+// 钉好, 钻进, 铺成, 盛得太满).
+constexpr std::u16string_view VerbFollows = u"着了过得在好到成进上起出";
 // Words after which a character of VerbUnits standing alone is the verb (在铺床, 要钉, 请你扇).
 constexpr std::u16string_view VerbalLeads = u"在会能要想来去请帮别快再又先";
 // Place words after which it is the thing (在系里, 在铺里).
 constexpr std::u16string_view PlaceFollows = u"里中上内外下边";
 // Every character a case of the rules' switches below names: a rule adds one here.
-constexpr std::u16string_view RuleUnits = u"一不得地过还只场背盛着多儿数长血种倒重为看觉缝转落散系假当卷结都冲干扇钻铺粘钉调露宿";
+constexpr std::u16string_view RuleUnits = u"一不得地过还只场背盛着多儿数长血种倒重为看觉缝转落散系假当卷结都冲干扇钻铺粘钉调露宿载";
 
 // One-syllable action verbs of the lists above: those that take a result complement, a 着 or are said twice.
 bool isActionVerb(char16_t c)
@@ -276,8 +276,8 @@ PinyinConverter::PinyinConverter(const PinyinDictionary& dictionary)
 {
     for (const char16_t c : RuleUnits)
         m_ruleUnits[c / 64] |= std::uint64_t{1} << (c % 64);
-    for (std::size_t k = 0; k < VerbUnits.size(); ++k)
-        m_verbReadings[k] = syllableId(VerbSyllables[k]);
+    for (const std::u16string_view verb : VerbSyllables)
+        m_verbReadings.push_back(syllableId(verb));
     for (std::uint32_t id = 0; id < F::NoSyllable; ++id) {
         const std::u16string_view s = m_dictionary.syllable(static_cast<std::uint16_t>(id));
         if (s.data() == nullptr)

@@ -149,5 +149,5 @@ private:
     // One bit per UTF-16 unit that a context rule looks for.
     std::array<std::uint64_t, 65536 / 64> m_ruleUnits{};
     // The verb readings of the characters whose verb reads otherwise than the character alone.
-    std::array<std::uint16_t, 11> m_verbReadings{};
+    std::vector<std::uint16_t> m_verbReadings;
 };

@@ -788,10 +788,15 @@ TEST(ReadingClasses, huanOwedAndZhangGrownWhenCounted)
     });
 }
 
-TEST(ReadingClasses, mendedAfterTheSeventhList)
+TEST(ReadingClasses, mendedAfterTheHeldOutLists)
 {
-    // Faults of the data and of 一 after 第 that the seventh held-out list showed once it had been scored.
+    // Faults that the seventh and eighth held-out lists showed once they had been scored.
     expectReadings({
+        {u"卡车载着货物"_s, u"kǎ chē zài zhe huò wù"_s},
+        {u"这盘菜盛得太满了"_s, u"zhè pán cài chéng de tài mǎn le"_s},
+        {u"刮了一场沙尘暴"_s, u"guā le yì cháng shā chén bào"_s},
+        {u"一场重感冒"_s, u"yì cháng zhòng gǎn mào"_s},
+        {u"看不清楚"_s, u"kàn bu qīng chu"_s},
         {u"绝胜烟柳满皇都"_s, u"jué shèng yān liǔ mǎn huáng dū"_s},
         {u"第一百天"_s, u"dì yī bǎi tiān"_s},
         {u"豆角儿"_s, u"dòu jiǎo r"_s},
