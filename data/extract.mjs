@@ -70,24 +70,26 @@ function unstressedBu(word, syllables) {
 // are only each character's usual reading. Where a group holds a character of several readings they
 // hide the context rules (得 after a verb, 一 before a measure word), so they are left out, and so are
 // groups with a character said twice (拍拍手), which the rule for doubled verbs reads. Groups of characters
-// that have one reading each are kept: they read nothing wrong, and their frequencies keep the cut from
-// taking a rare word across them (每天 against 天都 tiān dū in 每天都). Dictionary words and groups whose
-// reading differs somewhere from the characters' usual readings are kept.
+// that have one reading each are kept when they are common (one in ten billion or more, about 3,000 of them):
+// they read nothing wrong, and their frequencies keep the cut from taking a rare word across them (每天 against
+// 天都 tiān dū in 每天都); the rarer ones would only make the table larger and slower. Dictionary words and groups
+// whose reading differs somewhere from the characters' usual readings are kept.
 // (LUMO_KEEP_ALL_GROUPS=1 keeps them all, for comparison.)
 let derivable = 0;
-function onlyUsualReadings(word, reading) {
+const commonGroupFrequency = 1e-10;
+function onlyUsualReadings(word, reading, frequency) {
     // Groups with 一 or 不 record where the tone change does not apply (一月 yī yuè): kept.
     if (process.env.LUMO_KEEP_ALL_GROUPS || modern[word] || word.includes('一') || word.includes('不'))
         return false;
     const chars = [...word];
-    if (chars.every((ch, i) => readingCount.get(ch) === 1 && chars[i - 1] !== ch))
+    if (frequency >= commonGroupFrequency && chars.every((ch, i) => readingCount.get(ch) === 1 && chars[i - 1] !== ch))
         return false;
     const syllables = reading.split(' ');
     return chars.length > 1 && chars.every((ch, i) => complete[ch] !== undefined && complete[ch][0] === syllables[i]);
 }
 
 for (const [word, [reading, frequency]] of Object.entries(complete)) {
-    if (onlyUsualReadings(word, reading)) {
+    if (onlyUsualReadings(word, reading, frequency)) {
         derivable++;
         continue;
     }
