@@ -136,8 +136,8 @@ int main(int argc, char* argv[])
     }
 
     int corrections = 0;
-    QHash<QString, QString> corrected;      // word -> reading, of every correction table
-    QHash<QString, QString> extendedLight;  // the entries of tables marked @after-one-character
+    QHash<QString, QString> corrected;     // word -> reading, of every correction table
+    QHash<QString, QString> extendedLight; // the entries of tables marked @after-one-character
     for (int file = 2; file < outArg; ++file) {
         const QString path = QString::fromLocal8Bit(argv[file]);
         if (!readLines(path, lines, error))

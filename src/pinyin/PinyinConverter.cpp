@@ -129,8 +129,9 @@ constexpr std::u16string_view KnockingVerbs = u"推撞打吹踢碰绊砍摔扳�
 // One-syllable action verbs and the result complements that follow them across an unstressed 不
 // (吃不完, 拿不动, 看不清, 追不上, 认不出). The verbs are action verbs only, so that a locative before 不 (天上不下雨)
 // is not taken for one.
-constexpr std::u16string_view PotentialVerbs = u"吃喝拿看听走跑跳飞说写做学记想找买卖搬抬抱扛提推拉打穿戴洗擦扫用睡坐站爬数"
-                                          u"游等装挤办干弄修读猜算答比追赶抓跟画唱念认分挑选放收搞洗留逃躲忍";
+constexpr std::u16string_view PotentialVerbs =
+    u"吃喝拿看听走跑跳飞说写做学记想找买卖搬抬抱扛提推拉打穿戴洗擦扫用睡坐站爬数"
+    u"游等装挤办干弄修读猜算答比追赶抓跟画唱念认分挑选放收搞洗留逃躲忍";
 constexpr std::u16string_view Complements = u"完动好见到懂清开起住成掉惯赢醒透通会对准全满饱稳远快倒上下出进过回及";
 // Complements of two characters (洗不干净, 说不清楚, 想不明白).
 constexpr std::u16string_view WordComplements = u" 干净 清楚 明白 整齐 完整 利索 ";
@@ -185,9 +186,9 @@ constexpr std::u16string_view BearingBetween = u"了满出着一个很多些";
 constexpr std::u16string_view ForWhomWei = u"我你您他她它们咱此何谁什之人家国";
 // Measure words between 这 or 那 and the thing named (这件事, 那道题).
 constexpr std::u16string_view Classifiers = u"个件道种本张条只位些次回样块片把首篇句台辆棵朵间所门节";
-// Words before 干 "do" closing a clause (我来干, 要好好干): gàn. 干 after a subject that dries (衣服干了) is gān.
 // Adverbs after which 得 is the modal "must" (都得去, 也得来, 你可得小心).
 constexpr std::u16string_view AdverbsBeforeDei = u"都也还就总须可";
+// Words before 干 "do" closing a clause (我来干, 要好好干): gàn. 干 after a subject that dries (衣服干了) is gān.
 constexpr std::u16string_view DoingLeads = u"要来去会能想敢肯在好";
 // A word of the list no more frequent than one in ten billion (-ln 1e-10) is a rare name or a corpus group: 天都,
 // 李家都.
@@ -197,8 +198,8 @@ constexpr std::u16string_view NotAnObject = u"去来到走回进出上下过就�
 // Characters whose verb is read otherwise than the character alone, and that verb's reading: 扇 shàn "a fan",
 // shān "to fan"; 铺 pù "a shop", pū "to spread"; 钉 dīng "a nail", dìng "to nail"...
 constexpr std::u16string_view VerbUnits = u"扇数缝卷钻铺种盛粘钉系载";
-constexpr std::u16string_view VerbSyllables[] = {u"shān", u"shǔ", u"féng", u"juǎn", u"zuān", u"pū",
-                                                 u"zhòng", u"chéng", u"zhān", u"dìng", u"jì", u"zài"};
+constexpr std::u16string_view VerbSyllables[] = {u"shān",  u"shǔ",   u"féng", u"juǎn", u"zuān", u"pū",
+                                                 u"zhòng", u"chéng", u"zhān", u"dìng", u"jì",   u"zài"};
 static_assert(std::size(VerbSyllables) == VerbUnits.size());
 // What follows a verb and not the thing: the particles and the complements of where and how it ended (粘在手上,
 // 钉好, 钻进, 铺成, 盛得太满).
@@ -208,7 +209,8 @@ constexpr std::u16string_view VerbalLeads = u"在会能要想来去请帮别快�
 // Place words after which it is the thing (在系里, 在铺里).
 constexpr std::u16string_view PlaceFollows = u"里中上内外下边";
 // Every character a case of the rules' switches below names: a rule adds one here.
-constexpr std::u16string_view RuleUnits = u"一不得地过还只场背盛着多儿数长血种倒重为看觉缝转落散系假当卷结都冲干扇钻铺粘钉调露宿载";
+constexpr std::u16string_view RuleUnits =
+    u"一不得地过还只场背盛着多儿数长血种倒重为看觉缝转落散系假当卷结都冲干扇钻铺粘钉调露宿载";
 
 // One-syllable action verbs of the lists above: those that take a result complement, a 着 or are said twice.
 bool isActionVerb(char16_t c)
@@ -249,30 +251,21 @@ bool isListed(std::u16string_view list, std::u16string_view word)
 } // namespace
 
 PinyinConverter::PinyinConverter(const PinyinDictionary& dictionary)
-    : m_dictionary(dictionary), m_yi1(syllableId(u"yī")), m_yi2(syllableId(u"yí")),
-      m_yi4(syllableId(u"yì")), m_yi0(syllableId(u"yi")),
-      m_bu2(syllableId(u"bú")), m_bu4(syllableId(u"bù")),
-      m_bu0(syllableId(u"bu")), m_de0(syllableId(u"de")),
-      m_de2(syllableId(u"dé")), m_dei3(syllableId(u"děi")),
-      m_zhi1(syllableId(u"zhī")), m_zhi3(syllableId(u"zhǐ")),
-      m_huan2(syllableId(u"huán")), m_zhe0(syllableId(u"zhe")),
-      m_guo0(syllableId(u"guo")), m_chang2(syllableId(u"cháng")),
-      m_bei1(syllableId(u"bēi")), m_cheng2(syllableId(u"chéng")),
-      m_shao0(syllableId(u"shao")), m_r(syllableId(u"r")),
-      m_xie3(syllableId(u"xiě")), m_shu3(syllableId(u"shǔ")),
-      m_zhang3(syllableId(u"zhǎng")), m_chang2Long(syllableId(u"cháng")),
-      m_zhong4(syllableId(u"zhòng")), m_zhong3(syllableId(u"zhǒng")),
-      m_dao4(syllableId(u"dào")), m_zhao2(syllableId(u"zháo")),
-      m_liao3(syllableId(u"liǎo")), m_wei2(syllableId(u"wéi")),
-      m_kan1(syllableId(u"kān")), m_jiao4(syllableId(u"jiào")),
-      m_feng2(syllableId(u"féng")), m_zhuan4(syllableId(u"zhuàn")),
-      m_la4(syllableId(u"là")), m_san3(syllableId(u"sǎn")),
-      m_ji4(syllableId(u"jì")), m_jia4(syllableId(u"jià")),
-      m_dang4(syllableId(u"dàng")), m_juan3(syllableId(u"juǎn")),
-      m_jie1(syllableId(u"jiē")), m_chong2(syllableId(u"chóng")), m_er2(syllableId(u"ér")),
-      m_chong4(syllableId(u"chòng")), m_gan4(syllableId(u"gàn")), m_du1(syllableId(u"dū")), m_dou1(syllableId(u"dōu")),
-      m_zhuo2(syllableId(u"zhuó")), m_diao4(syllableId(u"diào")), m_lou4(syllableId(u"lòu")),
-      m_xiu3(syllableId(u"xiǔ"))
+    : m_dictionary(dictionary), m_yi1(syllableId(u"yī")), m_yi2(syllableId(u"yí")), m_yi4(syllableId(u"yì")),
+      m_yi0(syllableId(u"yi")), m_bu2(syllableId(u"bú")), m_bu4(syllableId(u"bù")), m_bu0(syllableId(u"bu")),
+      m_de0(syllableId(u"de")), m_de2(syllableId(u"dé")), m_dei3(syllableId(u"děi")), m_zhi1(syllableId(u"zhī")),
+      m_zhi3(syllableId(u"zhǐ")), m_huan2(syllableId(u"huán")), m_zhe0(syllableId(u"zhe")), m_guo0(syllableId(u"guo")),
+      m_chang2(syllableId(u"cháng")), m_bei1(syllableId(u"bēi")), m_cheng2(syllableId(u"chéng")),
+      m_shao0(syllableId(u"shao")), m_r(syllableId(u"r")), m_xie3(syllableId(u"xiě")), m_shu3(syllableId(u"shǔ")),
+      m_zhang3(syllableId(u"zhǎng")), m_chang2Long(syllableId(u"cháng")), m_zhong4(syllableId(u"zhòng")),
+      m_zhong3(syllableId(u"zhǒng")), m_dao4(syllableId(u"dào")), m_zhao2(syllableId(u"zháo")),
+      m_liao3(syllableId(u"liǎo")), m_wei2(syllableId(u"wéi")), m_kan1(syllableId(u"kān")),
+      m_jiao4(syllableId(u"jiào")), m_feng2(syllableId(u"féng")), m_zhuan4(syllableId(u"zhuàn")),
+      m_la4(syllableId(u"là")), m_san3(syllableId(u"sǎn")), m_ji4(syllableId(u"jì")), m_jia4(syllableId(u"jià")),
+      m_dang4(syllableId(u"dàng")), m_juan3(syllableId(u"juǎn")), m_jie1(syllableId(u"jiē")),
+      m_chong2(syllableId(u"chóng")), m_er2(syllableId(u"ér")), m_chong4(syllableId(u"chòng")),
+      m_gan4(syllableId(u"gàn")), m_du1(syllableId(u"dū")), m_dou1(syllableId(u"dōu")), m_zhuo2(syllableId(u"zhuó")),
+      m_diao4(syllableId(u"diào")), m_lou4(syllableId(u"lòu")), m_xiu3(syllableId(u"xiǔ"))
 {
     for (const char16_t c : RuleUnits)
         m_ruleUnits[c / 64] |= std::uint64_t{1} << (c % 64);
@@ -704,7 +697,8 @@ void PinyinConverter::readPastTheCut(Conversion& c) const
             continue;
         const char16_t next = c.spokenAt(i + 1);
         const char16_t prev = c.spokenAt(i - std::int64_t{1});
-        if (const std::size_t verb = VerbUnits.find(c.key[i]); verb != std::u16string_view::npos && inVerbsPlace(c, i, prev, next))
+        if (const std::size_t verb = VerbUnits.find(c.key[i]);
+            verb != std::u16string_view::npos && inVerbsPlace(c, i, prev, next))
             c.set(i, m_verbReadings[verb]);
         if ((prev == u'了' || prev == u'一') && c.keyAt(i - std::int64_t{2}) == c.key[i])
             repeatVerbReading(c, i, 2);
@@ -789,8 +783,8 @@ void PinyinConverter::readPastTheCut(Conversion& c) const
             break;
         case u'冲':
             // 冲我笑, 冲他喊: facing someone is chòng; so is 冲 "blunt, strong" after a degree word (说话很冲).
-            if (c.standsAlone(i) && ((next != u'\0' && contains(PersonalPronouns, next)) ||
-                                     (prev != u'\0' && contains(DegreeWords, prev))))
+            if (c.standsAlone(i) &&
+                ((next != u'\0' && contains(PersonalPronouns, next)) || (prev != u'\0' && contains(DegreeWords, prev))))
                 c.set(i, m_chong4);
             break;
         case u'调':
@@ -914,7 +908,8 @@ std::uint16_t PinyinConverter::yiInDatesAndCounts(const Conversion& c, std::uint
     if ((prev == u'万' || prev == u'千' || prev == u'亿') && (next == u'百' || next == u'千' || next == u'万'))
         return sandhiTone(c, i + 1) == 4 ? m_yi2 : m_yi4;
     // 一年级, 一单元 name the first grade and unit (我上一年级), whatever the cut joined 一 to.
-    if ((next == u'年' && c.keyAt(i + std::int64_t{2}) == u'级') || (next == u'单' && c.keyAt(i + std::int64_t{2}) == u'元'))
+    if ((next == u'年' && c.keyAt(i + std::int64_t{2}) == u'级') ||
+        (next == u'单' && c.keyAt(i + std::int64_t{2}) == u'元'))
         return m_yi1;
     if (inASum(c, i, prev, next))
         return m_yi1; // 一加一: a number in a sum, also where the cut found a word (一乘)
@@ -976,8 +971,8 @@ void PinyinConverter::readGrowingZhang(Conversion& c, std::uint32_t i, char16_t 
     const char16_t unit = c.keyAt(i + std::int64_t{3});
     const bool many = (unit == u'多' && contains(u"很许好", counted)) || (counted == u'不' && unit == u'少');
     const bool grewCounted =
-        next == u'了' && (many || ((counted == u'一' || counted == u'两' || contains(Digits, counted)) &&
-                                   contains(GrownThings, unit)));
+        next == u'了' &&
+        (many || ((counted == u'一' || counted == u'两' || contains(Digits, counted)) && contains(GrownThings, unit)));
     if ((next != u'\0' && contains(GrowingFollows, next)) || grewCounted) {
         c.set(i, m_zhang3);
     } else if (next == u'长' && (c.keyAt(i + std::int64_t{2}) == u'了' || c.keyAt(i + std::int64_t{2}) == u'啦')) {

@@ -142,8 +142,8 @@ private:
     std::uint16_t m_huan2;
     std::uint16_t m_zhe0, m_guo0, m_chang2, m_bei1, m_cheng2, m_shao0;
     std::uint16_t m_r, m_xie3, m_shu3, m_zhang3, m_chang2Long, m_zhong4, m_zhong3, m_dao4, m_zhao2;
-    std::uint16_t m_liao3, m_wei2, m_kan1, m_jiao4, m_feng2, m_zhuan4, m_la4, m_san3, m_ji4, m_jia4, m_dang4,
-        m_juan3, m_jie1, m_chong2, m_er2, m_chong4, m_gan4, m_du1, m_dou1, m_zhuo2, m_diao4, m_lou4, m_xiu3;
+    std::uint16_t m_liao3, m_wei2, m_kan1, m_jiao4, m_feng2, m_zhuan4, m_la4, m_san3, m_ji4, m_jia4, m_dang4, m_juan3,
+        m_jie1, m_chong2, m_er2, m_chong4, m_gan4, m_du1, m_dou1, m_zhuo2, m_diao4, m_lou4, m_xiu3;
     // The longest syllable, in UTF-16 units: what one unit's reading takes at most.
     std::size_t m_longestSyllable = 0;
     // One bit per UTF-16 unit that a context rule looks for.
