@@ -913,6 +913,13 @@ std::uint16_t PinyinConverter::yiInDatesAndCounts(const Conversion& c, std::uint
         return m_yi1;
     if (inASum(c, i, prev, next))
         return m_yi1; // 一加一: a number in a sum, also where the cut found a word (一乘)
+    // 一高一低, 一大一小: two opposites each counted once, whatever the cut made of them (高一, or the whole as a word
+    // of the list read yī): the second 一 takes its tone change as the first does; not before a number's name (一号).
+    const bool pairOfOnes = c.units[i].segmentStart == i - 2 && c.segmentLength(i) == 4;
+    if (prev != u'\0' && next != u'\0' && c.keyAt(i - std::int64_t{2}) == u'一' && !contains(Digits, prev) &&
+        !contains(Digits, next) && !contains(u"号班级", next) && c.isSyllable(i + 1) &&
+        (pairOfOnes || (c.segmentLength(i) < 4 && c.segmentLength(i - std::int64_t{2}) < 4)))
+        return sandhiTone(c, i + 1) == 4 ? m_yi2 : m_yi4;
     // A digit of a number that the cut joined to the next word (六点零|一分, 二十|一个): yī.
     if (prev != u'\0' && contains(Digits, prev) && c.startsSegment(i))
         return m_yi1;
