@@ -29,14 +29,14 @@ const han = /^\p{Script=Han}+$/u;
 // Characters that only the per-character table knows rank below every word of the list.
 const floorFrequency = 1e-13;
 
-// How many readings the per-character table gives each character.
-const charTableLine = /^\s*0x([0-9A-F]+): "([^"]+)",$/;
-const readingCount = new Map();
+// The per-character table, read once: each character's readings, most common first.
+const charReadings = new Map();
 for (const text of fs.readFileSync(goPinyinDict, 'utf8').split('\n')) {
-    const m = charTableLine.exec(text);
+    const m = /^\s*0x([0-9A-F]+): "([^"]+)",$/.exec(text);
     if (m)
-        readingCount.set(String.fromCodePoint(parseInt(m[1], 16)), new Set(m[2].normalize('NFC').split(',')).size);
+        charReadings.set(String.fromCodePoint(parseInt(m[1], 16)), m[2].normalize('NFC').split(','));
 }
+const readingCount = (ch) => new Set(charReadings.get(ch) ?? []).size;
 
 const entries = new Map();
 let skipped = 0;
@@ -82,7 +82,7 @@ function onlyUsualReadings(word, reading, frequency) {
     if (process.env.LUMO_KEEP_ALL_GROUPS || modern[word] || word.includes('一') || word.includes('不'))
         return false;
     const chars = [...word];
-    if (frequency >= commonGroupFrequency && chars.every((ch, i) => readingCount.get(ch) === 1 && chars[i - 1] !== ch))
+    if (frequency >= commonGroupFrequency && chars.every((ch, i) => readingCount(ch) === 1 && chars[i - 1] !== ch))
         return false;
     const syllables = reading.split(' ');
     return chars.length > 1 && chars.every((ch, i) => complete[ch] !== undefined && complete[ch][0] === syllables[i]);
@@ -97,15 +97,10 @@ for (const [word, [reading, frequency]] of Object.entries(complete)) {
 }
 
 let fromCharTable = 0;
-for (const text of fs.readFileSync(goPinyinDict, 'utf8').split('\n')) {
-    const m = charTableLine.exec(text);
-    if (!m)
-        continue;
-    const ch = String.fromCodePoint(parseInt(m[1], 16));
+for (const [ch, readings] of charReadings) {
     if (entries.has(ch))
         continue;
-    const first = m[2].split(',')[0].normalize('NFC');
-    add(ch, [first], floorFrequency);
+    add(ch, [readings[0]], floorFrequency);
     if (entries.has(ch))
         fromCharTable++;
 }

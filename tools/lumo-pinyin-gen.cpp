@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -136,7 +137,7 @@ int main(int argc, char* argv[])
     }
 
     int corrections = 0;
-    QHash<QString, QString> corrected;     // word -> reading, of every correction table
+    QSet<QString> corrected;               // the words of every correction table
     QHash<QString, QString> extendedLight; // the entries of tables marked @after-one-character
     for (int file = 2; file < outArg; ++file) {
         const QString path = QString::fromLocal8Bit(argv[file]);
@@ -168,7 +169,7 @@ int main(int argc, char* argv[])
                 return fail(QStringLiteral("%1:%2: bad correction").arg(path).arg(i + 1));
             Entry& entry = entries[cols[0]];
             entry.reading = cols[1].trimmed();
-            corrected.insert(cols[0], entry.reading);
+            corrected.insert(cols[0]);
             if (afterOneCharacter)
                 extendedLight.insert(cols[0], entry.reading);
             if (frequency > 0)

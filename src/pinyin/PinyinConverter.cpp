@@ -558,6 +558,12 @@ int PinyinConverter::sandhiTone(const Conversion& c, std::int64_t i) const
     return word >= 0 ? m_dictionary.tone(m_dictionary.readingOf(static_cast<std::uint32_t>(word))[0]) : 0;
 }
 
+std::uint16_t PinyinConverter::changedYi(const Conversion& c, std::int64_t next) const
+{
+    // 一 before a syllable takes yí before a fourth tone, yì before the others.
+    return sandhiTone(c, next) == 4 ? m_yi2 : m_yi4;
+}
+
 std::uint16_t PinyinConverter::givenBackHuan(char16_t prev, char16_t next) const
 {
     // 我还了书, 还我一支笔, and closing a clause (要按时还, 明天就还): "give back". Before a verb or an
@@ -601,7 +607,7 @@ std::uint16_t PinyinConverter::yiBetweenWords(const Conversion& c, std::uint32_t
         return m_yi1;
     if (prev == next)
         return m_yi0; // 看一看
-    return sandhiTone(c, i + 1) == 4 ? m_yi2 : m_yi4;
+    return changedYi(c, i + 1);
 }
 
 std::uint16_t PinyinConverter::buBetweenWords(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const
@@ -803,7 +809,7 @@ void PinyinConverter::readPastTheCut(Conversion& c) const
                 c.segmentLength(i) <= 2) {
                 c.set(i, m_xiu3);
                 if (prev == u'一')
-                    c.set(i - 1, m_yi4);
+                    c.set(i - 1, changedYi(c, i));
             }
             break;
         case u'干':
@@ -906,7 +912,7 @@ std::uint16_t PinyinConverter::yiInDatesAndCounts(const Conversion& c, std::uint
         return m_yi1;
     // 一万一千, 一千一百: a count inside the number, with its tone change (not the word 万一).
     if ((prev == u'万' || prev == u'千' || prev == u'亿') && (next == u'百' || next == u'千' || next == u'万'))
-        return sandhiTone(c, i + 1) == 4 ? m_yi2 : m_yi4;
+        return changedYi(c, i + 1);
     // 一年级, 一单元 name the first grade and unit (我上一年级), whatever the cut joined 一 to.
     if ((next == u'年' && c.keyAt(i + std::int64_t{2}) == u'级') ||
         (next == u'单' && c.keyAt(i + std::int64_t{2}) == u'元'))
@@ -919,7 +925,7 @@ std::uint16_t PinyinConverter::yiInDatesAndCounts(const Conversion& c, std::uint
     if (prev != u'\0' && next != u'\0' && c.keyAt(i - std::int64_t{2}) == u'一' && !contains(Digits, prev) &&
         !contains(Digits, next) && !contains(u"号班级", next) && c.isSyllable(i + 1) &&
         (pairOfOnes || (c.segmentLength(i) < 4 && c.segmentLength(i - std::int64_t{2}) < 4)))
-        return sandhiTone(c, i + 1) == 4 ? m_yi2 : m_yi4;
+        return changedYi(c, i + 1);
     // A digit of a number that the cut joined to the next word (六点零|一分, 二十|一个): yī.
     if (prev != u'\0' && contains(Digits, prev) && c.startsSegment(i))
         return m_yi1;

@@ -74,6 +74,7 @@ private:
     void readSinglesBetweenWords(Conversion& c) const;
     // The tone by which the syllable at i changes 一 and 不 before it; -1 when it is no syllable.
     int sandhiTone(const Conversion& c, std::int64_t i) const;
+    std::uint16_t changedYi(const Conversion& c, std::int64_t next) const;
     std::uint16_t yiBetweenWords(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
     std::uint16_t buBetweenWords(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
     std::uint16_t modalOrParticleDe(const Conversion& c, std::uint32_t i, char16_t prev, char16_t next) const;
